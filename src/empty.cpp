@@ -1,0 +1,1 @@
+// Placeholder for a subsystem whose model has no source yet.

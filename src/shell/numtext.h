@@ -1,0 +1,39 @@
+#pragma once
+// Numbers to text and back, and fixed-width column helpers.
+//
+// Text is built with "." and the system's separator is put in by the caller
+// that needs it (pass Ui::decimalSeparator()). Parsing never depends on the
+// C library's locale.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/cell.h"
+
+namespace torvel {
+
+// No leading blank, "-" when negative, no separator for a whole value, no
+// trailing zeros, 7 significant digits for a single and 15 for a double,
+// exponent form ("1E-05", "1.234568E+07") for very small or large values.
+std::string SingleText(float v, std::string_view sep = ".");
+std::string DoubleText(double v, std::string_view sep = ".");
+std::string IntText(long long v);
+std::string CellText(const Cell& c, std::string_view sep = ".");
+
+// Round half to even at `decimals` decimals (on the exact binary value).
+double RoundHalfEven(double v, int decimals = 0);
+
+// The leading numeric part of a text ("." decimal point; sign, digits with at
+// most one point, optional exponent); 0 when there is none.
+double LeadingValue(std::string_view text);
+// A number typed into a screen box: accepts "." and the system separator as
+// the decimal point. Empty when the text holds no number at all.
+std::optional<double> ParseBoxNumber(std::string_view text, std::string_view sep);
+
+// The value's last non-blank character ends in column n; keeps n characters.
+void RightJustify(std::string& text, int n);
+// Moves a value so that its decimal point falls in column w - d; keeps w
+// characters. `sep` is the separator the value was written with.
+void AlignDecimal(std::string& text, int w, int d, std::string_view sep = ".");
+
+}  // namespace torvel

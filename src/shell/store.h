@@ -1,0 +1,161 @@
+#pragma once
+// The profile store: the one body of data that every window shares.
+//
+// Indexes follow the program's own counting everywhere: every table has an
+// entry 0 below its first entry, buffers are slots 1..6 ("a".."f") with slot
+// 0 reserved, point 1 of a profile is YPerm[1], peak 1 is PeakPos[1], header
+// line 1 is UdfHeader[1], coefficient 1 is CalCoef[1]. Nothing translates
+// these indexes anywhere else in the program.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/cell.h"
+
+namespace torvel {
+
+inline constexpr int NBuffers = 6;
+inline constexpr int MaxPoints = 8000;
+inline constexpr int TitleWidth = 80;
+inline constexpr int MaxPeaks = 100;
+inline constexpr int UdfHeaderLines = 30;
+inline constexpr int UxdHeaderLines = 70;
+inline constexpr int CalCoefs = 7;
+inline constexpr int MaxCardHkl = 500;
+inline constexpr int BkgExtSize = 8400;
+inline constexpr int MaxWords = 24;
+inline constexpr int LineColumns = 80;
+
+// Flags are 16-bit booleans in the classic sense: true = -1, false = 0.
+using Flag = std::int16_t;
+inline constexpr Flag True = -1;
+inline constexpr Flag False = 0;
+
+// A text of exactly 80 characters: shorter assignments are padded with
+// blanks, longer ones cut.
+std::string FixedTitle(std::string_view s);
+inline const std::string EmptyTitleText(TitleWidth, ' ');
+
+template <class T, int N>
+using Table = std::array<T, N + 1>;  // entries 0..N
+
+using PointCells = Table<Cell, MaxPoints>;
+
+struct ProfileBuffer {
+  std::string Title = EmptyTitleText;  // always 80 characters
+  std::string BufName;
+  std::int16_t FileFormat = 0;
+  PointCells YPerm{}, XPerm{};
+  std::int16_t NPtsPerm = 0;
+  Cell YMinPerm, YMaxPerm, XMinPerm, XMaxPerm;
+  float XStart = 0, XEnd = 0, XStep = 0, Lambda = 0;
+  PointCells YTemp{}, XTemp{};
+  std::int16_t NPtsTemp = 0;
+  Cell YMaxTemp, YMinTemp, XMaxTemp, XMinTemp;
+  std::int16_t NegY = 0;
+  std::int16_t BufSelected = 0;
+  float BufColor = 0;
+  std::string CpsDateLine;
+  std::int16_t CpsTime = 0;
+  std::string CpsOperator;
+  Table<std::string, UdfHeaderLines> UdfHeader{};
+  Table<std::string, UxdHeaderLines> UxdHeader{};
+  std::int16_t UxdNHeader = 0;
+  Table<double, CalCoefs> CalCoef{};
+  Table<std::string, MaxPeaks> PeakPos{}, PeakInt{}, PeakChan{}, PeakD{};
+  std::int16_t NPeaks = 0;
+  std::string PeakListText;
+  Table<float, 6> CardCell{};
+  std::string CardSpaceGroup;
+  Table<float, MaxPoints> CardD{};
+  Table<float, MaxCardHkl> CardH{}, CardK{}, CardL{};
+  std::int16_t XUnits = 0;
+
+  bool IsEmpty() const { return Title == EmptyTitleText; }
+};
+
+// Layout and scales of the figure drawn last (millimetres, y upward).
+struct PlotGeometry {
+  Cell FrameLeft, FrameBottom, FrameRight, FrameTop;
+  Cell PlotLeft, PlotBottom, PlotRight, PlotTop;
+  Cell XScale, YScale, YZero;
+  Cell PlotXMin, PlotXMax, PlotYMin, PlotYMax;
+  float SavedXScale = 0, SavedYScale = 0;
+  float ZoomXMin = 0, ZoomXMax = 0, ZoomYMin = 0, ZoomYMax = 0;
+};
+
+// The result of the last ParseInputLine; valid until the next call.
+struct ParsedLineData {
+  Table<char, LineColumns> LineChars{};
+  Table<float, MaxWords> ParsedNum{};
+  Table<std::string, MaxWords> ParsedWord{};  // 24 characters each
+  std::int16_t WordLen = 24;
+};
+
+// The result profile of adding or subtracting two profiles.
+struct ArithResultData {
+  Table<float, MaxPoints> ResY{}, ResX{};
+  float ResXStart = 0, ResXEnd = 0, ResLambda = 0, ResYMin = 0, ResYMax = 0;
+  float ResNPts = 0, ResXStep = 0;
+};
+
+struct EditArrays {
+  Table<std::string, MaxPoints> EditLines{};
+  Table<float, MaxPoints> EditX{}, EditY{}, EditNewX{}, EditNewY{};
+};
+
+struct ProfileStore {
+  ProfileStore();  // the start-up values
+
+  std::array<ProfileBuffer, NBuffers + 1> Buf;  // slots 0..6
+  ProfileBuffer& Cur() { return Buf[CurBuf]; }
+
+  // Selectors and scalars.
+  std::int16_t CurBuf = 0;
+  std::int16_t SourceBuf = 0;
+  std::int16_t NSelected = 1;
+  std::int16_t InpFormat = 1;
+  std::string FileName;
+  const std::string EmptyTitle = EmptyTitleText;
+  std::int16_t BkgSubtracted = 0;
+  std::int16_t AbortFlag = 0;
+  std::int16_t BitmapSource = 0;
+  Flag KeepTemp = False, SmoothedByDft = False, TitleFromSelect = False;
+  Flag ZoomMode = False, ManExplMode = False;
+  std::string LastPeakLine;
+  std::string PrintProfileColor, PrintBkgColor;
+  Table<std::int16_t, NBuffers> DispList{};
+
+  // Mode flags of the main menu's roads.
+  Flag DispMode = False, SaveMode = False, ManipMode = False, FitMode = False;
+  Flag CalibMode = False, CalibNoBuffer = False, CellMode = False, CalFileMode = False;
+  void ClearRoadFlags();
+
+  // Working arrays.
+  PointCells TmpY{}, TmpX{};
+  Cell OpYMax, OpYMin, OpXMax, OpXMin;
+  Table<float, MaxPoints> Bkg{}, BkgX{}, NetProfile{};
+  Table<float, BkgExtSize> BkgExt{};
+  // The buffer and point count that Bkg / NetProfile were computed for
+  // (0 = none), so that a result is never stored under another profile.
+  std::int16_t BkgOwner = 0, BkgPoints = 0;
+  ArithResultData ArithResult;
+  PlotGeometry Plot;
+  EditArrays Edit;
+  ParsedLineData Parsed;
+  Table<std::string, 67> HelpText{};
+  Table<float, 100> CoupleTwoTheta{}, CoupleChannel{};
+};
+
+// Clears buffer CurBuf (1..6). Keeps its letter, header lines, XUnits and
+// the card fields.
+void EraseBuffer(ProfileStore& s);
+// Stores the background result of Profile manipulation (Bkg or NetProfile
+// by BkgSubtracted) into buffer CurBuf, taking the rest from SourceBuf, and
+// sets CurBuf back to SourceBuf.
+void StoreBkgInBuffer(ProfileStore& s);
+
+}  // namespace torvel
