@@ -1,0 +1,260 @@
+#include "shell/numtext.h"
+
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace torvel {
+
+namespace {
+
+// Text of v with `digits` significant digits in the manner of C's %G in the
+// "C" locale, built by hand so that no locale can put a comma in it.
+std::string GText(double v, int digits, std::string_view sep) {
+  if (std::isnan(v)) return "NAN";
+  if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
+  if (v == 0) return "0";  // also -0: a zero is never shown negative
+
+  // The rounded significant digits and the decimal exponent.
+  std::array<char, 64> buf{};
+  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v),
+                           std::chars_format::scientific, digits - 1);
+  std::string_view sci(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
+  std::size_t epos = sci.find('e');
+  std::string mant;  // the digits without the point
+  for (char c : sci.substr(0, epos))
+    if (c != '.') mant += c;
+  int exp = 0;
+  std::string_view es = sci.substr(epos + 1);
+  if (!es.empty() && es.front() == '+') es.remove_prefix(1);
+  std::from_chars(es.data(), es.data() + es.size(), exp);
+
+  std::string out = v < 0 ? "-" : "";
+  if (exp < -4 || exp >= digits) {
+    // d.dddE+XX, trailing zeros of the fraction dropped.
+    std::string frac = mant.substr(1);
+    while (!frac.empty() && frac.back() == '0') frac.pop_back();
+    out += mant[0];
+    if (!frac.empty()) {
+      out += sep;
+      out += frac;
+    }
+    out += 'E';
+    out += exp < 0 ? '-' : '+';
+    int a = exp < 0 ? -exp : exp;
+    if (a < 10) out += '0';
+    out += std::to_string(a);
+    return out;
+  }
+  std::string ip, fp;
+  if (exp >= 0) {
+    ip = mant.substr(0, static_cast<std::size_t>(exp) + 1);
+    fp = mant.substr(static_cast<std::size_t>(exp) + 1);
+  } else {
+    ip = "0";
+    fp = std::string(static_cast<std::size_t>(-exp - 1), '0') + mant;
+  }
+  while (!fp.empty() && fp.back() == '0') fp.pop_back();
+  out += ip;
+  if (!fp.empty()) {
+    out += sep;
+    out += fp;
+  }
+  return out;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string SingleText(float v, std::string_view sep) {
+  return GText(static_cast<double>(v), 7, sep);
+}
+
+std::string DoubleText(double v, std::string_view sep) { return GText(v, 15, sep); }
+
+std::string IntText(long long v) { return std::to_string(v); }
+
+std::string CellText(const Cell& c, std::string_view sep) {
+  switch (c.p) {
+    case Prec::Single:
+      return SingleText(c.f(), sep);
+    case Prec::Int16:
+      return IntText(std::llround(c.v));
+    case Prec::Double:
+    default:
+      return DoubleText(c.v, sep);
+  }
+}
+
+double RoundHalfEven(double v, int decimals) {
+  if (!std::isfinite(v) || decimals < 0 || decimals > 400) return v;
+  if (decimals == 0) {
+    double r = std::nearbyint(v);  // the default rounding mode is to nearest, ties even
+    return r;
+  }
+  // The exact decimal expansion of the binary value: a double has at most
+  // 1074 decimals, so this many digits are exact.
+  constexpr int kExact = 1100;
+  static thread_local std::array<char, 1500> buf;
+  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v),
+                           std::chars_format::fixed, kExact);
+  std::string s(buf.data(), res.ptr);
+  std::size_t point = s.find('.');
+  std::string digits = s.substr(0, point) + s.substr(point + 1);
+  std::size_t keep = point + static_cast<std::size_t>(decimals);  // digits kept
+  char next = digits[keep];
+  bool rest = false;
+  for (std::size_t i = keep + 1; i < digits.size() && !rest; ++i) rest = digits[i] != '0';
+  bool up = next > '5' || (next == '5' && (rest || (digits[keep - 1] - '0') % 2 == 1));
+  digits.resize(keep);
+  if (up) {
+    std::size_t i = keep;
+    while (i > 0) {
+      --i;
+      if (digits[i] == '9') {
+        digits[i] = '0';
+      } else {
+        ++digits[i];
+        break;
+      }
+      if (i == 0) digits.insert(digits.begin(), '1'), ++point;
+    }
+  }
+  std::string text = digits.substr(0, point) + "." + digits.substr(point);
+  double r = 0;
+  std::from_chars(text.data(), text.data() + text.size(), r);
+  return v < 0 ? -r : r;
+}
+
+double LeadingValue(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool neg = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    neg = text[i] == '-';
+    ++i;
+  }
+  std::size_t mstart = i;
+  int ndig = 0;
+  bool point = false;
+  // Decimal order of the first significant digit, to tell an overflow from
+  // an underflow when the value is out of range.
+  long intDigits = 0, fracDigits = 0, mag = 0;
+  bool seenSig = false;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (IsDigit(c)) {
+      ++ndig;
+      if (point) ++fracDigits; else ++intDigits;
+      if (c != '0' && !seenSig) {
+        seenSig = true;
+        mag = point ? -fracDigits : intDigits - 1;  // integer part fixed below
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (ndig == 0) return 0;
+  if (seenSig && mag >= 0) {
+    // mag held the count of integer digits up to the first significant one.
+    long lead = mag;  // zeros before it
+    mag = intDigits - 1 - lead;
+  }
+  std::size_t mend = i;
+  long exp = 0;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    std::size_t j = i + 1;
+    bool eneg = false;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+      eneg = text[j] == '-';
+      ++j;
+    }
+    std::size_t ds = j;
+    while (j < text.size() && IsDigit(text[j])) {
+      if (exp < 100000) exp = exp * 10 + (text[j] - '0');
+      ++j;
+    }
+    if (j > ds) {
+      mend = j;
+      if (eneg) exp = -exp;
+    } else {
+      exp = 0;
+    }
+  }
+  // from_chars takes no "+" sign: parse the unsigned part and sign it.
+  double r = 0;
+  auto res = std::from_chars(text.data() + mstart, text.data() + mend, r,
+                             std::chars_format::general);
+  if (res.ec == std::errc::result_out_of_range) {
+    // Too large saturates, too small is 0: never an infinity.
+    r = (seenSig && mag + exp > 0) ? std::numeric_limits<double>::max() : 0.0;
+  } else if (res.ec != std::errc()) {
+    r = 0;
+  }
+  return neg ? -r : r;
+}
+
+std::optional<double> ParseBoxNumber(std::string_view text, std::string_view sep) {
+  std::string t(text);
+  if (!sep.empty() && sep != ".") {
+    for (std::size_t pos = t.find(sep); pos != std::string::npos; pos = t.find(sep, pos + 1))
+      t.replace(pos, sep.size(), ".");
+  }
+  // A number needs a digit in its leading part.
+  std::size_t i = 0;
+  while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  if (i < t.size() && t[i] == '.') ++i;
+  if (i >= t.size() || !IsDigit(t[i])) return std::nullopt;
+  return LeadingValue(t);
+}
+
+void RightJustify(std::string& text, int n) {
+  if (n <= 0) {
+    text.clear();
+    return;
+  }
+  std::size_t w = static_cast<std::size_t>(n);
+  if (text.size() < w) text.resize(w, ' ');
+  // Each blank put in front moves the value one column right, until its
+  // last character reaches column n (at most n - 1 times).
+  std::size_t trailing = 0;
+  while (trailing < w && text[w - 1 - trailing] == ' ') ++trailing;
+  std::size_t shift = std::min(trailing, w - 1);
+  text.insert(0, shift, ' ');
+  text.resize(w);
+}
+
+void AlignDecimal(std::string& text, int w, int d, std::string_view sep) {
+  if (w <= 0) {
+    text.clear();
+    return;
+  }
+  std::size_t width = static_cast<std::size_t>(w);
+  if (text.size() < width) text.resize(width, ' ');
+  long t = static_cast<long>(w) - d;  // column of the point
+  std::size_t pos = text.find(sep.empty() ? std::string_view(".") : sep);
+  long p;
+  if (pos != std::string::npos) {
+    p = static_cast<long>(pos) + 1;
+  } else {
+    std::size_t blank = text.find(' ');
+    if (blank == std::string::npos || blank >= width) {
+      // A whole value that fills its field stays as it is.
+      text.resize(width);
+      return;
+    }
+    p = static_cast<long>(blank) + 1;
+  }
+  long diff = p - t;
+  if (diff < 0) text.insert(0, static_cast<std::size_t>(-diff), ' ');
+  text.resize(width);
+}
+
+}  // namespace torvel
