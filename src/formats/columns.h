@@ -1,0 +1,32 @@
+#pragma once
+// One-column and two-column profile files.
+//
+// One column: an optional title line, a line "start step wavelength", then
+// one intensity a line. Two columns: an optional title line, an optional
+// wavelength line, then "abscissa intensity" a line.
+#include "formats/textfile.h"
+
+namespace torvel {
+
+class Ui;
+
+// Readers: fill ctx.buf (FileFormat 1 and 2) from ctx.fileName and return
+// 0, or tell the user why the file is refused and return 1.
+int ReadOneColumnFile(ReadContext& ctx);
+int ReadTwoColumnsFile(ReadContext& ctx);
+
+// Writers: write buffer CurBuf to FileName; 0 when written, 1 when refused
+// or the write failed (the user has been told; an old file stays whole).
+int WriteOneColumnFile(ProfileStore& s, Ui& ui);
+int WriteTwoColumnsFile(ProfileStore& s, Ui& ui);
+
+// The common refusal of a file with more than MaxPoints points.
+void ShowPointLimitRefusal(Ui& ui);
+// A file that ends before it holds a profile (empty, or only a title).
+void ShowNoProfileRefusal(Ui& ui, const std::string& path);
+
+// The abscissa written for a channel when the two-column writer turns
+// channels into 2-theta with the buffer's calibration polynomial.
+float ChannelToTwoTheta(const ProfileBuffer& p, float channel);
+
+}  // namespace torvel

@@ -1,0 +1,46 @@
+#pragma once
+// The Format window's logic: what each of its seven options reads and
+// writes, the checks an option must pass before a buffer is saved in its
+// format, and reading a file into a buffer with the chosen format.
+//
+// Options (InpFormat): 1 ITAL STRUCTURES, 2 one column, 3 two columns,
+// 4 CPS-120, 5 PHILIPS, 6 SIEMENS/BRUKER, 7 ICDD card. Format codes
+// (FileFormat) number them differently: 1 one column, 2 two columns,
+// 3 ITAL STRUCTURES, 4 CPS-120, 5 PHILIPS, 6 SIEMENS/BRUKER, 7 ICDD card.
+#include <string>
+
+#include "formats/textfile.h"
+
+namespace torvel {
+
+class Ui;
+
+inline constexpr int FormatOptions = 7;
+
+using FormatReader = int (*)(ReadContext&);
+using FormatWriter = int (*)(ProfileStore&, Ui&);
+
+// The option's caption, exactly as the window shows it.
+const char* FormatOptionCaption(int option);
+// The help slot of the "?" button beside the option.
+int FormatHelpSlot(int option);
+// The format code the option's reader stores.
+int FileFormatOfOption(int option);
+// The option's reader and writer; nullptr where there is none (yet).
+FormatReader ReaderForOption(int option);
+FormatWriter WriterForOption(int option);
+
+// Tells the user that the option's format cannot be read (or written) in
+// this version; the option then changes nothing.
+void ShowFormatNotAvailable(Ui& ui, int option, bool saving);
+
+// The check of a save option against buffer b. Shows the option's refusal
+// and returns false when the buffer cannot be saved in that format.
+bool CheckSaveOption(const ProfileStore& s, Ui& ui, int option, int b);
+
+// Reads FileName into buffer b with the reader of InpFormat. The reader
+// works on a scratch copy; buffer b takes it only when the file was read.
+// Returns 0 when read, 1 when the file was refused (the user was told).
+int ReadFileIntoBuffer(ProfileStore& s, Ui& ui, int b);
+
+}  // namespace torvel

@@ -1,0 +1,130 @@
+#include "formats/columns.h"
+
+#include <algorithm>
+
+#include "platform/ui.h"
+#include "shell/numtext.h"
+#include "shell/parser.h"
+
+namespace torvel {
+
+void ShowPointLimitRefusal(Ui& ui) {
+  ui.message(
+      "Profile with more than 8000 points.\nNot allowed in the present version of the "
+      "program.\nReturn to main menu.",
+      "Error", MsgButtons::Ok, MsgIcon::None);
+}
+
+void ShowNoProfileRefusal(Ui& ui, const std::string& path) {
+  ShowFileError(ui, path, "The file ends before its first profile line.");
+}
+
+// A title line: cut or padded to 80 characters, double quotes as blanks.
+std::string TitleFromLine(std::string_view line) {
+  std::string t = FixedTitle(line);
+  std::replace(t.begin(), t.end(), '"', ' ');
+  return t;
+}
+
+int ReadOneColumnFile(ReadContext& ctx) {
+  ProfileBuffer& p = ctx.buf;
+  TextFile file = ReadTextLines(ctx.fileName);
+  if (!file.ok) {
+    ShowFileError(ctx.ui, ctx.fileName, file.error);
+    return 1;
+  }
+  const auto& lines = file.lines;
+  ParsedLineData& parsed = ctx.store.Parsed;
+  TruncationNotice notice{&ctx.ui};
+  p.FileFormat = 1;
+  if (lines.empty()) {
+    ShowNoProfileRefusal(ctx.ui, ctx.fileName);
+    return 1;
+  }
+  std::size_t next = 0;
+  ParseCounts c = ParseInputLine(parsed, lines[next++], &notice);
+  if (c.words > 0) {
+    p.Title = TitleFromLine(lines[0]);
+    if (next >= lines.size()) {
+      ShowNoProfileRefusal(ctx.ui, ctx.fileName);
+      return 1;
+    }
+    ParseInputLine(parsed, lines[next++], &notice);
+  } else {
+    p.Title = FixedTitle(" File without title ");
+  }
+  p.XStart = parsed.ParsedNum[1];
+  p.XStep = parsed.ParsedNum[2];
+  p.Lambda = parsed.ParsedNum[3];
+  float ymax = -100000.0f, ymin = 100000.0f;
+  int n = 0;
+  for (; next < lines.size(); ++next) {
+    if (n + 1 > MaxPoints) {
+      ShowPointLimitRefusal(ctx.ui);
+      return 1;
+    }
+    ++n;
+    ParseInputLine(parsed, lines[next], &notice);
+    float x = static_cast<float>(static_cast<double>(p.XStart) +
+                                 static_cast<double>(n - 1) * static_cast<double>(p.XStep));
+    float y = parsed.ParsedNum[1];
+    p.XPerm[n] = Cell(x);
+    p.YPerm[n] = Cell(y);
+    p.XEnd = x;
+    if (y > ymax) ymax = y;
+    if (y < ymin) ymin = y;
+  }
+  p.YMaxPerm = Cell(ymax);
+  p.YMinPerm = Cell(ymin);
+  p.NPtsPerm = static_cast<std::int16_t>(n);
+  return 0;
+}
+
+// The text of a cell rounded to `decimals`, in the cell's own precision.
+static std::string RoundedText(const Cell& c, int decimals, std::string_view sep) {
+  double r = RoundHalfEven(c.v, decimals);
+  Cell out = c;
+  out.v = c.p == Prec::Single ? static_cast<double>(static_cast<float>(r)) : r;
+  return CellText(out, sep);
+}
+
+int WriteOneColumnFile(ProfileStore& s, Ui& ui) {
+  const ProfileBuffer& p = s.Cur();
+  if (p.FileFormat == 4) {
+    ui.message(
+        "File type \"CPS-120 (4096 channels)\" can be saved ONLY with its own format \nor in "
+        "TWO COLUMNS format.",
+        "Error", MsgButtons::Ok, MsgIcon::None);
+    return 1;
+  }
+  // A step of 0 would put every point at the start on reading back.
+  if (p.XStep == 0.0f) {
+    ui.message("Data with variable step cannot be saved as a \"one column\" file.", "Error",
+               MsgButtons::Ok, MsgIcon::None);
+    return 1;
+  }
+  std::string sep = ui.decimalSeparator();
+  std::string out;
+  out.reserve(static_cast<std::size_t>(p.NPtsPerm) * 10 + 200);
+  out += FixedTitle(p.Title);
+  out += "\r\n";
+  out += ' ';
+  out += RoundedText(p.XMinPerm, 4, sep);
+  out += ' ';
+  out += RoundedText(Cell(p.XStep), 5, sep);
+  out += ' ';
+  out += RoundedText(Cell(p.Lambda), 6, sep);
+  out += "\r\n";
+  for (int i = 1; i <= p.NPtsPerm; ++i) {
+    out += CellText(p.YPerm[i], ".");
+    out += "\r\n";
+  }
+  std::string err;
+  if (!WriteFileAtomic(s.FileName, out, err)) {
+    ShowFileError(ui, s.FileName, err);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace torvel

@@ -1,0 +1,50 @@
+#pragma once
+// The title and wavelength dialogs' logic: what the title box shows, what
+// its OK stores, and the wavelength list with the reading of a typed or
+// chosen wavelength.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "shell/store.h"
+
+namespace torvel {
+
+class Ui;
+
+// The title box of the title dialogs: the title without its trailing blanks.
+std::string TitleBoxText(std::string_view title);
+// What OK stores: the box's text padded with blanks to 80 characters.
+inline std::string TitleFromBox(std::string_view text) { return FixedTitle(text); }
+
+struct WavelengthChoice {
+  const char* text;
+  float value;  // Angstrom
+};
+
+// The wavelength list of every wavelength box, in this order. The boxes of
+// the Calibration and Cell refinement windows offer the first eight only.
+inline constexpr std::array<WavelengthChoice, 10> WavelengthChoices{{
+    {"1.54184   (Cu  K-a1+ K-a2)", 1.54184f},
+    {"1.54056   (Cu  K-a1)", 1.54056f},
+    {"0.71073   (Mo  K-a1 + K-a2)", 0.71073f},
+    {"0.70930   (Mo  K-a1)", 0.70930f},
+    {"1.79026   (Co   K-a1 + K-a2)", 1.79026f},
+    {"1.78896   (Co   K-a1)", 1.78896f},
+    {"0.56087   (Ag   K-a1 + K-a2)", 0.56087f},
+    {"0.55941   (Ag   K-a1)", 0.55941f},
+    {"1.65919   (Ni    K-a1  + K-a2) ", 1.65919f},
+    {"1.65791   (Ni    K-a1)", 1.65791f},
+}};
+// The text a wavelength box opens with (not one of the entries: one more
+// blank after "Cu"); it gives the value of entry 1.
+inline constexpr const char* WavelengthOpeningText = "1.54184   (Cu   K-a1+ K-a2)";
+
+// The wavelength of a box's text: the line cut or padded to 80 columns and
+// split by the input-line parser; the first word that is a number, 0 when
+// there is none. With "," as the system's separator a comma between two
+// digits is taken as the decimal point, so "1,5406" typed there is 1.5406.
+float WavelengthFromText(std::string_view text, std::string_view sep, ParsedLineData& parsed,
+                         Ui& ui);
+
+}  // namespace torvel

@@ -1,0 +1,72 @@
+#include "shell/dispatch.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "platform/ui.h"
+
+namespace torvel {
+
+int ReadIntoBuffer(ProfileStore& s, int b, const std::function<int(ProfileBuffer&)>& read) {
+  // The record is large; keep the scratch copy off the stack.
+  auto scratch = std::make_unique<ProfileBuffer>(s.Buf[b]);
+  int rc = read(*scratch);
+  if (rc == 0) s.Buf[b] = std::move(*scratch);
+  return rc;
+}
+
+void CopyPermToTemp(ProfileBuffer& p) {
+  p.YMaxTemp = p.YMaxPerm;
+  p.YMinTemp = p.YMinPerm;
+  p.NPtsTemp = p.NPtsPerm;
+  int n = p.NPtsPerm < 0 ? 0 : p.NPtsPerm;
+  p.XMaxPerm = p.XPerm[n];
+  p.XMinPerm = p.XPerm[1];
+  p.XMaxTemp = p.XMaxPerm;
+  p.XMinTemp = p.XMinPerm;
+  for (int i = 1; i <= n; ++i) {
+    p.YTemp[i] = p.YPerm[i];
+    p.XTemp[i] = p.XPerm[i];
+  }
+}
+
+std::string PickerRowText(const ProfileBuffer& p) {
+  return p.IsEmpty() ? std::string(" Empty") : p.Title;
+}
+
+int SaveFilterIndex(int fileFormat) {
+  switch (fileFormat) {
+    case 4: return 3;
+    case 5: return 4;
+    case 6: return 5;
+    default: return 1;
+  }
+}
+
+bool ConfirmOverwrite(Ui& ui, const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return true;
+  MsgAnswer a = ui.message("file  " + path + "  already exists!!\n\nOverwrite ?", "Information",
+                           MsgButtons::YesNo, MsgIcon::Information);
+  return a == MsgAnswer::Yes;
+}
+
+bool ChooseSaveFile(ProfileStore& s, Ui& ui) {
+  FileDialogRequest req;
+  req.filter = kSaveFilter;
+  req.filterIndex = SaveFilterIndex(s.Cur().FileFormat);
+  std::optional<std::string> path = ui.saveFileDialog(req);
+  if (!path || path->empty()) {
+    s.SaveMode = False;
+    return false;
+  }
+  s.FileName = *path;
+  if (!ConfirmOverwrite(ui, s.FileName)) {
+    s.SaveMode = False;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace torvel

@@ -1,0 +1,44 @@
+#pragma once
+// The store side of the buffer pickers and the load-and-show dispatcher:
+// committing a file read into a buffer, the temporary copy, the save
+// dialog and what the pickers list.
+#include <functional>
+#include <string>
+
+#include "shell/store.h"
+
+namespace torvel {
+
+class Ui;
+
+// Fills a scratch copy of buffer b with `read` (which returns 0 on success,
+// 1 when it refused the file and has told the user why). Only on success
+// does buffer b take the scratch record, so a refused file leaves the
+// buffer as it was. Returns the reader's result.
+int ReadIntoBuffer(ProfileStore& s, int b, const std::function<int(ProfileBuffer&)>& read);
+
+// The dispatcher's temporary copy: the permanent abscissa extents from the
+// first and the last point, then the permanent profile and its extents
+// copied into the temporary one.
+void CopyPermToTemp(ProfileBuffer& p);
+
+// What a picker row shows for a buffer: its title, or " Empty".
+std::string PickerRowText(const ProfileBuffer& p);
+
+// The filter list of the save dialog and the entry preselected for a
+// buffer of the given format code.
+inline constexpr const char* kSaveFilter =
+    "All Files (*.*)|*.*| dat Files (*.dat)|*.dat| adf Files (*.adf)|*.adf| "
+    "udf Files (*.udf)|*.udf| uxd Files (*uxd)|*.uxd";
+int SaveFilterIndex(int fileFormat);
+
+// The save dialog for buffer CurBuf: puts the chosen path in FileName and
+// asks before an existing file is replaced. True when the road goes on to
+// the Format window; otherwise SaveMode is cleared and nothing is written.
+bool ChooseSaveFile(ProfileStore& s, Ui& ui);
+
+// The overwrite question, shared by every command that writes a file the
+// user named. True only on Yes.
+bool ConfirmOverwrite(Ui& ui, const std::string& path);
+
+}  // namespace torvel
