@@ -33,4 +33,125 @@ void ProfileStore::ClearRoadFlags() {
   CalibMode = CalibNoBuffer = CellMode = CalFileMode = False;
 }
 
+namespace {
+
+bool IsBuffer(int b) { return b >= 1 && b <= NBuffers; }
+
+}  // namespace
+
+void EraseBuffer(ProfileStore& s) {
+  const int b = s.CurBuf;
+  if (!IsBuffer(b)) return;
+  ProfileBuffer& p = s.Buf[b];
+  // Point 0 too: the PHILIPS reader keeps the abscissa before the first
+  // point there, and an empty profile reads it as its last point.
+  for (int i = 0; i <= MaxPoints; ++i) {
+    p.YPerm[i] = Cell(0.0);
+    p.YTemp[i] = Cell(0.0);
+    p.XPerm[i] = Cell(0.0);
+    p.XTemp[i] = Cell(0.0);
+  }
+  p.Title = EmptyTitleText;
+  p.YMinPerm = p.YMaxPerm = p.XMinPerm = p.XMaxPerm = Cell(0.0);
+  p.XStart = p.XEnd = p.XStep = p.Lambda = 0.0f;
+  p.NPtsPerm = p.NPtsTemp = 0;
+  p.YMaxTemp = p.YMinTemp = p.XMaxTemp = p.XMinTemp = Cell(0.0);
+  p.NegY = 0;
+  p.BufSelected = 0;
+  p.CpsDateLine.clear();
+  p.CpsOperator.clear();
+  p.PeakListText.clear();
+  p.CpsTime = 0;
+  p.BufColor = 0.0f;
+  // DispList is indexed by figure position: drop the buffer wherever it is.
+  for (int k = 1; k <= NBuffers; ++k)
+    if (s.DispList[k] == b) s.DispList[k] = 0;
+  for (int k = 1; k <= CalCoefs; ++k) p.CalCoef[k] = 0.0;
+  for (int k = 1; k <= MaxPeaks; ++k) {
+    p.PeakPos[k].clear();
+    p.PeakInt[k].clear();
+    p.PeakChan[k].clear();
+    p.PeakD[k].clear();
+  }
+  p.NPeaks = 0;
+  p.FileFormat = 0;
+}
+
+bool StoreBkgInBuffer(ProfileStore& st) {
+  const int sb = st.SourceBuf;
+  const int tb = st.CurBuf;
+  if (!IsBuffer(sb) || !IsBuffer(tb)) return false;
+  const ProfileBuffer& s = st.Buf[sb];
+  const int n = s.NPtsPerm;
+  if (n < 0 || n > MaxPoints) return false;
+  // The result must be the one computed for this buffer as it is now.
+  if (st.BkgOwner != sb || st.BkgPoints != n) return false;
+  ProfileBuffer& t = st.Buf[tb];
+  const bool self = sb == tb;
+  const std::string title = s.Title;  // t may be s
+
+  for (int i = 1; i <= n; ++i) {
+    t.YPerm[i] = Cell(0.0f);
+    t.XPerm[i] = Cell(0.0f);
+  }
+  float m = 1000000.0f;
+  for (int i = 1; i <= n; ++i) {
+    float y = st.BkgSubtracted == 0 ? st.Bkg[i] : st.NetProfile[i];
+    t.YPerm[i] = Cell(y);
+    if (y < m) m = y;
+    t.XPerm[i] = Cell(s.XTemp[i].f());
+  }
+  t.NPtsPerm = static_cast<std::int16_t>(n);
+  t.XMinPerm = t.XPerm[1];
+  t.XMaxPerm = t.XPerm[n];
+  t.YMinPerm = s.YMinPerm;
+  t.YMaxPerm = s.YMaxPerm;
+  t.XStep = s.XStep;
+  if (m < 0) t.YMinPerm = Cell(m);
+
+  std::string_view base(title);
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  t.Title = FixedTitle(std::string(base) +
+                       (st.BkgSubtracted == 0 ? " BACKGROUND" : " WITHOUT BACKGROUND"));
+  t.NPtsTemp = static_cast<std::int16_t>(n);
+
+  if (!self) {
+    t.XStart = s.XStart;
+    t.XEnd = s.XEnd;
+    t.XStep = s.XStep;
+    t.Lambda = s.Lambda;
+    t.NegY = s.NegY;
+    t.CpsDateLine = s.CpsDateLine;
+    t.CpsTime = s.CpsTime;
+    t.CpsOperator = s.CpsOperator;
+    t.PeakListText = s.PeakListText;
+    t.CalCoef = s.CalCoef;
+    t.PeakPos = s.PeakPos;
+    t.PeakInt = s.PeakInt;
+    t.PeakChan = s.PeakChan;
+    t.PeakD = s.PeakD;
+    t.NPeaks = s.NPeaks;
+    t.FileFormat = s.FileFormat;
+    if (t.FileFormat == 5) {
+      for (int j = 1; j <= UdfHeaderLines; ++j) t.UdfHeader[j] = s.UdfHeader[j];
+    } else if (t.FileFormat == 6) {
+      int nh = s.UxdNHeader < 0 ? 0 : (s.UxdNHeader > UxdHeaderLines ? UxdHeaderLines : s.UxdNHeader);
+      t.UxdNHeader = static_cast<std::int16_t>(nh);
+      for (int j = 1; j <= nh; ++j) t.UxdHeader[j] = s.UxdHeader[j];
+    }
+    // The temporary copy follows the new profile, as when it is shown, so
+    // that NPtsTemp never counts stale points.
+    for (int i = 1; i <= n; ++i) {
+      t.YTemp[i] = t.YPerm[i];
+      t.XTemp[i] = t.XPerm[i];
+    }
+    t.YMaxTemp = t.YMaxPerm;
+    t.YMinTemp = t.YMinPerm;
+    t.XMaxTemp = t.XMaxPerm;
+    t.XMinTemp = t.XMinPerm;
+  }
+  st.CurBuf = static_cast<std::int16_t>(sb);
+  return true;
+}
+
 }  // namespace torvel

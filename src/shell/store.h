@@ -150,12 +150,15 @@ struct ProfileStore {
   Table<float, 100> CoupleTwoTheta{}, CoupleChannel{};
 };
 
-// Clears buffer CurBuf (1..6). Keeps its letter, header lines, XUnits and
-// the card fields.
+// Clears buffer CurBuf (1..6), point 0 included, and takes it out of
+// DispList. Keeps its letter, header lines, XUnits and the card fields.
 void EraseBuffer(ProfileStore& s);
 // Stores the background result of Profile manipulation (Bkg or NetProfile
 // by BkgSubtracted) into buffer CurBuf, taking the rest from SourceBuf, and
-// sets CurBuf back to SourceBuf.
-void StoreBkgInBuffer(ProfileStore& s);
+// sets CurBuf back to SourceBuf. A target other than the source gets its
+// temporary copy refreshed from the new profile. Refuses (false, nothing
+// changed) when BkgOwner / BkgPoints do not name SourceBuf and its point
+// count, or when CurBuf or SourceBuf is not a buffer 1..6.
+bool StoreBkgInBuffer(ProfileStore& s);
 
 }  // namespace torvel
