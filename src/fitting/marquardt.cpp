@@ -1,0 +1,349 @@
+#include "fitting/marquardt.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "fitting/peak_model.h"
+
+namespace torvel {
+namespace {
+
+constexpr const char* kImproperPermutation = "Improper permutation in LISTA";
+constexpr const char* kSingularMatrix = "Singular matrix";
+
+void ShowImproperPermutation(Ui& ui) {
+  ui.message(kImproperPermutation, "Error", MsgButtons::Ok, MsgIcon::Critical);
+}
+
+// FitList(1..NFit) names distinct parameters within 1..FitMA.
+bool IsPartialPermutation(const FitIndexList& list, int nfit, int ma) {
+  if (nfit < 0 || nfit > ma) return false;
+  std::array<bool, FitVectorSize + 1> seen{};
+  for (int j = 1; j <= nfit; ++j) {
+    const int v = list[j];
+    if (v < 1 || v > ma || seen[v]) return false;
+    seen[v] = true;
+  }
+  return true;
+}
+
+// The parameters the model reads are all finite.
+bool UsedParamsFinite(const FitState& fit, const FitVector& p) {
+  const int n = std::clamp<int>(fit.NFitPeaks, 0, MaxFitPeaks);
+  for (int q = 1; q <= 6 * n; ++q)
+    if (!std::isfinite(p[q])) return false;
+  if (fit.BkgIsPolynomial) {
+    for (int q = FitBkgA; q <= FitBkgD; ++q)
+      if (!std::isfinite(p[q])) return false;
+  } else if (!std::isfinite(p[FitBkgScale])) {
+    return false;
+  }
+  return true;
+}
+
+bool EquationsFinite(const FitMatrix& a, const FitVector& b, int n, float chisq) {
+  if (!std::isfinite(chisq)) return false;
+  for (int j = 1; j <= n; ++j) {
+    if (!std::isfinite(b[j])) return false;
+    for (int k = 1; k <= n; ++k)
+      if (!std::isfinite(a(j, k))) return false;
+  }
+  return true;
+}
+
+float ClampLambda(double lambda) {
+  return static_cast<float>(std::clamp<double>(lambda, FitLambdaMin, FitLambdaMax));
+}
+
+}  // namespace
+
+void FitNormalEquations(const FitState& fit, int NData, const FitVector& p, int FitMA,
+                        const FitIndexList& FitList, int NFit, FitMatrix& alpha,
+                        FitVector& beta, int /*FitNCA*/, float& chisq) {
+  NFit = std::clamp(NFit, 0, FitVectorSize);
+  NData = std::clamp(NData, 0, MaxPoints);
+  for (int j = 1; j <= NFit; ++j) {
+    float* row = alpha.row(j);
+    for (int k = 1; k <= j; ++k) row[k] = 0.0f;
+    beta[j] = 0.0f;
+  }
+  chisq = 0.0f;
+
+  // Position of each parameter in the refined list, 0 for a fixed one.
+  std::array<int, FitVectorSize + 1> pos{};
+  for (int j = 1; j <= NFit; ++j)
+    if (FitList[j] >= 1 && FitList[j] <= FitVectorSize) pos[FitList[j]] = j;
+
+  FitVector deriv{};
+  const int npeaks = std::clamp<int>(fit.NFitPeaks, 0, MaxFitPeaks);
+
+  // Per point only the peaks that act there and the background have
+  // derivatives other than 0; terms of 0 leave every sum as it is, so only
+  // the non-zero derivatives of refined parameters take part.
+  std::array<int, FitVectorSize + 1> nzPos{};
+  std::array<float, FitVectorSize + 1> nzVal{};
+  for (int i = 1; i <= NData; ++i) {
+    float value = 0.0f;
+    const std::uint32_t acted = FitPeakModelActive(fit, i, p.data(), value, deriv.data());
+    int nnz = 0;
+    auto take = [&](int slot) {
+      const int j = pos[slot];
+      if (j != 0 && deriv[slot] != 0.0f) {
+        nzPos[nnz] = j;
+        nzVal[nnz] = deriv[slot];
+        ++nnz;
+      }
+    };
+    for (int k = 1; k <= npeaks; ++k)
+      if (acted & (1u << (k - 1)))
+        for (int q = 1; q <= 6; ++q) take(6 * (k - 1) + q);
+    if (fit.BkgIsPolynomial) {
+      for (int q = FitBkgA; q <= FitBkgD; ++q) take(q);
+    } else {
+      take(FitBkgScale);
+    }
+
+    const float dy = fit.FitY[i] - value;
+    for (int a = 0; a < nnz; ++a) {
+      const int ja = nzPos[a];
+      const float wa = nzVal[a];
+      float* row = alpha.row(ja);
+      for (int b = 0; b < nnz; ++b) {
+        const int jb = nzPos[b];
+        if (jb <= ja) row[jb] += wa * nzVal[b];
+      }
+      beta[ja] += dy * wa;
+    }
+    chisq += dy * dy;
+  }
+  for (int j = 2; j <= NFit; ++j)
+    for (int k = 1; k < j; ++k) alpha(k, j) = alpha(j, k);
+  (void)FitMA;
+}
+
+GaussJordanResult GaussJordanSolve(FitMatrix& a, FitVector& b, int n, Ui& ui,
+                                   GaussJordanPivots* pivots) {
+  n = std::clamp(n, 0, FitVectorSize);
+  if (!EquationsFinite(a, b, n, 0.0f)) return GaussJordanResult::NonFinite;
+
+  std::array<int, FitVectorSize + 1> ipiv{}, indxr{}, indxc{};
+  std::array<int, FitVectorSize + 1> open{};  // indices whose use count is 0
+  int irow = 0, icol = 0;
+  auto singular = [&] {
+    ui.message(kSingularMatrix, "Warning", MsgButtons::Ok, MsgIcon::Critical);
+    return GaussJordanResult::Singular;
+  };
+
+  for (int i = 1; i <= n; ++i) {
+    // Rows and columns still open are the indices with use count 0; a use
+    // count above 1 cannot arise from a pivot taken among them, but is
+    // tested as the elimination requires.
+    int nopen = 0;
+    for (int j = 1; j <= n; ++j) {
+      if (ipiv[j] > 1) return singular();
+      if (ipiv[j] == 0) open[nopen++] = j;
+    }
+    float big = 0.0f;
+    bool found = false;
+    for (int oj = 0; oj < nopen; ++oj) {
+      const float* row = a.row(open[oj]);
+      for (int ok = 0; ok < nopen; ++ok) {
+        const float v = std::fabs(row[open[ok]]);
+        if (v >= big) {
+          big = v;
+          irow = open[oj];
+          icol = open[ok];
+          found = true;
+        }
+      }
+    }
+    if (!found) return singular();
+    ++ipiv[icol];
+    if (irow != icol) {
+      float* r1 = a.row(irow);
+      float* r2 = a.row(icol);
+      for (int l = 1; l <= n; ++l) std::swap(r1[l], r2[l]);
+      std::swap(b[irow], b[icol]);
+    }
+    indxr[i] = irow;
+    indxc[i] = icol;
+    if (pivots) {
+      pivots->row[i] = irow;
+      pivots->col[i] = icol;
+    }
+    if (a(icol, icol) == 0.0f) return singular();
+    float* prow = a.row(icol);
+    const float pivinv = 1.0f / prow[icol];
+    prow[icol] = 1.0f;
+    for (int l = 1; l <= n; ++l) prow[l] *= pivinv;
+    b[icol] *= pivinv;
+    for (int ll = 1; ll <= n; ++ll) {
+      if (ll == icol) continue;
+      float* row = a.row(ll);
+      const float dum = row[icol];
+      // A row with 0 in the pivot column is left exactly as it is.
+      if (dum == 0.0f) continue;
+      row[icol] = 0.0f;
+      for (int l = 1; l <= n; ++l) row[l] -= prow[l] * dum;
+      b[ll] -= b[icol] * dum;
+    }
+  }
+  for (int l = n; l >= 1; --l) {
+    if (indxr[l] != indxc[l]) {
+      const int c1 = indxr[l], c2 = indxc[l];
+      for (int k = 1; k <= n; ++k) std::swap(a(k, c1), a(k, c2));
+    }
+  }
+  if (!EquationsFinite(a, b, n, 0.0f)) return GaussJordanResult::NonFinite;
+  return GaussJordanResult::Ok;
+}
+
+void FitSortCovariance(FitMatrix& c, int /*FitNCA*/, int FitMA, const FitIndexList& L,
+                       int NFit) {
+  const int m = std::clamp(FitMA, 0, FitVectorSize);
+  const int f = std::clamp(NFit, 0, m);
+  for (int j = 1; j < m; ++j)
+    for (int i = j + 1; i <= m; ++i) c(i, j) = 0.0f;
+  for (int i = 1; i < f; ++i)
+    for (int j = i + 1; j <= f; ++j) {
+      if (L[j] > L[i])
+        c(L[j], L[i]) = c(i, j);
+      else
+        c(L[i], L[j]) = c(i, j);
+    }
+  if (m >= 1) {
+    const float swap = c(1, 1);
+    for (int j = 1; j <= m; ++j) {
+      c(1, j) = c(j, j);
+      c(j, j) = 0.0f;
+    }
+    if (f >= 1) {
+      c(L[1], L[1]) = swap;
+      for (int j = 2; j <= f; ++j) c(L[j], L[j]) = c(1, j);
+    }
+  }
+  for (int j = 2; j <= m; ++j)
+    for (int i = 1; i < j; ++i) c(i, j) = c(j, i);
+}
+
+FitStepResult FitMarquardtStep(FitState& fit, Ui& ui, int NData, int FitMA, FitMatrix& FitCovar,
+                               FitMatrix& FitAlpha, FitVector& FitBeta, int FitNCA,
+                               float& FitChiSq, float& FitLambda) {
+  NData = std::clamp(NData, 0, MaxPoints);
+  if (FitMA < FitParamCount || FitMA > FitVectorSize) {
+    ShowImproperPermutation(ui);
+    return FitStepResult::ImproperPermutation;
+  }
+  const int nfit = fit.NFit;
+
+  if (FitLambda < 0.0f) {
+    // Append every parameter that is not refined, in ascending order.
+    int kk = nfit + 1;
+    for (int j = 1; j <= FitMA; ++j) {
+      int ihit = 0;
+      for (int k = 1; k <= std::min(nfit, FitVectorSize); ++k)
+        if (fit.FitList[k] == j) ++ihit;
+      if (ihit == 0) {
+        if (kk >= 1 && kk <= FitVectorSize) fit.FitList[kk] = j;
+        ++kk;
+      } else if (ihit > 1) {
+        ShowImproperPermutation(ui);
+        return FitStepResult::ImproperPermutation;
+      }
+    }
+    if (kk != FitMA + 1 || !IsPartialPermutation(fit.FitList, nfit, FitMA)) {
+      ShowImproperPermutation(ui);
+      return FitStepResult::ImproperPermutation;
+    }
+    if (!UsedParamsFinite(fit, fit.FitParam)) return FitStepResult::NonFinite;
+    const float before = FitLambda;
+    FitLambda = 0.001f;
+    FitNormalEquations(fit, NData, fit.FitParam, FitMA, fit.FitList, nfit, FitAlpha, FitBeta,
+                       FitNCA, FitChiSq);
+    if (!EquationsFinite(FitAlpha, FitBeta, nfit, FitChiSq)) {
+      FitLambda = before;  // not initialised
+      return FitStepResult::NonFinite;
+    }
+    fit.ChiSqPrev = FitChiSq;
+  } else if (!IsPartialPermutation(fit.FitList, nfit, FitMA)) {
+    ShowImproperPermutation(ui);
+    return FitStepResult::ImproperPermutation;
+  }
+
+  FitVector inc{};
+  for (int j = 1; j <= nfit; ++j) {
+    const float* src = FitAlpha.row(j);
+    float* dst = FitCovar.row(j);
+    for (int k = 1; k <= nfit; ++k) dst[k] = src[k];
+    FitCovar(j, j) = static_cast<float>(static_cast<double>(FitAlpha(j, j)) *
+                                        (1.0 + static_cast<double>(FitLambda)));
+    inc[j] = FitBeta[j];
+  }
+  const GaussJordanResult solved = GaussJordanSolve(FitCovar, inc, nfit, ui);
+
+  if (FitLambda == 0.0f) {
+    // Final pass: the covariance and the fitted profile; nothing moves.
+    if (solved == GaussJordanResult::Ok) {
+      FitSortCovariance(FitCovar, FitNCA, FitMA, fit.FitList, nfit);
+    } else {
+      for (int j = 1; j <= FitMA; ++j)
+        for (int k = 1; k <= FitMA; ++k) FitCovar(j, k) = 0.0f;
+    }
+    FitVector deriv{};
+    for (int i = 1; i <= NData; ++i) {
+      float value = 0.0f;
+      FitPeakModel(fit, i, fit.FitParam, value, deriv, FitMA);
+      fit.FitYCalc[i] = value;
+    }
+    if (solved == GaussJordanResult::Singular) return FitStepResult::SingularMatrix;
+    if (solved == GaussJordanResult::NonFinite) return FitStepResult::NonFinite;
+    return FitStepResult::FinalPass;
+  }
+
+  auto reject = [&](FitStepResult why) {
+    FitLambda = ClampLambda(static_cast<double>(FitLambda) * 10.0);
+    FitChiSq = fit.ChiSqPrev;
+    return why;
+  };
+  if (solved == GaussJordanResult::Singular) {
+    // No step can be taken from an unsolved system: nothing changes.
+    FitChiSq = fit.ChiSqPrev;
+    return FitStepResult::SingularMatrix;
+  }
+  if (solved == GaussJordanResult::NonFinite) return reject(FitStepResult::NonFinite);
+
+  FitVector trial = fit.FitParam;
+  for (int j = 1; j <= nfit; ++j) {
+    const int q = fit.FitList[j];
+    trial[q] = fit.FitParam[q] + inc[j];
+  }
+  if (!UsedParamsFinite(fit, trial)) return reject(FitStepResult::NonFinite);
+
+  FitNormalEquations(fit, NData, trial, FitMA, fit.FitList, nfit, FitCovar, inc, FitNCA,
+                     FitChiSq);
+  if (!EquationsFinite(FitCovar, inc, nfit, FitChiSq)) return reject(FitStepResult::NonFinite);
+
+  if (FitChiSq < fit.ChiSqPrev) {
+    FitLambda = ClampLambda(static_cast<double>(FitLambda) * 0.1);
+    fit.ChiSqPrev = FitChiSq;
+    for (int j = 1; j <= nfit; ++j) {
+      const float* src = FitCovar.row(j);
+      float* dst = FitAlpha.row(j);
+      for (int k = 1; k <= nfit; ++k) dst[k] = src[k];
+      FitBeta[j] = inc[j];
+      const int q = fit.FitList[j];
+      fit.FitParam[q] = trial[q];
+    }
+    return FitStepResult::Accepted;
+  }
+  return reject(FitStepResult::Rejected);
+}
+
+FitStepResult FitMarquardtStep(FitState& fit, FitEngineState& e, int NData, Ui& ui) {
+  return FitMarquardtStep(fit, ui, NData, e.FitMA, e.FitCovar, e.FitAlpha, e.FitBeta, e.FitNCA,
+                          e.FitChiSq, e.FitLambda);
+}
+
+}  // namespace torvel
