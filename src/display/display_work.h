@@ -1,0 +1,165 @@
+#pragma once
+// Display and Work: the logic of the window in which one buffer's working
+// profile is shown, zoomed, saved and printed.
+//
+// The window's own fields and what its controls show live in WorkState, a
+// plain record the window owns while it is loaded; the functions below take
+// the figure coordinates in millimetres (y upward) and change the store and
+// that record. The window turns events into these calls and puts the record
+// on screen.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "shell/dialogs.h"
+#include "shell/store.h"
+
+namespace torvel {
+
+class Canvas;
+class Ui;
+
+// The commands whose enabled state the window's events set, in the order
+// they stand in the window.
+enum class WorkButton : std::uint8_t {
+  Zoom,     // cmdZoom
+  Unzoom,   // cmdUnzoom
+  Edit,     // cmdEdit
+  Mod,      // cmdMod (Arithmetic)
+  ManExpl,  // cmdManExpl
+  Print,    // cmdPrint
+  Bitmap,   // Command17
+  Save,     // cmdSave
+  Main,     // cmdMain
+};
+inline constexpr int kWorkButtons = 9;
+
+// What an event does to one command.
+enum class ButtonAct : std::uint8_t {
+  Keep,        // left as it was
+  On,
+  Off,
+  Single,      // on when NSelected = 1, unchanged otherwise
+  OnUnlessMany,// on, but off when NSelected > 1
+  ChangeTest,  // on exactly when the working profile differs from the permanent one
+};
+
+enum class WorkEvent : std::uint8_t {
+  LoadLambdaKnown,
+  LoadLambdaZero,
+  DrawLambdaZero,  // a figure drawn for a buffer without wavelength
+  WavelengthOk,
+  Zoom,
+  SelectionOkZoom,
+  SelectionCancel,
+  SelectionCancelExplorer,
+  UndoZoom,
+  Save,
+};
+inline constexpr int kWorkEvents = 10;
+
+using ButtonRow = std::array<ButtonAct, kWorkButtons>;
+// Which commands each event enables and disables.
+const ButtonRow& WorkButtonRow(WorkEvent e);
+
+enum class Pointer : std::uint8_t { Default = 0, Arrow = 1, Cross = 2, Hourglass = 11 };
+
+// The dotted rubber band Shape1, in millimetres of the picture: its top-left
+// corner is (left, top) and it reaches down to top - height.
+struct RubberBand {
+  bool visible = false;
+  double left = 3, top = 3, width = 2.38, height = 2.38;
+};
+
+// What the window's controls show.
+struct WorkView {
+  std::array<bool, kWorkButtons> enabled{true, true, true, true, true,
+                                         true, true, true, true};
+  std::string Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text9, Text16;
+  std::string comboText = WavelengthOpeningText;  // Combo1 of Frame3
+  std::string manExplCaption = "Man. Expl.";
+  bool frame1Visible = false, frame2Visible = false, frame3Visible = false,
+       frame4Visible = false, line1Visible = false, optVisible = false;
+  RubberBand shape;
+  Pointer pointer = Pointer::Default;
+
+  bool isOn(WorkButton k) const { return enabled[static_cast<int>(k)]; }
+};
+
+// The fields of the window while it is loaded.
+struct WorkState {
+  int b = 0;  // the buffer the window works on, bound when it opens
+  Flag MouseIsDown = False, EditMode = False, OutOfPlot = False;
+  float SelXmin = 0, SelXmax = 0, SelYtop = 0, SelYmin = 0, SavedYmax = 0;
+  std::string SavedText6, SavedText7;
+  // A release has completed a selection that OK or Cancel has not yet ended;
+  // the saved top and texts then stay those from before the selection.
+  bool selectionPending = false;
+  // The geometry of this window's own last figure, which other windows'
+  // figures overwrite in the shared cells.
+  PlotGeometry fig;
+  std::int16_t figNegY = 0;
+  bool figValid = false;
+  WorkView view;
+};
+
+// Applies an event's row of the table to the commands.
+void ApplyWorkButtons(const ProfileStore& s, WorkState& st, WorkEvent e);
+
+// 1 when the working profile of buffer b differs from its permanent profile
+// in its first abscissa, its point count or its abscissa extents (compared
+// as 32-bit floats against 0.0001), else 0. Intensities are not compared.
+std::int16_t IsWorkingProfileChanged(const ProfileStore& s, int b);
+
+// The zoom cut: keeps the working points with xmin <= x <= xmax at the front
+// in their order, zeroes the rest of the old range and sets the window's
+// abscissa extents to the bounds. Returns the number of points kept.
+int CutWorkingProfile(ProfileStore& s, int b, float xmin, float xmax);
+// The working profile becomes the permanent one again.
+void RestoreWorkingProfile(ProfileStore& s, int b);
+// Copies the working profile into the permanent buffer with its true
+// extents and marks the title " Modified by TORVEL" (80 characters).
+void StoreWorkingProfile(ProfileStore& s, int b);
+
+// The figure of the window: clears nothing, draws the working profile of
+// st.b into `pic` and fills the boxes; when the buffer has no wavelength,
+// opens the wavelength frame. Returns 1 when the figure was refused.
+int DrawWorkFigure(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic);
+
+// Opening state of the window for buffer b.
+void WorkLoad(ProfileStore& s, Ui& ui, WorkState& st, int b);
+
+// OK of the wavelength frame. `askCalibrationFile` asks for a calibration
+// file for CurBuf and reports a failed request in AbortFlag.
+void WorkWavelengthOk(ProfileStore& s, Ui& ui, WorkState& st,
+                      const std::function<void()>& askCalibrationFile);
+
+// Zoom: arms the rectangle selection.
+void WorkZoom(ProfileStore& s, WorkState& st);
+
+// Mouse events of the picture: button 1 left, 2 right; figure millimetres.
+void WorkMouseDown(ProfileStore& s, WorkState& st, int button, double x, double y);
+void WorkMouseMove(ProfileStore& s, WorkState& st, int button, double x, double y);
+void WorkMouseUp(ProfileStore& s, Ui& ui, WorkState& st, int button, double x, double y);
+
+// OK and Cancel of the selection. OK redraws into `pic`.
+void WorkSelectionOk(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic);
+void WorkSelectionCancel(ProfileStore& s, WorkState& st);
+
+// Undo-Zoom; redraws into `pic`.
+void WorkUndoZoom(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic);
+
+// Save. Returns true when the profile was stored and the title window is to
+// be shown; false when it was refused (a message says why).
+bool WorkSave(ProfileStore& s, Ui& ui, WorkState& st);
+
+// Print profile: the permanent profile in the window shown, on a landscape
+// page chosen in the print dialog. A cancelled dialog prints nothing.
+void WorkPrint(ProfileStore& s, Ui& ui, WorkState& st);
+
+// Main Menu.
+void WorkMainMenu(ProfileStore& s, WorkState& st);
+
+}  // namespace torvel
