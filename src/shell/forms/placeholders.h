@@ -1,0 +1,43 @@
+#pragma once
+// Stand-ins for windows that are not built yet: each is an empty window with
+// the real window's caption and a line saying that it is not available, so
+// that the roads that open it can be followed. When the real window is
+// written, delete its line here and include its own header instead.
+#include "shell/forms/app.h"
+
+class QLabel;
+
+namespace torvel {
+
+class PlaceholderForm : public Form {
+  Q_OBJECT
+ public:
+  PlaceholderForm(App& app, const char* caption, bool showsOnLoad = false);
+  // The real window's load handler shows the window itself (Form24).
+  void Form_Load() override;
+  QLabel* Label1 = nullptr;
+
+ private:
+  bool showsOnLoad_;
+};
+
+#define TORVEL_PLACEHOLDER(Name, Caption, ShowsOnLoad)                           \
+  class Name : public PlaceholderForm {                                          \
+   public:                                                                       \
+    static constexpr const char* kName = #Name;                                  \
+    explicit Name(App& app) : PlaceholderForm(app, Caption, ShowsOnLoad) {}      \
+  };
+
+TORVEL_PLACEHOLDER(Form4, "Form4", false)                      // file preview
+TORVEL_PLACEHOLDER(Form5, "On line Help", false)               // help window
+TORVEL_PLACEHOLDER(Form7, "Format", false)                     // Format window
+TORVEL_PLACEHOLDER(Form10, "Select one profile to display", false)
+TORVEL_PLACEHOLDER(Form11, "Select profile(s) to display", false)
+TORVEL_PLACEHOLDER(Form16, "Select buffer (form 16)", false)
+TORVEL_PLACEHOLDER(Form17, "Select buffer (form 17)", false)
+TORVEL_PLACEHOLDER(Form24, "Calibration", true)
+TORVEL_PLACEHOLDER(Form27, "Select buffer (Form27)", false)
+
+#undef TORVEL_PLACEHOLDER
+
+}  // namespace torvel
