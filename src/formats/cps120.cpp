@@ -1,0 +1,133 @@
+#include "formats/cps120.h"
+
+#include <cmath>
+
+#include "formats/format_common.h"
+#include "platform/ui.h"
+#include "shell/numtext.h"
+#include "shell/parser.h"
+
+namespace torvel {
+
+namespace {
+
+constexpr int kChannels = 4096;
+constexpr int kFieldsPerRecord = 8;
+constexpr int kFieldWidth = 9;
+constexpr std::size_t kFirstDataRecord = 9;  // 0-based: records 1..9 are the header
+
+}  // namespace
+
+int ReadCps120File(ReadContext& ctx) {
+  std::vector<std::string> lines;
+  if (!fmt::LoadLines(ctx, lines)) return 1;
+  ProfileBuffer& b = ctx.buf;
+  b.FileFormat = 4;
+  if (lines.size() <= kFirstDataRecord) {
+    fmt::RefuseFile(ctx, "The file ends before its first data record: it is not a CPS-120 file.");
+    return 1;
+  }
+  const std::string sep = ctx.ui.decimalSeparator();
+  ParsedLineData p;
+  TruncationNotice notice{&ctx.ui};
+
+  // Record 1: the channel count, only used in the title.
+  ParseInputLine(p, lines[0], &notice);
+  std::string title = SingleText(p.ParsedNum[1], sep) + "  ";
+
+  // Record 2: date and time.
+  const std::string dateLine = FixedTitle(lines[1]);
+  ParseCounts c = ParseInputLine(p, dateLine, &notice);
+  if (c.words > 7) {
+    ctx.ui.message("Something wrong in the second record of the file", "Warning",
+                   MsgButtons::Ok, MsgIcon::Critical);
+    return 1;
+  }
+  for (int w = 1; w <= c.words; ++w) {
+    title += fmt::RTrim(p.ParsedWord[w]);
+    title += ' ';
+  }
+
+  // Record 3: measuring time.
+  ParseInputLine(p, lines[2], &notice);
+  const float time = p.ParsedNum[1];
+  const double rounded = RoundHalfEven(time, 0);
+  if (fmt::OutOfRange(time) || rounded < -32768 || rounded > 32767) {
+    fmt::RefuseFile(ctx, "The measuring time on the third record is out of range.");
+    return 1;
+  }
+  title += ' ';
+  title += SingleText(time, sep);
+
+  // Record 4: operator.
+  const std::string opLine = FixedTitle(lines[3]);
+  title += ' ';
+  title += opLine;
+
+  // Records 5 to 9 carry nothing; every later record gives eight points.
+  fmt::Extents ext;
+  int n = 0;
+  for (std::size_t r = kFirstDataRecord; r < lines.size(); ++r) {
+    ParseInputLine(p, lines[r], &notice);
+    for (int j = 1; j <= kFieldsPerRecord; ++j) {
+      ++n;
+      if (n > MaxPoints) {
+        fmt::ShowPointLimit(ctx.ui);
+        return 1;
+      }
+      const float y = p.ParsedNum[j];
+      if (fmt::OutOfRange(y)) {
+        fmt::RefuseFile(ctx, fmt::kOutOfRange);
+        return 1;
+      }
+      b.XPerm[n] = static_cast<float>(n);
+      b.YPerm[n] = y;
+      ext.add(y);
+    }
+  }
+
+  b.Title = FixedTitle(title);
+  b.CpsDateLine = dateLine;
+  b.CpsTime = static_cast<std::int16_t>(rounded);
+  b.CpsOperator = opLine;
+  b.NPtsPerm = static_cast<std::int16_t>(n);
+  b.XStart = 1.0f;
+  b.XEnd = static_cast<float>(n);
+  b.XStep = 1.0f;
+  ext.storeSingle(b, 100000.0f, -100000.0f);
+  return 0;
+}
+
+bool WriteCps120File(const ProfileBuffer& b, const std::string& path, Ui& ui) {
+  const std::string sep = ui.decimalSeparator();
+  std::string out;
+  out.reserve(kChannels / kFieldsPerRecord * 80 + 512);
+  out += "4096";
+  out += fmt::kCrLf;
+  out += b.CpsDateLine;
+  out += fmt::kCrLf;
+  out += IntText(b.CpsTime);
+  out += fmt::kCrLf;
+  out += b.CpsOperator;
+  out += fmt::kCrLf;
+  for (int k = 0; k < 5; ++k) out += fmt::kCrLf;
+  for (int ch = 1; ch <= kChannels; ++ch) {
+    std::string field =
+        SingleText(static_cast<float>(RoundHalfEven(b.YPerm[ch].v, 1)), sep);
+    if (field.size() >= static_cast<std::size_t>(kFieldWidth)) {
+      std::string why = "The intensity ";
+      why += field;
+      why += " of channel ";
+      why += IntText(ch);
+      why += " does not fit the 9-character field of a CPS-120 file.";
+      ShowFileError(ui, path, why);
+      return false;
+    }
+    RightJustify(field, kFieldWidth);
+    out += field;
+    if (ch % kFieldsPerRecord == 0) out += fmt::kCrLf;
+  }
+  return fmt::WriteBuiltFile(ui, path, out);
+}
+
+}  // namespace torvel

@@ -1,0 +1,32 @@
+#pragma once
+// CPS-120 channel files (*.adf, Format option 4, FileFormat 4): channel
+// count, date and time, measuring time, operator, five unused records, then
+// the intensities of 4096 channels, eight 9-character fields to a record.
+#include <string>
+
+#include "formats/textfile.h"
+
+namespace torvel {
+
+class Ui;
+
+// Reads ctx.fileName into the scratch record ctx.buf (abscissae are the
+// channel numbers 1..n; Lambda and CalCoef are kept). Returns 0 when read,
+// 1 when refused (the message has been shown):
+//   more than 7 words on record 2: "Something wrong in the second record of
+//   the file" ("Warning", critical icon);
+//   more than 8000 points: the common "Profile with more than 8000 points.";
+//   a file without a data record (under 10 records), a measuring time beyond
+//   the 16-bit range, a number out of range, an unreadable file: "Error" box
+//   naming the file.
+int ReadCps120File(ReadContext& ctx);
+
+// Writes channels 1..4096 of buffer b to path with the system's decimal
+// separator (ui.decimalSeparator()). The save road checks first that the
+// buffer is a CPS-120 one spanning 4096 channels. Refuses a value whose text
+// would fill its 9-character field (it would join its neighbour): "Error" box
+// naming the path. A failed write shows an "Error" box naming the path and
+// keeps the old file. True when the file was written.
+bool WriteCps120File(const ProfileBuffer& b, const std::string& path, Ui& ui);
+
+}  // namespace torvel

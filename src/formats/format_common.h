@@ -1,0 +1,63 @@
+#pragma once
+// Pieces shared by the instrument-format readers and writers: loading the
+// lines of a file, the common refusals, extents, and writing a built file.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/textfile.h"
+#include "shell/store.h"
+
+namespace torvel::fmt {
+
+inline constexpr const char* kCrLf = "\r\n";
+
+// Reads ctx.fileName as lines; a file that cannot be read is reported in an
+// "Error" box naming it, and the result is false.
+bool LoadLines(ReadContext& ctx, std::vector<std::string>& lines);
+
+// The common refusal of a profile with more than MaxPoints points.
+void ShowPointLimit(Ui& ui);
+// An "Error" box naming the file with the reason on its second line.
+void RefuseFile(ReadContext& ctx, const std::string& reason);
+// The reason given for a value that does not fit a single-precision number.
+inline constexpr const char* kOutOfRange = "The file holds a number out of range.";
+
+// True when a parsed value stands for a number beyond the single range (the
+// parser saturates such values at the largest single).
+bool OutOfRange(double v);
+
+// Cuts at 80 characters and removes trailing blanks.
+std::string Cut80RTrim(std::string_view s);
+std::string RTrim(std::string_view s);
+std::string Trim(std::string_view s);
+
+// Smallest and largest intensity of what was actually read.
+struct Extents {
+  bool any = false;
+  double lo = 0, hi = 0;
+  void add(double v) {
+    if (!any) {
+      lo = hi = v;
+      any = true;
+    } else {
+      if (v < lo) lo = v;
+      if (v > hi) hi = v;
+    }
+  }
+  // Stores the extents as single values; with no point read the format's
+  // seeds stay.
+  void storeSingle(ProfileBuffer& b, float seedMin, float seedMax) const;
+  void storeDouble(ProfileBuffer& b, double seedMin, double seedMax) const;
+};
+
+// Appends every numeric word of the line to out, with the parser's rules
+// for words and values but without its 80-column and 24-word limits.
+// False when a value is out of range.
+bool SplitNumbers(std::string_view line, std::vector<float>& out);
+
+// Writes a built file through a temporary file; a failure is reported in an
+// "Error" box naming the path, and the old file stays.
+bool WriteBuiltFile(Ui& ui, const std::string& path, const std::string& bytes);
+
+}  // namespace torvel::fmt

@@ -1,0 +1,31 @@
+#pragma once
+// ICDD powder diffraction card files (*.aid, Format option 7, FileFormat 7;
+// read only): 80-column records typed by column 80 holding the cell, the
+// space group, a title and the reflections (d, intensity, h k l).
+#include <functional>
+#include <optional>
+
+#include "formats/textfile.h"
+
+namespace torvel {
+
+// Asks the user for the wavelength in Angstrom (the wavelength dialog):
+// the value of the chosen or typed text (0 when it holds no number), or no
+// value when the dialog was closed without OK.
+using AskWavelength = std::function<std::optional<float>()>;
+
+// Reads the card ctx.fileName into the scratch record ctx.buf, asks for the
+// wavelength and turns every d into 2-theta (XPerm, degrees; YPerm the
+// intensities; CardD, CardH/K/L, CardCell, CardSpaceGroup, Title, Lambda).
+// Slots with a d of 0 or less are skipped. A d too small for the wavelength
+// shows "A value of "d" incompatible with the given wave length has been
+// found." / "All successive diffraction peaks will be ignored." ("Warning")
+// and drops it and every later reflection. A wavelength of 0 or less is
+// asked again (after a "Warning"); a dialog closed without a value keeps the
+// buffer's wavelength when it has one, and otherwise abandons the load
+// without a message. Returns 0 when read, 1 when refused or abandoned:
+//   a file without its "F" or "I" records, or a card left without any
+//   reflection, an unreadable file: "Error" box naming the file.
+int ReadIcddCardFile(ReadContext& ctx, const AskWavelength& askWavelength);
+
+}  // namespace torvel

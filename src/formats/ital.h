@@ -1,0 +1,31 @@
+#pragma once
+// ITAL STRUCTURES files (*.dat, Format option 1, FileFormat 3): a title
+// line, the point count, "first,last,step", one intensity per line, the
+// "largest,smallest" line and the wavelength. Every number is written and
+// read with "." whatever the system's separator.
+#include <string>
+
+#include "formats/textfile.h"
+
+namespace torvel {
+
+class Ui;
+
+// Reads ctx.fileName into the scratch record ctx.buf. Returns 0 when read,
+// 1 when refused (the message has been shown):
+//   count above 8000: the common "Profile with more than 8000 points." box;
+//   a count that is not a whole number from 0 up, a header line that is not
+//   three numbers, fewer intensity lines than the count, or a closing line
+//   with no number or three and more: "Last record is irregular!!" /
+//   "Return to main menu." ("Error");
+//   an unreadable file or a number out of range: "Error" box naming it.
+int ReadItalStructuresFile(ReadContext& ctx);
+
+// Writes buffer b to path. Refuses a CPS-120 buffer (FileFormat 4) with
+// " CPS-120 data cannot be saved as ITAL STRUCTURES data" ("Error") and
+// writes nothing. The save road refuses a buffer with XStep 0 before it
+// calls this ("Variable step"). A failed write shows an "Error" box naming
+// the path and keeps the old file. True when the file was written.
+bool WriteItalStructuresFile(const ProfileBuffer& b, const std::string& path, Ui& ui);
+
+}  // namespace torvel

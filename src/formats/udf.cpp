@@ -1,0 +1,199 @@
+#include "formats/udf.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "formats/format_common.h"
+#include "platform/ui.h"
+#include "shell/numtext.h"
+#include "shell/parser.h"
+
+namespace torvel {
+
+namespace {
+
+std::string KeyOf(const ParsedLineData& p, const ParseCounts& c) {
+  return c.words >= 1 ? fmt::RTrim(p.ParsedWord[1]) : std::string();
+}
+
+// x rounded to 4 decimals with its decimal point in column 5 of 9.
+std::string AngleField(double x, const std::string& sep) {
+  std::string t = DoubleText(RoundHalfEven(x, 4), sep);
+  AlignDecimal(t, 9, 4, sep);
+  return t;
+}
+
+}  // namespace
+
+int ReadUdfFile(ReadContext& ctx) {
+  std::vector<std::string> lines;
+  if (!fmt::LoadLines(ctx, lines)) return 1;
+  ProfileBuffer& b = ctx.buf;
+  b.FileFormat = 5;
+  const std::string sep = ctx.ui.decimalSeparator();
+
+  std::string title;
+  float l1 = 0, l2 = 0, r = 0;
+  std::string mono;
+  float xmin = 0, xmax = 0, step = 0;
+  float lambda = b.Lambda;
+
+  ParsedLineData p;
+  TruncationNotice notice{&ctx.ui};
+  std::size_t m = 0;
+  for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(UdfHeaderLines); ++i) {
+    ParseCounts c = ParseInputLine(p, lines[i], &notice);
+    for (int k = 1; k <= c.numbers; ++k)
+      if (fmt::OutOfRange(p.ParsedNum[k])) {
+        fmt::RefuseFile(ctx, fmt::kOutOfRange);
+        return 1;
+      }
+    const std::string key = KeyOf(p, c);
+    if (key == "Title1") {
+      for (int w = 2; w <= c.words; ++w) {
+        title += ' ';
+        title += fmt::RTrim(p.ParsedWord[w]);
+      }
+    } else if (key == "LabdaAlpha1") {
+      l1 = p.ParsedNum[1];
+    } else if (key == "LabdaAlpha2") {
+      l2 = p.ParsedNum[1];
+    } else if (key == "RatioAlpha21") {
+      r = p.ParsedNum[1];
+    } else if (key == "MonochromatorUse") {
+      mono = fmt::RTrim(p.ParsedWord[2]);
+    } else if (key == "DataAngleRange") {
+      xmin = p.ParsedNum[1];
+      xmax = p.ParsedNum[2];
+      title += ' ';
+      title += SingleText(xmin, sep);
+      title += ' ';
+      title += SingleText(xmax, sep);
+    } else if (key == "ScanStepSize") {
+      step = p.ParsedNum[1];
+      title += ' ';
+      title += SingleText(step, sep);
+    } else if (key == "RawScan") {
+      m = i + 1;
+      break;
+    }
+  }
+  if (m == 0) {
+    fmt::RefuseFile(ctx,
+                    "No \"RawScan\" line ends the header within its first 30 lines: "
+                    "it is not a PHILIPS file.");
+    return 1;
+  }
+
+  // The wavelength: the weighted mean needs both lines and a ratio that
+  // cannot make its divisor zero; otherwise alpha 1 alone.
+  const float weighted =
+      (l1 > 0 && l2 > 0 && r >= 0)
+          ? static_cast<float>((static_cast<double>(l1) + static_cast<double>(r) * l2) /
+                               (1.0 + static_cast<double>(r)))
+          : l1;
+  if (l1 != 0) lambda = weighted;
+  if (mono == "NO") lambda = weighted;
+  if (mono == "YES") lambda = l1;
+
+  // Counts: every number on every later line, words ("/") skipped.
+  fmt::Extents ext;
+  std::vector<float> values;
+  int n = 0;
+  for (std::size_t i = m; i < lines.size(); ++i) {
+    values.clear();
+    if (!fmt::SplitNumbers(lines[i], values)) {
+      fmt::RefuseFile(ctx, fmt::kOutOfRange);
+      return 1;
+    }
+    for (float y : values) {
+      if (++n > MaxPoints) {
+        fmt::ShowPointLimit(ctx.ui);
+        return 1;
+      }
+      b.YPerm[n] = y;
+      b.XPerm[n] = static_cast<float>(static_cast<double>(xmin) +
+                                      (n - 1) * static_cast<double>(step));
+      ext.add(y);
+    }
+  }
+
+  for (std::size_t i = 0; i < m; ++i) b.UdfHeader[i + 1] = fmt::Cut80RTrim(lines[i]);
+  b.Title = FixedTitle(title);
+  b.Lambda = lambda;
+  b.XMinPerm = xmin;
+  b.XMaxPerm = xmax;
+  b.XStep = step;
+  b.NPtsPerm = static_cast<std::int16_t>(n);
+  ext.storeSingle(b, 1000000.0f, -10000.0f);
+  return 0;
+}
+
+bool WriteUdfFile(const ProfileBuffer& b, const std::string& path, Ui& ui) {
+  const std::string sep = ui.decimalSeparator();
+  std::string range = "DataAngleRange,";
+  range += AngleField(b.XMinPerm.v, sep);
+  range += ',';
+  range += AngleField(b.XMaxPerm.v, sep);
+  range += ",/";
+  std::string stepLine = "ScanStepSize,";
+  stepLine += AngleField(b.XStep, sep);
+  stepLine += ",/";
+  const int n = std::clamp<int>(b.NPtsPerm, 0, MaxPoints);
+
+  std::string out;
+  out.reserve(static_cast<std::size_t>(UdfHeaderLines) * 82 + static_cast<std::size_t>(n) * 10);
+  ParsedLineData p;
+  bool ended = false;
+  for (int i = 1; i <= UdfHeaderLines && !ended; ++i) {
+    const std::string& stored = b.UdfHeader[i];
+    const std::string key = KeyOf(p, ParseInputLine(p, stored, nullptr));
+    if (key == "DataAngleRange") {
+      out += range;
+    } else if (key == "ScanStepSize") {
+      out += stepLine;
+    } else {
+      out += stored;
+      ended = key == "RawScan";
+    }
+    out += fmt::kCrLf;
+  }
+  if (!ended) {
+    // No stored header to write back: the lines a reader needs.
+    out = range;
+    out += fmt::kCrLf;
+    out += stepLine;
+    out += fmt::kCrLf;
+    out += "RawScan";
+    out += fmt::kCrLf;
+  }
+
+  std::string line;
+  for (int i = 1; i <= n; ++i) {
+    const double c = RoundHalfEven(b.YPerm[i].v, 0);
+    if (!(c <= 99999999.0 && c >= -9999999.0)) {
+      std::string why = "The count ";
+      why += DoubleText(c, sep);
+      why += " of point ";
+      why += IntText(i);
+      why += " does not fit the 8-character field of a PHILIPS file.";
+      ShowFileError(ui, path, why);
+      return false;
+    }
+    std::string field = IntText(static_cast<long long>(c));
+    RightJustify(field, 8);
+    line += field;
+    if (i == n) {
+      line += ",/";
+    } else if (i % 8 != 0) {
+      line += ",";
+      continue;
+    }
+    out += line;
+    out += fmt::kCrLf;
+    line.clear();
+  }
+  return fmt::WriteBuiltFile(ui, path, out);
+}
+
+}  // namespace torvel

@@ -1,0 +1,38 @@
+#pragma once
+// PHILIPS files (*.udf, Format option 5, FileFormat 5): header lines
+// "Key,values,/" closed by "RawScan", then the counts of equally spaced
+// points, several to a line, separated by commas, the last followed by "/".
+// The header is kept in the buffer (UdfHeader) for writing back.
+#include <string>
+
+#include "formats/textfile.h"
+
+namespace torvel {
+
+class Ui;
+
+// Reads ctx.fileName into the scratch record ctx.buf. The title is built
+// from "Title1", "DataAngleRange" and "ScanStepSize"; point i lies at
+// start + (i - 1)·step; a file without "DataAngleRange" or "ScanStepSize"
+// gets start or step 0 (nothing is kept from the previous profile). The
+// wavelength is the mean of "LabdaAlpha1" and "LabdaAlpha2" weighted by
+// "RatioAlpha21" (only with both lines above 0 and a ratio from 0 up; else
+// the alpha-1 line), or alpha-1 alone with "MonochromatorUse" YES.
+// Returns 0 when read, 1 when refused (the message has been shown):
+//   more than 8000 counts: the common "Profile with more than 8000 points.";
+//   no "RawScan" line within the first 30 lines, a number out of range, an
+//   unreadable file: "Error" box naming the file.
+int ReadUdfFile(ReadContext& ctx);
+
+// Writes buffer b to path: the stored header with "DataAngleRange" and
+// "ScanStepSize" rewritten from XMinPerm, XMaxPerm and XStep (system
+// separator), up to "RawScan"; then the counts rounded to whole numbers in
+// 8-character fields, eight to a line. A buffer without a stored "RawScan"
+// line gets a header of those three lines. Refuses a count beyond the
+// 8-character field (above 99999999 or below -9999999): "Error" box naming
+// the path. The save road only sends buffers of FileFormat 5 here. A failed
+// write shows an "Error" box naming the path and keeps the old file. True
+// when the file was written.
+bool WriteUdfFile(const ProfileBuffer& b, const std::string& path, Ui& ui);
+
+}  // namespace torvel

@@ -1,0 +1,165 @@
+#include "formats/uxd.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "formats/format_common.h"
+#include "platform/ui.h"
+#include "shell/numtext.h"
+#include "shell/parser.h"
+
+namespace torvel {
+
+namespace {
+
+constexpr std::string_view kEndKey = "_2THETAC";
+constexpr std::string_view kSampleKey = "_SAMPLE=";
+constexpr std::string_view kStepKey = "_STEPSIZ";
+constexpr std::string_view kLambdaKey = "_RANGE_W";
+const std::string kNoTitle = " File without title ";
+
+int Wrong(Ui& ui) {
+  ui.message("Something wrong in input  file", "Warning", MsgButtons::Ok, MsgIcon::Critical);
+  return 1;
+}
+
+bool KeyIs(const std::string& line80, std::string_view key) {
+  return line80.compare(0, key.size(), key) == 0;
+}
+
+// The title line written for "_SAMPLE=": the title itself when it carries
+// the key, else the key put in front of it.
+std::string SampleLine(const std::string& title) {
+  std::string t = FixedTitle(title);
+  if (KeyIs(t, kSampleKey)) return t;
+  return FixedTitle(std::string(kSampleKey) + fmt::Trim(t));
+}
+
+}  // namespace
+
+int ReadUxdFile(ReadContext& ctx) {
+  std::vector<std::string> lines;
+  if (!fmt::LoadLines(ctx, lines)) return 1;
+  ProfileBuffer& b = ctx.buf;
+  b.FileFormat = 6;
+
+  std::string title = FixedTitle(kNoTitle);
+  float step = 0.0f;
+  float lambda = b.Lambda;
+
+  // Header.
+  std::size_t m = 0;
+  for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(UxdHeaderLines); ++i) {
+    const std::string l80 = FixedTitle(lines[i]);
+    if (KeyIs(l80, kEndKey)) {
+      m = i + 1;
+      break;
+    }
+    if (l80[0] != '_') continue;
+    const std::size_t eq = l80.find('=', 1);
+    if (eq == std::string::npos || eq > 29) continue;  // columns 2..30
+    const std::string value = l80.substr(eq + 1, 12);
+    if (KeyIs(l80, kSampleKey)) {
+      title = l80;
+    } else if (KeyIs(l80, kStepKey) || KeyIs(l80, kLambdaKey)) {
+      const double v = LeadingValue(value);
+      if (fmt::OutOfRange(v)) return Wrong(ctx.ui);
+      (KeyIs(l80, kStepKey) ? step : lambda) = static_cast<float>(v);
+    }
+  }
+  if (m == 0) return Wrong(ctx.ui);
+
+  // Data.
+  ParsedLineData p;
+  TruncationNotice notice{&ctx.ui};
+  fmt::Extents ext;
+  int n = 0;
+  for (std::size_t i = m; i < lines.size(); ++i) {
+    ParseCounts c = ParseInputLine(p, lines[i], &notice);
+    if (c.words != 0 || c.numbers != 2) return Wrong(ctx.ui);
+    const float x = p.ParsedNum[1], y = p.ParsedNum[2];
+    if (fmt::OutOfRange(x) || fmt::OutOfRange(y)) return Wrong(ctx.ui);
+    if (++n > MaxPoints) {
+      fmt::ShowPointLimit(ctx.ui);
+      return 1;
+    }
+    b.XPerm[n] = x;
+    b.YPerm[n] = y;
+    ext.add(y);
+  }
+
+  for (std::size_t i = 0; i < m; ++i) b.UxdHeader[i + 1] = lines[i];
+  b.UxdNHeader = static_cast<std::int16_t>(m);
+  b.Title = title;
+  b.XStep = step;
+  b.Lambda = lambda;
+  b.NPtsPerm = static_cast<std::int16_t>(n);
+  if (n > 0) {
+    b.XMinPerm = b.XPerm[1];
+    b.XStart = b.XPerm[1].f();
+    b.XMaxPerm = b.XPerm[n];
+    b.XEnd = b.XPerm[n].f();
+  }
+  ext.storeSingle(b, 10000.0f, -10000.0f);
+  return 0;
+}
+
+bool WriteUxdFile(ProfileBuffer& b, const std::string& path, Ui& ui) {
+  const std::string sep = ui.decimalSeparator();
+  const int m = std::clamp<int>(b.UxdNHeader, 0, UxdHeaderLines);
+  std::string out;
+  const int n = std::clamp<int>(b.NPtsPerm, 0, MaxPoints);
+  out.reserve(static_cast<std::size_t>(m) * 82 + static_cast<std::size_t>(n) * 20);
+
+  std::vector<std::pair<int, std::string>> rewritten;
+  bool ended = false;
+  for (int i = 1; i <= m && !ended; ++i) {
+    const std::string& stored = b.UxdHeader[i];
+    const std::string l80 = FixedTitle(stored);
+    std::string line;
+    if (KeyIs(l80, kEndKey)) {
+      line = stored;
+      ended = true;
+    } else if (l80[0] != '_') {
+      line = stored;
+    } else if (KeyIs(l80, kSampleKey)) {
+      line = SampleLine(b.Title);
+      rewritten.emplace_back(i, line);
+    } else if (KeyIs(l80, kStepKey)) {
+      line = "_STEPSIZE=" + SingleText(b.XStep, sep);
+      rewritten.emplace_back(i, line);
+    } else if (KeyIs(l80, kLambdaKey)) {
+      line = "_RANGE_WL=" + SingleText(b.Lambda, sep);
+      rewritten.emplace_back(i, line);
+    } else {
+      line = l80;
+    }
+    out += line;
+    out += fmt::kCrLf;
+  }
+  // Without its end key the file would not read back.
+  int endLine = 0;
+  if (!ended) {
+    out += "_2THETACOUNTS";
+    out += fmt::kCrLf;
+    endLine = std::min(m + 1, static_cast<int>(UxdHeaderLines));
+  }
+
+  for (int i = 1; i <= n; ++i) {
+    out += ' ';
+    out += DoubleText(RoundHalfEven(b.XPerm[i].f(), 4), sep);
+    out += "  ";
+    out += DoubleText(RoundHalfEven(b.YPerm[i].v, 2), sep);
+    out += fmt::kCrLf;
+  }
+  if (!fmt::WriteBuiltFile(ui, path, out)) return false;
+
+  for (auto& [i, line] : rewritten) b.UxdHeader[i] = std::move(line);
+  if (endLine > 0) {
+    b.UxdHeader[endLine] = "_2THETACOUNTS";
+    b.UxdNHeader = static_cast<std::int16_t>(endLine);
+  }
+  return true;
+}
+
+}  // namespace torvel

@@ -1,0 +1,37 @@
+#pragma once
+// SIEMENS/BRUKER files (*.uxd, Format option 6, FileFormat 6): a header of
+// "_KEY=value" and comment lines closed by "_2THETACOUNTS", then one line
+// of 2-theta and counts per point. The header is kept in the buffer
+// (UxdHeader, UxdNHeader) so that the file can be written back.
+#include <string>
+
+#include "formats/textfile.h"
+
+namespace torvel {
+
+class Ui;
+
+// Reads ctx.fileName into the scratch record ctx.buf. "_SAMPLE=" gives the
+// title (the whole line), "_STEPSIZ" the step, "_RANGE_W" the wavelength.
+// A file without "_SAMPLE=" gets the title " File without title " and one
+// without "_STEPSIZ" the step 0 (nothing is kept from the previous profile);
+// without "_RANGE_W" the wavelength stays. Returns 0 when read, 1 when
+// refused (the message has been shown):
+//   a data line that is not exactly two numbers (an empty line included), a
+//   header without "_2THETAC" in its first 70 lines, a number out of range:
+//   "Something wrong in input  file" ("Warning", critical icon);
+//   more than 8000 points: the common "Profile with more than 8000 points.";
+//   an unreadable file: "Error" box naming it.
+int ReadUxdFile(ReadContext& ctx);
+
+// Writes buffer b to path: the stored header with "_SAMPLE=" replaced by the
+// title (a title without that key gets it put in front), "_STEPSIZ" and
+// "_RANGE_W" by the buffer's step and wavelength (system separator), other
+// "_" lines padded to 80; then the points. A buffer without a stored header
+// gets the line "_2THETACOUNTS". On success the rewritten lines are stored
+// back into b's header, so a second save writes the same bytes. The save
+// road only sends buffers of FileFormat 6 here. A failed write shows an
+// "Error" box naming the path and keeps the old file. True when written.
+bool WriteUxdFile(ProfileBuffer& b, const std::string& path, Ui& ui);
+
+}  // namespace torvel
