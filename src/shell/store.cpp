@@ -75,6 +75,8 @@ void EraseBuffer(ProfileStore& s) {
   }
   p.NPeaks = 0;
   p.FileFormat = 0;
+  // A background computed for the erased profile belongs to nothing now.
+  if (s.BkgOwner == b) s.BkgOwner = s.BkgPoints = 0;
 }
 
 bool StoreBkgInBuffer(ProfileStore& st) {

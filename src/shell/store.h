@@ -151,7 +151,8 @@ struct ProfileStore {
 };
 
 // Clears buffer CurBuf (1..6), point 0 included, and takes it out of
-// DispList. Keeps its letter, header lines, XUnits and the card fields.
+// DispList, and drops a background result that belonged to it (BkgOwner).
+// Keeps its letter, header lines, XUnits and the card fields.
 void EraseBuffer(ProfileStore& s);
 // Stores the background result of Profile manipulation (Bkg or NetProfile
 // by BkgSubtracted) into buffer CurBuf, taking the rest from SourceBuf, and

@@ -393,6 +393,25 @@ TEST(StoreBkgInBuffer, RefusesAResultOfAnotherBufferOrLength) {
   }
 }
 
+TEST(StoreBkgInBuffer, RefusesABackgroundOfAnErasedProfile) {
+  auto s = NewStore();
+  PrepareBackground(*s, 2, 3, 0);
+  s->CurBuf = 2;
+  EraseBuffer(*s);
+  // A new profile of the same length arrives in b.
+  s->Buf[2].NPtsPerm = 3;
+  s->Buf[2].Title = FixedTitle("Another sample");
+  s->CurBuf = 5;
+  EXPECT_FALSE(StoreBkgInBuffer(*s));
+  EXPECT_TRUE(s->Buf[5].IsEmpty());
+  // Erasing another buffer leaves the result where it belongs.
+  PrepareBackground(*s, 2, 3, 0);
+  s->CurBuf = 4;
+  EraseBuffer(*s);
+  EXPECT_EQ(s->BkgOwner, 2);
+  EXPECT_EQ(s->BkgPoints, 3);
+}
+
 TEST(StoreBkgInBuffer, EmptySourceCopiesNoPoint) {
   auto s = NewStore();
   PrepareBackground(*s, 1, 0, 0);
