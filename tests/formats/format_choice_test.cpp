@@ -1,0 +1,86 @@
+// The Format window's options: captions, numbering, save checks.
+#include <gtest/gtest.h>
+
+#include "formats/format_choice.h"
+#include "shell/store.h"
+#include "support/scripted_ui.h"
+
+namespace torvel {
+namespace {
+
+using test::ScriptedUi;
+
+TEST(FormatChoice, OptionsAndFormatCodes) {
+  const int codes[] = {0, 3, 1, 2, 4, 5, 6, 7};
+  const int slots[] = {0, 9, 10, 11, 12, 57, 58, 59};
+  for (int k = 1; k <= FormatOptions; ++k) {
+    EXPECT_EQ(FileFormatOfOption(k), codes[k]) << k;
+    EXPECT_EQ(FormatHelpSlot(k), slots[k]) << k;
+  }
+  EXPECT_STREQ(FormatOptionCaption(1), "ITAL STRUCTURES     *.dat file    (One column) ");
+  EXPECT_STREQ(FormatOptionCaption(3), "Two columns  ");
+  EXPECT_STREQ(FormatOptionCaption(7), " Powder Diffraction File (from ICDD)     *.aid");
+  EXPECT_EQ(WriterForOption(7), nullptr);  // cards are never written
+  EXPECT_NE(ReaderForOption(2), nullptr);
+  EXPECT_NE(WriterForOption(3), nullptr);
+}
+
+struct SaveCase {
+  const char* what;
+  int option;
+  int format;
+  float step;
+  double first, last;
+  const char* title;  // of the refusal; "" when the check passes
+  const char* text;
+  MsgIcon icon;
+};
+
+TEST(FormatChoice, SaveChecks) {
+  const char* kCpsSize =
+      "Data files with CPS-120 format can ONLY be saved as '4096 channels' sized files.\nFiles "
+      "organized in 'channels' but with different dimensions, can be saved in TWO COLUMNS "
+      "format.";
+  const SaveCase cases[] = {
+      {"ital, variable step", 1, 2, 0.0f, 1, 2, "Variable step",
+       "Profile with variable step cannot be saved as an ITAL STRUCTURES data file.",
+       MsgIcon::None},
+      {"ital, step", 1, 2, 0.02f, 1, 2, "", "", MsgIcon::None},
+      {"cps, one column buffer", 4, 1, 1.0f, 1, 4096, "Error",
+       "Files different from \"CPS-120 (4096 channels)\" cannot be saved in this format.",
+       MsgIcon::None},
+      {"cps, 101..2100", 4, 4, 1.0f, 101, 2100, "Warning", kCpsSize, MsgIcon::Critical},
+      // The file holds no channel numbers: 101..4196 would come back as 1..4096.
+      {"cps, 101..4196", 4, 4, 1.0f, 101, 4196, "Warning", kCpsSize, MsgIcon::Critical},
+      {"cps, 1..4096", 4, 4, 1.0f, 1, 4096, "", "", MsgIcon::None},
+      {"philips, other", 5, 6, 1.0f, 1, 2, "Warning",
+       "Data files loaded with PHILIPS format ONLY be saved in this way.", MsgIcon::Critical},
+      {"philips", 5, 5, 1.0f, 1, 2, "", "", MsgIcon::None},
+      {"bruker, other", 6, 5, 1.0f, 1, 2, "Warning",
+       "Data files loaded with D0005 format ONLY be saved in this way.", MsgIcon::Critical},
+      {"bruker", 6, 6, 1.0f, 1, 2, "", "", MsgIcon::None},
+      {"one column", 2, 4, 0.0f, 1, 2, "", "", MsgIcon::None},
+      {"two columns", 3, 4, 0.0f, 1, 2, "", "", MsgIcon::None},
+  };
+  for (const SaveCase& c : cases) {
+    ProfileStore s;
+    ScriptedUi ui;
+    s.Buf[2].FileFormat = static_cast<std::int16_t>(c.format);
+    s.Buf[2].XStep = c.step;
+    s.Buf[2].XMinPerm = c.first;
+    s.Buf[2].XMaxPerm = c.last;
+    bool pass = CheckSaveOption(s, ui, c.option, 2);
+    EXPECT_EQ(pass, std::string(c.title).empty()) << c.what;
+    if (pass) {
+      EXPECT_TRUE(ui.calls.empty()) << c.what;
+    } else {
+      ASSERT_EQ(ui.calls.size(), 1u) << c.what;
+      EXPECT_EQ(ui.calls[0].title, c.title) << c.what;
+      EXPECT_EQ(ui.calls[0].text, c.text) << c.what;
+      EXPECT_EQ(ui.calls[0].icon, c.icon) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace torvel

@@ -1,0 +1,175 @@
+// The store side of the pickers and the dispatcher: commit on success, the
+// temporary copy, the save dialog; the title and wavelength dialogs' logic.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/dialogs.h"
+#include "shell/dispatch.h"
+#include "shell/store.h"
+#include "support/scripted_ui.h"
+#include "support/temp_files.h"
+
+namespace torvel {
+namespace {
+
+using test::ScriptedUi;
+using test::TempDir;
+
+TEST(Dispatch, ReadIntoBufferCommitsOnlyOnSuccess) {
+  ProfileStore s;
+  s.Buf[2].Title = FixedTitle("old");
+  s.Buf[2].NPtsPerm = 5;
+  auto refuse = [](ProfileBuffer& p) {
+    p.Title = EmptyTitleText;
+    p.NPtsPerm = 0;
+    return 1;
+  };
+  EXPECT_EQ(ReadIntoBuffer(s, 2, refuse), 1);
+  EXPECT_EQ(s.Buf[2].Title, FixedTitle("old"));
+  EXPECT_EQ(s.Buf[2].NPtsPerm, 5);
+  auto accept = [](ProfileBuffer& p) {
+    EXPECT_EQ(p.NPtsPerm, 5);  // starts as a copy of the buffer
+    p.NPtsPerm = 1;
+    return 0;
+  };
+  EXPECT_EQ(ReadIntoBuffer(s, 2, accept), 0);
+  EXPECT_EQ(s.Buf[2].NPtsPerm, 1);
+  EXPECT_EQ(s.Buf[2].Title, FixedTitle("old"));
+}
+
+// The permanent extents are rewritten from the first and last point whatever
+// the reader set; falling abscissae give a negative window.
+TEST(Dispatch, CopyPermToTemp) {
+  ProfileBuffer p;
+  p.NPtsPerm = 3;
+  p.XMinPerm = 99.0;
+  p.XMaxPerm = 100.0;
+  p.YMinPerm = Cell(1.0f);
+  p.YMaxPerm = Cell(9.0f);
+  const float xs[] = {30.0f, 20.0f, 10.0f}, ys[] = {1.0f, 9.0f, 4.0f};
+  for (int i = 1; i <= 3; ++i) {
+    p.XPerm[i] = Cell(xs[i - 1]);
+    p.YPerm[i] = Cell(ys[i - 1]);
+  }
+  p.XTemp[4] = Cell(55.0f);  // beyond the count: untouched
+  CopyPermToTemp(p);
+  EXPECT_EQ(p.XMinPerm.v, 30.0);
+  EXPECT_EQ(p.XMaxPerm.v, 10.0);
+  EXPECT_EQ(p.XMinTemp.v, 30.0);
+  EXPECT_EQ(p.XMaxTemp.v, 10.0);
+  EXPECT_EQ(p.YMinTemp.v, 1.0);
+  EXPECT_EQ(p.YMaxTemp.v, 9.0);
+  EXPECT_EQ(p.NPtsTemp, 3);
+  EXPECT_EQ(p.XTemp[2].v, 20.0);
+  EXPECT_EQ(p.YTemp[3].v, 4.0);
+  EXPECT_EQ(p.XTemp[4].v, 55.0);
+}
+
+TEST(Dispatch, PickerRows) {
+  ProfileBuffer p;
+  EXPECT_EQ(PickerRowText(p), " Empty");
+  p.Title = FixedTitle("Quartz");
+  EXPECT_EQ(PickerRowText(p), FixedTitle("Quartz"));
+}
+
+class SaveDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.CurBuf = 2;
+    s.SaveMode = True;
+  }
+  ProfileStore s;
+  ScriptedUi ui;
+  TempDir tmp;
+};
+
+TEST_F(SaveDialog, FilterByFormat) {
+  const int expected[] = {1, 1, 1, 1, 3, 4, 5, 1};  // format codes 0..7
+  for (int f = 0; f <= 7; ++f) {
+    s.Buf[2].FileFormat = static_cast<std::int16_t>(f);
+    s.SaveMode = True;
+    ui.files = {tmp.path("new.dat")};
+    ui.clear();
+    EXPECT_TRUE(ChooseSaveFile(s, ui));
+    ASSERT_EQ(ui.callsOf("save").size(), 1u);
+    EXPECT_EQ(ui.callsOf("save")[0].file.filterIndex, expected[f]) << f;
+    EXPECT_EQ(ui.callsOf("save")[0].file.filter,
+              "All Files (*.*)|*.*| dat Files (*.dat)|*.dat| adf Files (*.adf)|*.adf| udf Files "
+              "(*.udf)|*.udf| uxd Files (*uxd)|*.uxd");
+    EXPECT_EQ(s.FileName, tmp.path("new.dat"));
+    EXPECT_EQ(s.SaveMode, True);
+  }
+}
+
+TEST_F(SaveDialog, CancelOrEmptyEndsTheSave) {
+  for (std::optional<std::string> answer : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    s.SaveMode = True;
+    s.FileName = "before";
+    ui.files = {answer};
+    EXPECT_FALSE(ChooseSaveFile(s, ui));
+    EXPECT_EQ(s.SaveMode, False);
+    EXPECT_EQ(s.FileName, "before");
+  }
+}
+
+TEST_F(SaveDialog, OverwriteQuestion) {
+  std::string path = tmp.write("old.dat", "x");
+  ui.files = {path, path};
+  ui.answers = {MsgAnswer::No, MsgAnswer::Yes};
+  EXPECT_FALSE(ChooseSaveFile(s, ui));
+  EXPECT_EQ(s.SaveMode, False);
+  ASSERT_NE(ui.lastMessage(), nullptr);
+  EXPECT_EQ(ui.lastMessage()->text, "file  " + path + "  already exists!!\n\nOverwrite ?");
+  EXPECT_EQ(ui.lastMessage()->title, "Information");
+  EXPECT_EQ(ui.lastMessage()->buttons, MsgButtons::YesNo);
+  EXPECT_EQ(ui.lastMessage()->icon, MsgIcon::Information);
+  s.SaveMode = True;
+  EXPECT_TRUE(ChooseSaveFile(s, ui));
+  EXPECT_EQ(s.SaveMode, True);
+  EXPECT_EQ(test::ReadBytes(path), "x");  // nothing written yet
+}
+
+TEST(TitleDialogs, BoxText) {
+  EXPECT_EQ(TitleBoxText(FixedTitle("Quartz  run")), "Quartz  run");
+  EXPECT_EQ(TitleBoxText(EmptyTitleText), "");
+  std::string full(80, 'q');
+  EXPECT_EQ(TitleBoxText(full), full);
+  EXPECT_EQ(TitleFromBox(""), EmptyTitleText);
+  EXPECT_EQ(TitleFromBox(full), full);
+}
+
+TEST(WavelengthDialog, Choices) {
+  ASSERT_EQ(WavelengthChoices.size(), 10u);
+  EXPECT_STREQ(WavelengthChoices[0].text, "1.54184   (Cu  K-a1+ K-a2)");
+  EXPECT_STREQ(WavelengthChoices[8].text, "1.65919   (Ni    K-a1  + K-a2) ");
+  EXPECT_STREQ(WavelengthOpeningText, "1.54184   (Cu   K-a1+ K-a2)");
+}
+
+struct LambdaCase {
+  const char* text;
+  const char* sep;
+  float value;
+};
+
+TEST(WavelengthDialog, ValueOfText) {
+  // Hand-worked: the first numeric word counts, wherever it stands.
+  const LambdaCase cases[] = {
+      {"1.54184   (Cu   K-a1+ K-a2)", ".", 1.54184f},
+      {"1.54056   (Cu  K-a1)", ".", 1.54056f},
+      {"Cu 1.5406", ".", 1.5406f},
+      {"copper", ".", 0.0f},
+      {"1,5406", ".", 1.0f},     // the comma separates words
+      {"1,5406", ",", 1.5406f},  // the system's separator is a decimal point
+      {"0,71073   (Mo  K-a1 + K-a2)", ",", 0.71073f},
+      {"1.5406", ",", 1.5406f},
+  };
+  for (const LambdaCase& c : cases) {
+    ParsedLineData parsed;
+    ScriptedUi ui;
+    EXPECT_EQ(WavelengthFromText(c.text, c.sep, parsed, ui), c.value) << c.text << " " << c.sep;
+  }
+}
+
+}  // namespace
+}  // namespace torvel
