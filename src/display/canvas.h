@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+class QImage;  // a bitmap; only the Qt canvases look inside
+
 namespace torvel {
 
 // Colours as RGB integers with red in the low byte (0x0000FF is red).
@@ -33,6 +35,25 @@ struct UserScale {
 // The profile figures: 6975 x 5415 twips, top edge at 98 mm, y upward.
 inline constexpr UserScale kFigureScale{0, 98, 56.6929, 56.6929, true, 6975 / 56.6929,
                                         5415 / 56.6929};
+// The taller figures of the Zoom and arithmetic result windows: 6975 x 5535 twips.
+inline constexpr UserScale kTallFigureScale{0, 98, 56.6929, 56.6929, true, 6975 / 56.6929,
+                                            5535 / 56.6929};
+// The small stick figures (card viewer, calibration, cell refinement):
+// 8175 x 2895 twips, top edge at 45, y upward.
+inline constexpr UserScale kSmallScale{0, 45, 69.4088, 63.0, true, 8175 / 69.4088,
+                                       2895 / 63.0};
+// The Multiprofile legend: 6615 x 1215 twips in millimetres, y downward.
+inline constexpr UserScale kLegendScale{0, 0, 56.6929, 56.6929, false, 6615 / 56.6929,
+                                        1215 / 56.6929};
+
+// Screen pictures have 15 twips per pixel (96 dpi).
+inline constexpr double kTwipsPerPixel = 15.0;
+
+// Whether a font name is the Symbol font (any case).
+bool IsSymbolFont(std::string_view name);
+// What the Symbol font shows for a text: Latin letters become the Greek
+// letters at their places ("2q" is 2 and theta, "l" lambda), as UTF-8.
+std::string SymbolToGreek(std::string_view text);
 
 class Canvas {
  public:
@@ -67,6 +88,10 @@ class Canvas {
   virtual void newPage() {}
   // Finishes the document; false when it could not be written.
   virtual bool endDoc() { return true; }
+
+  // Draws a bitmap stretched to the rectangle whose top-left corner is at
+  // (x, y), w x h user units (printers; screens draw it too).
+  virtual void paintPicture(const QImage& image, double x, double y, double w, double h) {}
 };
 
 }  // namespace torvel

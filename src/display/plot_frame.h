@@ -1,0 +1,110 @@
+#pragma once
+// The figure frame: axes, ticks, labels and the zero line, for the screen
+// figure (115 x 90 mm frame at (5,5), y upward), the printed page (the same
+// frame with its top-left corner at (x0, y0), y downward) and the small
+// stick-figure frame.
+//
+// The layout is computed once as data (LayoutFrame) and drawn by any canvas
+// (DrawFrameLayout); DrawPlotFrame, PrintPlotFrame and DrawAxes add the
+// shared cells, the refusal message and, on paper, the captions.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/canvas.h"
+#include "platform/ui.h"
+#include "shell/store.h"
+
+namespace torvel {
+
+// The refusal of a window of zero width or zero height (screen figures).
+inline constexpr std::string_view kNullWindowMessage =
+    "For some reason the width of the window to be displayed is NULL. This leads to an "
+    "error 'divide by 0'. Return to main menu.";
+// The same refusal as the printed frame and the stick-figure copies word it.
+inline constexpr std::string_view kNullWindowMessageReurn =
+    "For some reason the width of the window to be displayed is NULL. This leads to an "
+    "error 'divide by 0'. Reurn to main menu.";
+
+enum class FramePlace { Screen, Paper, Small };
+
+struct FrameTick {
+  double value = 0;   // the tick value t
+  double pos = 0;     // X of an x tick, Y of a y tick
+  std::string label;  // as printed
+  double labelX = 0, labelY = 0;  // the label's top-left corner
+};
+
+struct FrameLayout {
+  enum Refusal { None, ZeroWidth, ZeroSpan };
+  FramePlace place = FramePlace::Screen;
+  double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  double width = 0, ySpan = 0;
+  bool negY = false;  // ymin < 0 (never on the small frame)
+  Refusal refusal = None;
+
+  // Frame and plot area. On paper FrameLeft/FrameBottom are x0/y0 and
+  // FrameTop is the lower edge (y0 + 90).
+  double frameLeft = 0, frameBottom = 0, frameRight = 0, frameTop = 0;
+  double plotLeft = 0, plotBottom = 0, plotRight = 0, plotTop = 0;
+  // Valid when not refused (XScale also on ZeroSpan).
+  double xScale = 0, yScale = 0, yZero = 0;
+  double xStep = 0, yStep = 0;
+
+  // The frame rectangle as four lines in drawing order (x1, y1, x2, y2).
+  double border[4][4] = {};
+  std::vector<FrameTick> xTicks, yTicks;
+  // The red "0" of the zero line (negY only).
+  double zeroLabelX = 0, zeroLabelY = 0;
+};
+
+// The tick steps chosen from the width of the window and from its y span.
+double XTickStep(double width);
+double YTickStep(double ySpan);
+// The left offset w of a y label from PlotLeft, by the tick value.
+double YLabelOffset(double t);
+// An x tick label: "#####" for whole values (0 gives ""), "####.###" else,
+// with `sep` as the decimal separator.
+std::string XTickLabel(double t, std::string_view sep);
+
+// The whole frame for a window. x0, y0: the paper corner (Paper only). The
+// small frame accumulates its ticks in single precision.
+FrameLayout LayoutFrame(double xmin, double xmax, double ymin, double ymax, FramePlace place,
+                        std::string_view sep, double x0 = 0, double y0 = 0);
+
+// Draws the layout: the frame rectangle, then, unless refused, the axes,
+// the red zero line with its "0" (ForeColor black afterwards), the x ticks
+// and labels, the y ticks and labels. Lines and labels in ForeColor.
+void DrawFrameLayout(const FrameLayout& f, Canvas& pic);
+
+// Stores the layout's cells in store.Plot and NegY(CurBuf) as the frame
+// does: frame and plot-area cells always; XScale unless the width is zero;
+// YScale and YZero (YZero only with a negative ymin) unless refused.
+// On paper FrameLeft and FrameBottom are left alone.
+void ApplyFrameCells(ProfileStore& store, const FrameLayout& f);
+
+// Draws the screen frame for the window into a figure picture and sets the
+// plot geometry. A window of zero width or zero y span is refused after the
+// frame rectangle with the "Error" message; the caller is not told.
+void DrawPlotFrame(ProfileStore& store, Ui& ui, Canvas& pic, double xmin, double xmax,
+                   double ymin, double ymax);
+// Sets the plot geometry of the screen frame without drawing. A zero width
+// or y span keeps the previous scale of that axis; nothing is refused.
+void SetPlotScale(ProfileStore& store, double xmin, double xmax, double ymin, double ymax);
+
+// The scales the small frame leaves in its window's own fields.
+struct SmallFrameScales {
+  float XScale = 0, YScale = 0;
+};
+// The small stick-figure frame (frame (3,2)-(115,43), plot area
+// (13,10)-(112,40)) on a picture with the small scale. Refuses a zero width
+// (before XScale changes) or ymax = 0 (after) with `nullMessage` titled
+// "Error". Touches no shared cell.
+void DrawAxes(Ui& ui, Canvas& pic, float xmin, float xmax, float ymin, float ymax,
+              SmallFrameScales& scales, std::string_view nullMessage = kNullWindowMessage);
+
+// Picture y of an intensity in the current screen figure: from YZero when
+// NegY(CurBuf) is 1, else from PlotBottom.
+double PlotBase(const ProfileStore& store);
+
+}  // namespace torvel

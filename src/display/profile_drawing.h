@@ -1,0 +1,39 @@
+#pragma once
+// Drawing the working (temporary) profile of one buffer into a figure
+// picture, and the information texts of the window that shows it.
+#include <string>
+
+#include "display/canvas.h"
+#include "platform/ui.h"
+#include "shell/store.h"
+
+namespace torvel {
+
+// The window whose boxes receive the texts, chosen by the mode flags.
+enum class ProfileWindow { Manipulation, Fit, DisplayAndWork };
+
+struct ProfileDrawing {
+  // The window was narrower than 0.00001 (or reversed): nothing was drawn,
+  // no text is given, and the boxes must stay as they are.
+  bool failed = false;
+  ProfileWindow window = ProfileWindow::DisplayAndWork;
+  // The six texts for Text6, Text7, Text9, Text1, Text2 and Text5.
+  std::string Text6, Text7, Text9, Text1, Text2, Text5;
+  // Display and Work only: the axis captions were printed.
+  bool captionsDrawn = false;
+  // Display and Work with Lambda = 0: open the wavelength frame Frame3,
+  // disable Edit, Zoom, Arithmetic, Save and Man. Expl., enable Main Menu and
+  // hide the rubber band.
+  bool askWavelength = false;
+  // The first step was above 0.97: the figure is in channels.
+  bool channels = false;
+};
+
+// Draws buffer b's temporary profile: sets PlotXMin..PlotYMax, draws the
+// frame (DrawPlotFrame), the polyline in ForeColor (segments with an end
+// outside the x window or above PlotTop are left out whole), and in Display
+// and Work the captions. Clears nothing. The texts use the system's decimal
+// separator.
+ProfileDrawing DrawProfile(ProfileStore& store, Ui& ui, Canvas& pic, int b);
+
+}  // namespace torvel
