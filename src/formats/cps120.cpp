@@ -32,12 +32,16 @@ int ReadCps120File(ReadContext& ctx) {
   TruncationNotice notice{&ctx.ui};
 
   // Record 1: the channel count, only used in the title.
-  ParseInputLine(p, lines[0], &notice);
+  ParseCounts c = ParseInputLine(p, lines[0], &notice);
+  if (c.numbers == 0) {
+    fmt::RefuseFile(ctx, "The first record holds no channel count: it is not a CPS-120 file.");
+    return 1;
+  }
   std::string title = SingleText(p.ParsedNum[1], sep) + "  ";
 
   // Record 2: date and time.
   const std::string dateLine = FixedTitle(lines[1]);
-  ParseCounts c = ParseInputLine(p, dateLine, &notice);
+  c = ParseInputLine(p, dateLine, &notice);
   if (c.words > 7) {
     ctx.ui.message("Something wrong in the second record of the file", "Warning",
                    MsgButtons::Ok, MsgIcon::Critical);
@@ -68,7 +72,13 @@ int ReadCps120File(ReadContext& ctx) {
   fmt::Extents ext;
   int n = 0;
   for (std::size_t r = kFirstDataRecord; r < lines.size(); ++r) {
-    ParseInputLine(p, lines[r], &notice);
+    if (ParseInputLine(p, lines[r], &notice).words > 0) {
+      std::string why = "Record ";
+      why += IntText(static_cast<long long>(r) + 1);
+      why += " holds text where a CPS-120 file has intensities.";
+      fmt::RefuseFile(ctx, why);
+      return 1;
+    }
     for (int j = 1; j <= kFieldsPerRecord; ++j) {
       ++n;
       if (n > MaxPoints) {
@@ -128,6 +138,10 @@ bool WriteCps120File(const ProfileBuffer& b, const std::string& path, Ui& ui) {
     if (ch % kFieldsPerRecord == 0) out += fmt::kCrLf;
   }
   return fmt::WriteBuiltFile(ui, path, out);
+}
+
+int WriteCps120File(ProfileStore& s, Ui& ui) {
+  return WriteCps120File(s.Cur(), s.FileName, ui) ? 0 : 1;
 }
 
 }  // namespace torvel

@@ -16,9 +16,10 @@ class Ui;
 //   more than 7 words on record 2: "Something wrong in the second record of
 //   the file" ("Warning", critical icon);
 //   more than 8000 points: the common "Profile with more than 8000 points.";
-//   a file without a data record (under 10 records), a measuring time beyond
-//   the 16-bit range, a number out of range, an unreadable file: "Error" box
-//   naming the file.
+//   a first record without a number, a file without a data record (under 10
+//   records), a data record holding text (the file is of another format), a
+//   measuring time beyond the 16-bit range, a number out of range, an
+//   unreadable file: "Error" box naming the file.
 int ReadCps120File(ReadContext& ctx);
 
 // Writes channels 1..4096 of buffer b to path with the system's decimal
@@ -28,5 +29,9 @@ int ReadCps120File(ReadContext& ctx);
 // naming the path. A failed write shows an "Error" box naming the path and
 // keeps the old file. True when the file was written.
 bool WriteCps120File(const ProfileBuffer& b, const std::string& path, Ui& ui);
+
+// As the Format window calls it: writes buffer CurBuf to FileName; 0 when
+// written, 1 when refused or the write failed (the user has been told).
+int WriteCps120File(ProfileStore& s, Ui& ui);
 
 }  // namespace torvel

@@ -3,6 +3,11 @@
 #include <array>
 
 #include "formats/columns.h"
+#include "formats/cps120.h"
+#include "formats/icdd.h"
+#include "formats/ital.h"
+#include "formats/udf.h"
+#include "formats/uxd.h"
 #include "platform/ui.h"
 #include "shell/dispatch.h"
 
@@ -22,13 +27,15 @@ struct OptionInfo {
 const std::array<OptionInfo, FormatOptions + 1>& Options() {
   static const std::array<OptionInfo, FormatOptions + 1> table{{
       {"", "", 0, 0, nullptr, nullptr},
-      {"ITAL STRUCTURES     *.dat file    (One column) ", "ITAL STRUCTURES", 3, 9, nullptr,
-       nullptr},
+      {"ITAL STRUCTURES     *.dat file    (One column) ", "ITAL STRUCTURES", 3, 9,
+       &ReadItalStructuresFile, &WriteItalStructuresFile},
       {"One column", "One column", 1, 10, &ReadOneColumnFile, &WriteOneColumnFile},
       {"Two columns  ", "Two columns", 2, 11, &ReadTwoColumnsFile, &WriteTwoColumnsFile},
-      {"CPS-120 Detector  ( 4096 channels)  *.adf  file", "CPS-120", 4, 12, nullptr, nullptr},
-      {"PHILIPS    *.udf  file", "PHILIPS", 5, 57, nullptr, nullptr},
-      {"SIEMENS/BRUKER  *.uxd   file", "SIEMENS/BRUKER", 6, 58, nullptr, nullptr},
+      {"CPS-120 Detector  ( 4096 channels)  *.adf  file", "CPS-120", 4, 12, &ReadCps120File,
+       &WriteCps120File},
+      {"PHILIPS    *.udf  file", "PHILIPS", 5, 57, &ReadUdfFile, &WriteUdfFile},
+      {"SIEMENS/BRUKER  *.uxd   file", "SIEMENS/BRUKER", 6, 58, &ReadUxdFile,
+       &WriteUxdFile},
       {" Powder Diffraction File (from ICDD)     *.aid", "ICDD card", 7, 59, nullptr, nullptr},
   }};
   return table;
@@ -103,13 +110,23 @@ bool CheckSaveOption(const ProfileStore& s, Ui& ui, int option, int b) {
   }
 }
 
-int ReadFileIntoBuffer(ProfileStore& s, Ui& ui, int b) {
+int ReadFileIntoBuffer(ProfileStore& s, Ui& ui, int b, const AskWavelength& askWavelength) {
+  std::string file = s.FileName;
+  if (s.InpFormat == 7) {
+    if (!askWavelength) {
+      ShowFormatNotAvailable(ui, 7, false);
+      return 1;
+    }
+    return ReadIntoBuffer(s, b, [&](ProfileBuffer& scratch) {
+      ReadContext ctx{s, ui, file, scratch, b};
+      return ReadIcddCardFile(ctx, askWavelength);
+    });
+  }
   FormatReader reader = ReaderForOption(s.InpFormat);
   if (!reader) {
     ShowFormatNotAvailable(ui, s.InpFormat, false);
     return 1;
   }
-  std::string file = s.FileName;
   return ReadIntoBuffer(s, b, [&](ProfileBuffer& scratch) {
     ReadContext ctx{s, ui, file, scratch, b};
     return reader(ctx);

@@ -9,6 +9,7 @@
 // 3 ITAL STRUCTURES, 4 CPS-120, 5 PHILIPS, 6 SIEMENS/BRUKER, 7 ICDD card.
 #include <string>
 
+#include "formats/icdd.h"
 #include "formats/textfile.h"
 
 namespace torvel {
@@ -26,7 +27,8 @@ const char* FormatOptionCaption(int option);
 int FormatHelpSlot(int option);
 // The format code the option's reader stores.
 int FileFormatOfOption(int option);
-// The option's reader and writer; nullptr where there is none (yet).
+// The option's reader and writer; nullptr where there is none (the card
+// reader, option 7, also needs the wavelength dialog: see ReadFileIntoBuffer).
 FormatReader ReaderForOption(int option);
 FormatWriter WriterForOption(int option);
 
@@ -40,7 +42,8 @@ bool CheckSaveOption(const ProfileStore& s, Ui& ui, int option, int b);
 
 // Reads FileName into buffer b with the reader of InpFormat. The reader
 // works on a scratch copy; buffer b takes it only when the file was read.
+// An ICDD card asks for its wavelength through `askWavelength`.
 // Returns 0 when read, 1 when the file was refused (the user was told).
-int ReadFileIntoBuffer(ProfileStore& s, Ui& ui, int b);
+int ReadFileIntoBuffer(ProfileStore& s, Ui& ui, int b, const AskWavelength& askWavelength = {});
 
 }  // namespace torvel

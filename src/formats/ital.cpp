@@ -127,4 +127,8 @@ bool WriteItalStructuresFile(const ProfileBuffer& b, const std::string& path, Ui
   return fmt::WriteBuiltFile(ui, path, out);
 }
 
+int WriteItalStructuresFile(ProfileStore& s, Ui& ui) {
+  return WriteItalStructuresFile(s.Cur(), s.FileName, ui) ? 0 : 1;
+}
+
 }  // namespace torvel

@@ -28,4 +28,8 @@ int ReadItalStructuresFile(ReadContext& ctx);
 // the path and keeps the old file. True when the file was written.
 bool WriteItalStructuresFile(const ProfileBuffer& b, const std::string& path, Ui& ui);
 
+// As the Format window calls it: writes buffer CurBuf to FileName; 0 when
+// written, 1 when refused or the write failed (the user has been told).
+int WriteItalStructuresFile(ProfileStore& s, Ui& ui);
+
 }  // namespace torvel

@@ -196,4 +196,8 @@ bool WriteUdfFile(const ProfileBuffer& b, const std::string& path, Ui& ui) {
   return fmt::WriteBuiltFile(ui, path, out);
 }
 
+int WriteUdfFile(ProfileStore& s, Ui& ui) {
+  return WriteUdfFile(s.Cur(), s.FileName, ui) ? 0 : 1;
+}
+
 }  // namespace torvel

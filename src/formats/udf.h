@@ -35,4 +35,8 @@ int ReadUdfFile(ReadContext& ctx);
 // when the file was written.
 bool WriteUdfFile(const ProfileBuffer& b, const std::string& path, Ui& ui);
 
+// As the Format window calls it: writes buffer CurBuf to FileName; 0 when
+// written, 1 when refused or the write failed (the user has been told).
+int WriteUdfFile(ProfileStore& s, Ui& ui);
+
 }  // namespace torvel

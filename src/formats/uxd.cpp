@@ -162,4 +162,8 @@ bool WriteUxdFile(ProfileBuffer& b, const std::string& path, Ui& ui) {
   return true;
 }
 
+int WriteUxdFile(ProfileStore& s, Ui& ui) {
+  return WriteUxdFile(s.Cur(), s.FileName, ui) ? 0 : 1;
+}
+
 }  // namespace torvel

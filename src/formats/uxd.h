@@ -34,4 +34,8 @@ int ReadUxdFile(ReadContext& ctx);
 // "Error" box naming the path and keeps the old file. True when written.
 bool WriteUxdFile(ProfileBuffer& b, const std::string& path, Ui& ui);
 
+// As the Format window calls it: writes buffer CurBuf to FileName; 0 when
+// written, 1 when refused or the write failed (the user has been told).
+int WriteUxdFile(ProfileStore& s, Ui& ui);
+
 }  // namespace torvel
