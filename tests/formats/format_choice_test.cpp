@@ -20,9 +20,11 @@ TEST(FormatChoice, OptionsAndFormatCodes) {
   EXPECT_STREQ(FormatOptionCaption(1), "ITAL STRUCTURES     *.dat file    (One column) ");
   EXPECT_STREQ(FormatOptionCaption(3), "Two columns  ");
   EXPECT_STREQ(FormatOptionCaption(7), " Powder Diffraction File (from ICDD)     *.aid");
+  for (int k = 1; k <= 6; ++k) {
+    EXPECT_NE(ReaderForOption(k), nullptr) << k;
+    EXPECT_NE(WriterForOption(k), nullptr) << k;
+  }
   EXPECT_EQ(WriterForOption(7), nullptr);  // cards are never written
-  EXPECT_NE(ReaderForOption(2), nullptr);
-  EXPECT_NE(WriterForOption(3), nullptr);
 }
 
 struct SaveCase {
