@@ -264,15 +264,18 @@ TEST(FitCycles, NoiseFreePeakChiSquareSequenceAndConvergence) {
   EXPECT_TRUE(e.ui.messageTexts().empty());
 }
 
-TEST(FitCycles, TheFirstCallReportsTheStartingChiSquare) {
+TEST(FitCycles, TheFirstCallReturnsTheChiSquareAfterItsStep) {
   Engine e = NoiseFree();
-  // A step from the exact parameters cannot be lower than the tiny start.
-  e.SetPeak(1, {30, 1000, 0.10f, 0.15f, 0.6f, 0.4f});
-  e.SetCubic(100, -5, 0, 0);
-  e.fit->FitParam[2] = 1000.5f;  // chi-square 0.25 * sum of shape^2, not 0
-  e.Start();
-  // Both outcomes return the chi-square of the accepted set.
+  FitMatrix alpha;
+  FitVector beta{};
+  float start = 0;
+  FitNormalEquations(*e.fit, e.ndata, e.fit->FitParam, 77, e.fit->FitList, e.fit->NFit, alpha,
+                     beta, 100, start);
+  ASSERT_EQ(e.Start(), FitStepResult::Accepted);
+  EXPECT_LT(e.eng->FitChiSq, start);  // the lower trial value
   EXPECT_EQ(e.eng->FitChiSq, e.fit->ChiSqPrev);
+  // A rejected first step returns the starting value: see
+  // FitDamping.EqualChiSquareIsRejectedAndTheDampingGrows.
 }
 
 TEST(FitCycles, TheDampingFactorNeverReachesZero) {
