@@ -1,0 +1,38 @@
+#pragma once
+// The wavelength dialog Form33 (modal): the wavelength of an ICDD card.
+#include <QDialog>
+#include <optional>
+
+#include "shell/forms/app.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace torvel {
+
+class Form33 : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr const char* kName = "Form33";
+  explicit Form33(App& app, QWidget* parent = nullptr);
+
+  // OK: the wavelength of the box's text (0 when it holds no number).
+  void cmdComboOK_Click();
+  // The value taken by OK; none when the window was closed otherwise.
+  std::optional<float> result() const { return result_; }
+
+  QLabel* Label1 = nullptr;
+  QComboBox* Combo1 = nullptr;
+  QPushButton* cmdComboOK = nullptr;
+
+ private:
+  App& app_;
+  std::optional<float> result_;
+};
+
+// Shows Form33 modal and returns the wavelength its OK took, or none when
+// it was closed by its close box.
+std::optional<float> AskWavelength(App& app);
+
+}  // namespace torvel
