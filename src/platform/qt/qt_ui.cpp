@@ -6,6 +6,8 @@
 #include <QInputDialog>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
@@ -15,6 +17,7 @@
 #include <cmath>
 
 #include "display/canvas.h"
+#include "display/painter_canvas.h"
 #include "platform/qt/xrandr_modes.h"
 
 namespace torvel {
@@ -164,10 +167,13 @@ std::optional<std::string> QtUi::saveFileDialog(const FileDialogRequest& req) {
 }
 
 std::unique_ptr<Canvas> QtUi::printDialog(PrintOrientation orientation) {
-  // TODO(integrator): QPrintDialog on a QPrinter in the given orientation,
-  // returning the display's page canvas on that printer once it exists.
-  (void)orientation;
-  return nullptr;
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setPageOrientation(orientation == PrintOrientation::Landscape
+                                  ? QPageLayout::Landscape
+                                  : QPageLayout::Portrait);
+  QPrintDialog dlg(printer.get(), QApplication::activeWindow());
+  if (dlg.exec() != QDialog::Accepted) return nullptr;
+  return std::make_unique<PageCanvas>(std::unique_ptr<QPagedPaintDevice>(std::move(printer)));
 }
 
 void QtUi::setBusy(bool busy) {
