@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "formats/forms/format_window.h"
+#include "formats/forms/preview_window.h"
+#include "shell/forms/pickers.h"
 #include "shell/forms/placeholders.h"
 #include "shell/forms/system_config.h"
 #include "shell/sysconfig.h"
@@ -202,7 +205,7 @@ void Form1::cmdInp_Click() {
   if (!name) return;
   store().FileName = *name;
   if (store().FileName.empty()) return;
-  app.windows.open<Form4>();
+  ShowPreview(app);
 }
 
 void Form1::cmdOut_Click() {

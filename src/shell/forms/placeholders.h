@@ -28,15 +28,12 @@ class PlaceholderForm : public Form {
     explicit Name(App& app) : PlaceholderForm(app, Caption, ShowsOnLoad) {}      \
   };
 
-TORVEL_PLACEHOLDER(Form4, "Form4", false)                      // file preview
 TORVEL_PLACEHOLDER(Form5, "On line Help", false)               // help window
-TORVEL_PLACEHOLDER(Form7, "Format", false)                     // Format window
-TORVEL_PLACEHOLDER(Form10, "Select one profile to display", false)
-TORVEL_PLACEHOLDER(Form11, "Select profile(s) to display", false)
 TORVEL_PLACEHOLDER(Form16, "Select buffer (form 16)", false)
 TORVEL_PLACEHOLDER(Form17, "Select buffer (form 17)", false)
 TORVEL_PLACEHOLDER(Form24, "Calibration", true)
 TORVEL_PLACEHOLDER(Form27, "Select buffer (Form27)", false)
+TORVEL_PLACEHOLDER(Form34, "Peaks", false)                     // card viewer
 
 #undef TORVEL_PLACEHOLDER
 

@@ -33,6 +33,6 @@ class Form33 : public QDialog {
 
 // Shows Form33 modal and returns the wavelength its OK took, or none when
 // it was closed by its close box.
-std::optional<float> AskWavelength(App& app);
+std::optional<float> ShowWavelengthDialog(App& app);
 
 }  // namespace torvel

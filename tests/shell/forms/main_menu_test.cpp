@@ -14,6 +14,9 @@
 
 #include "shell/forms/app.h"
 #include "shell/forms/main_menu.h"
+#include "formats/forms/format_window.h"
+#include "formats/forms/preview_window.h"
+#include "shell/forms/pickers.h"
 #include "shell/forms/placeholders.h"
 #include "shell/forms/system_config.h"
 #include "support/scripted_ui.h"
@@ -202,7 +205,8 @@ TEST_F(MainMenuTest, PlaceholdersCarryTheRealCaptions) {
 TEST_F(MainMenuTest, LoadAsksForADataFileAndOpensThePreview) {
   Form1& f = start();
   store->NSelected = 3;
-  ui.files.push_back(std::string("/data/scan.dat"));
+  const std::string scan = std::string(TORVEL_TEST_DATA) + "/formats/twocol.txt";
+  ui.files.push_back(scan);
   f.cmdInp->click();
 
   auto opens = ui.callsOf("open");
@@ -212,7 +216,7 @@ TEST_F(MainMenuTest, LoadAsksForADataFileAndOpensThePreview) {
             "(*.udf)|*.udf| uxd Files (*.uxd)|*.uxd| aid Files (*.aid)|*.aid");
   EXPECT_EQ(opens[0].file.filterIndex, 2);
   EXPECT_EQ(store->NSelected, 1);
-  EXPECT_EQ(store->FileName, "/data/scan.dat");
+  EXPECT_EQ(store->FileName, scan);
   ASSERT_TRUE(shown<Form4>());
   EXPECT_EQ(app->windows.find<Form4>()->windowTitle(), "Form4");
 }

@@ -1,0 +1,109 @@
+#include "formats/forms/format_window.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "formats/format_choice.h"
+#include "shell/forms/dispatcher.h"
+#include "shell/forms/pickers.h"
+#include "shell/forms/placeholders.h"
+
+namespace torvel {
+
+Form7::Form7(App& a) : Form(a) {
+  setWindowTitle("Format");
+  Label1 = new QLabel("Format specifications", this);
+  Label1->setObjectName("Label1");
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(Label1, 0, 0, 1, 2);
+  group_ = new QButtonGroup(this);
+  for (int k = 1; k <= FormatOptions; ++k) {
+    Option[k] = new QRadioButton(QString::fromLatin1(FormatOptionCaption(k)), this);
+    Option[k]->setObjectName(QString("Option%1").arg(k));
+    group_->addButton(Option[k], k);
+    Command[k] = new QPushButton("?", this);
+    Command[k]->setObjectName(QString("Command%1").arg(k));
+    Command[k]->setFixedWidth(28);
+    grid->addWidget(Option[k], k, 0);
+    grid->addWidget(Command[k], k, 1);
+    connect(Option[k], &QRadioButton::clicked, this, [this, k] { Option_Click(k); });
+    connect(Command[k], &QPushButton::clicked, this, [this, k] { Command_Click(k); });
+  }
+}
+
+void Form7::Form_Load() {
+  save_ = store().SaveMode != False;
+  buffer_ = store().CurBuf;
+  file_ = store().FileName;
+  for (int k = 1; k <= FormatOptions; ++k) Unselect(k);
+  if (save_) {
+    Option[7]->setEnabled(false);
+    if (buffer_ >= 1 && buffer_ <= NBuffers && store().Buf[buffer_].FileFormat == 7)
+      for (int k = 1; k <= 6; ++k) Option[k]->setEnabled(false);
+  }
+}
+
+void Form7::Unselect(int k) {
+  group_->setExclusive(false);
+  Option[k]->setChecked(false);
+  group_->setExclusive(true);
+}
+
+void Form7::Option_Click(int k) {
+  ProfileStore& s = store();
+  s.InpFormat = static_cast<std::int16_t>(k);
+  if (!save_) {
+    if (k != 7 && !ReaderForOption(k)) {
+      ShowFormatNotAvailable(ui(), k, false);
+      Unselect(k);
+      return;
+    }
+    s.FileName = file_;
+    s.SaveMode = False;
+    app.windows.close<Form10>();
+    app.windows.open<Form10>();
+    app.windows.close<Form7>();
+    return;
+  }
+  FormatWriter writer = WriterForOption(k);
+  if (!CheckSaveOption(s, ui(), k, buffer_)) {
+    Unselect(k);
+    return;
+  }
+  if (!writer) {
+    ShowFormatNotAvailable(ui(), k, true);
+    Unselect(k);
+    return;
+  }
+  const int b = buffer_;
+  const std::string file = file_;
+  app.windows.close<Form7>();
+  ShowMainMenu(app);
+  s.SaveMode = False;
+  s.CurBuf = static_cast<std::int16_t>(b);
+  s.FileName = file;
+  writer(s, ui());
+}
+
+void Form7::Command_Click(int k) {
+  Form5& help = app.windows.open<Form5>();
+  const std::string& text = store().HelpText[FormatHelpSlot(k)];
+  if (QWidget* box = help.findChild<QWidget*>("Text1"))
+    box->setProperty("plainText", QString::fromLatin1(text));
+}
+
+void Form7::closeEvent(QCloseEvent* e) {
+  if (save_) store().SaveMode = False;
+  e->accept();
+}
+
+void OpenFormatWindow(App& app) {
+  app.windows.close<Form7>();
+  app.windows.open<Form7>();
+}
+
+}  // namespace torvel

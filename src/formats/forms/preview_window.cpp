@@ -1,0 +1,105 @@
+#include "formats/forms/preview_window.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "formats/forms/format_window.h"
+#include "formats/textfile.h"
+#include "shell/forms/dispatcher.h"
+
+namespace torvel {
+
+Form4::Form4(App& a) : Form(a) {
+  setWindowTitle("Form4");
+  Text1 = new QPlainTextEdit(this);
+  Text1->setObjectName("Text1");
+  Text1->setReadOnly(true);
+  Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  cmdOK = new QPushButton("OK", this);
+  cmdOK->setObjectName("cmdOK");
+  cmdCancel = new QPushButton("Cancel", this);
+  cmdCancel->setObjectName("cmdCancel");
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cmdOK);
+  buttons->addWidget(cmdCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Text1);
+  layout->addLayout(buttons);
+  resize(720, 560);
+  connect(cmdOK, &QPushButton::clicked, this, &Form4::cmdOK_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &Form4::cmdCancel_Click);
+}
+
+void Form4::Form_Load() {
+  file_ = store().FileName;
+  calMode_ = store().CalFileMode != False;
+  calBuffer_ = store().CurBuf;
+  Text1->clear();
+  preview_ = BuildPreview(file_);
+  if (preview_.ok) Text1->setPlainText(QString::fromLatin1(preview_.text));
+}
+
+void Form4::cmdOK_Click() {
+  if (calMode_) {
+    store().CalFileMode = False;
+    if (calBuffer_ >= 1 && calBuffer_ <= NBuffers) {
+      ReadCalibrationLines(preview_.fileLines, file_, store().Buf[calBuffer_].CalCoef,
+                           store().Parsed, ui());
+    }
+    // Closed after a refusal too, so that a second OK cannot take the
+    // calibration file on to the Format window as a profile.
+    app.windows.close<Form4>();
+    return;
+  }
+  std::string file = file_;
+  app.windows.close<Form4>();
+  store().FileName = file;
+  store().SaveMode = False;
+  OpenFormatWindow(app);
+}
+
+void Form4::cmdCancel_Click() {
+  bool cal = calMode_;
+  app.windows.close<Form4>();
+  if (cal)
+    store().CalFileMode = False;
+  else
+    ShowMainMenu(app);
+}
+
+void Form4::closeEvent(QCloseEvent* e) {
+  // The close box gives the preview up like Cancel.
+  if (calMode_) store().CalFileMode = False;
+  e->accept();
+}
+
+bool ShowPreview(App& app) {
+  app.windows.close<Form4>();
+  Form4& f = app.windows.load<Form4>();
+  if (!f.loadedOk()) {
+    std::string file = app.store.FileName, why = f.readError();
+    app.windows.close<Form4>();
+    ShowFileError(app.ui, file, why);
+    return false;
+  }
+  app.windows.open<Form4>();
+  return true;
+}
+
+void AskCalibrationFile(App& app) {
+  ProfileStore& s = app.store;
+  if (!AskCalibrationFileName(s, app.ui)) return;
+  // CalFileMode is set: the preview loads in calibration-file mode.
+  if (!ShowPreview(app)) {
+    s.CalFileMode = False;
+    s.AbortFlag = 1;
+  }
+}
+
+}  // namespace torvel

@@ -1,0 +1,78 @@
+#include "shell/forms/title_dialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "display/forms/display_and_work.h"
+#include "shell/dialogs.h"
+
+namespace torvel {
+
+TitleDialog::TitleDialog(App& a, const char* caption) : Form(a) {
+  setWindowTitle(caption);
+  Label1 = new QLabel("Give new title  (max 80 chars.)", this);
+  Label1->setObjectName("Label1");
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName("Text1");
+  Text1->setMaxLength(TitleWidth);
+  Text1->setMinimumWidth(520);
+  Command1 = new QPushButton("OK", this);
+  Command1->setObjectName("Command1");
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Label1);
+  layout->addWidget(Text1);
+  layout->addWidget(Command1, 0, Qt::AlignHCenter);
+}
+
+void TitleDialog::Form_Load() {
+  buffer_ = store().CurBuf;
+  if (buffer_ >= 1 && buffer_ <= NBuffers)
+    Text1->setText(QString::fromLatin1(TitleBoxText(store().Buf[buffer_].Title)));
+}
+
+void TitleDialog::StoreTitle() {
+  if (buffer_ < 1 || buffer_ > NBuffers) return;
+  store().Buf[buffer_].Title = TitleFromBox(Text1->text().toLatin1().toStdString());
+}
+
+Form3::Form3(App& a) : TitleDialog(a, "Form3") {
+  connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
+}
+
+void Form3::Command1_Click() {
+  StoreTitle();
+  const int b = buffer_;
+  app.windows.close<Form3>();
+  // Display and Work comes to the front; when it was closed meanwhile it is
+  // opened anew on the titled buffer.
+  if (!app.windows.isLoaded<Form6>()) store().CurBuf = static_cast<std::int16_t>(b);
+  Form6& f = app.windows.open<Form6>();
+  if (b >= 1 && b <= NBuffers) f.Text5->setText(QString::fromLatin1(store().Buf[b].Title));
+  f.Text1->setText("Modified file");
+}
+
+Form14::Form14(App& a) : TitleDialog(a, "Give title") {
+  connect(Command1, &QPushButton::clicked, this, &Form14::Command1_Click);
+}
+
+// Unloads a window known only by its name (its header may not exist yet).
+static void UnloadNamed(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(name)) delete w;
+}
+
+void Form14::Command1_Click() {
+  StoreTitle();
+  app.windows.close<Form14>();
+  if (store().TitleFromSelect == False) {
+    UnloadNamed("Form13");
+  } else {
+    UnloadNamed("Form29");
+    store().TitleFromSelect = False;
+  }
+}
+
+}  // namespace torvel

@@ -1,0 +1,50 @@
+#include "shell/forms/wavelength_dialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/dialogs.h"
+
+namespace torvel {
+
+Form33::Form33(App& a, QWidget* parent) : QDialog(parent), app_(a) {
+  setObjectName(kName);
+  setWindowTitle("Select wavelength");
+  setModal(true);
+  Label1 = new QLabel(
+      "Give the value of the wave length   used for this experiment.             Chose among "
+      "the given options or type your own value.",
+      this);
+  Label1->setObjectName("Label1");
+  Label1->setWordWrap(true);
+  Combo1 = new QComboBox(this);
+  Combo1->setObjectName("Combo1");
+  Combo1->setEditable(true);
+  for (const WavelengthChoice& c : WavelengthChoices) Combo1->addItem(QString::fromLatin1(c.text));
+  Combo1->setEditText(QString::fromLatin1(WavelengthOpeningText));
+  cmdComboOK = new QPushButton("OK", this);
+  cmdComboOK->setObjectName("cmdComboOK");
+  cmdComboOK->setAutoDefault(false);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Label1);
+  layout->addWidget(Combo1);
+  layout->addWidget(cmdComboOK, 0, Qt::AlignHCenter);
+  resize(420, 160);
+  connect(cmdComboOK, &QPushButton::clicked, this, &Form33::cmdComboOK_Click);
+}
+
+void Form33::cmdComboOK_Click() {
+  std::string text = Combo1->currentText().toLatin1().toStdString();
+  result_ = WavelengthFromText(text, app_.ui.decimalSeparator(), app_.store.Parsed, app_.ui);
+  accept();
+}
+
+std::optional<float> ShowWavelengthDialog(App& app) {
+  Form33 dlg(app);
+  dlg.exec();
+  return dlg.result();
+}
+
+}  // namespace torvel
