@@ -103,8 +103,9 @@ struct SmallFrameScales {
 void DrawAxes(Ui& ui, Canvas& pic, float xmin, float xmax, float ymin, float ymax,
               SmallFrameScales& scales, std::string_view nullMessage = kNullWindowMessage);
 
-// Picture y of an intensity in the current screen figure: from YZero when
-// NegY(CurBuf) is 1, else from PlotBottom.
+// The y of intensity 0 in the figure drawn last: YZero when NegY(CurBuf)
+// is 1, else PlotBottom. Screen y = base + YScale x intensity; after
+// PrintPlotFrame, paper y = base - YScale x intensity.
 double PlotBase(const ProfileStore& store);
 
 }  // namespace torvel

@@ -21,7 +21,9 @@ void PrintPlotFrame(ProfileStore& store, Ui& ui, Canvas& prn, double xmin, doubl
   const bool times = prn.fontAvailable("Times");
   const bool arial = prn.fontAvailable("Arial");
   const bool courier = prn.fontAvailable("Courier");
-  // The text font: the last available of the three wins.
+  // The text font: the last available of the three wins. With none of
+  // them the captions keep the printer's font as it was before the x
+  // caption, never the Greek Symbol font.
   std::string textFont = prn.fontName();
   if (times) textFont = "Times New Roman";
   if (arial) textFont = "arial";

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -178,6 +179,16 @@ TEST(PageCanvas, WritesAReadablePdf) {
     EXPECT_TRUE(ui.calls.empty());
     EXPECT_TRUE(prn.endDoc());
   }
+  // Without a list, the installed families answer, in any case.
+  QPdfWriter plain(dir.filePath("plain.pdf"));
+  PageCanvas page(plain);
+  const QStringList families = QFontDatabase::families();
+  if (!families.isEmpty()) {
+    EXPECT_TRUE(page.fontAvailable(families.front().toUpper().toStdString()));
+  }
+  EXPECT_FALSE(page.fontAvailable("No Such Font Family 123"));
+  EXPECT_TRUE(page.endDoc());
+
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   QByteArray bytes = f.readAll();

@@ -222,6 +222,21 @@ TEST(DrawPlotFrame, ZeroSpanIsRefusedAfterTheFrame) {
   }
 }
 
+TEST(DrawPlotFrame, WholeLabelOffsetsByMagnitude) {
+  // Window 50..150: step 10; "90" 3 mm left of its tick, "100" 4 mm.
+  FrameLayout f = LayoutFrame(50, 150, 0, 10, FramePlace::Screen, ".");
+  ASSERT_EQ(f.xTicks.size(), 11u);
+  EXPECT_EQ(f.xTicks[4].label, "90");
+  EXPECT_DOUBLE_EQ(f.xTicks[4].pos - f.xTicks[4].labelX, 3);
+  EXPECT_EQ(f.xTicks[5].label, "100");
+  EXPECT_DOUBLE_EQ(f.xTicks[5].pos - f.xTicks[5].labelX, 4);
+  // Window 0..1500: step 300; "1200" 5 mm left.
+  FrameLayout g = LayoutFrame(0, 1500, 0, 10, FramePlace::Screen, ".");
+  ASSERT_EQ(g.xTicks.size(), 6u);
+  EXPECT_EQ(g.xTicks[4].label, "1200");
+  EXPECT_DOUBLE_EQ(g.xTicks[4].pos - g.xTicks[4].labelX, 5);
+}
+
 TEST(DrawPlotFrame, FarWindowAndReversedWidthFinish) {
   // Counting ticks up from 0 to 1e7 in steps of 0.02 would take 5e8 steps.
   FrameLayout far = LayoutFrame(1e7, 1e7 + 0.05, 0, 10, FramePlace::Screen, ".");

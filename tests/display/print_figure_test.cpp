@@ -101,6 +101,8 @@ TEST(PrintPlotFrame, CaptionFontsFromThePrintersList) {
       {{"Times", "Arial", "courier"}, 0.02f, "2-theta", "courier", "courier"},
       {{"Arial"}, 1.0f, "Channel", "Printer default", "arial"},
       {{}, 0.02f, nullptr, nullptr, "Printer default"},
+      // Only Symbol: "Intensity" keeps the printer's own font, not the Greek one.
+      {{"Symbol"}, 0.02f, "2q", "symbol", "Printer default"},
   };
   for (const Case& c : cases) {
     PrintFixture f(c.step);
