@@ -1,0 +1,349 @@
+#include "display/forms/display_and_work.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "display/forms/picture_box.h"
+#include "display/forms/work_placeholders.h"
+#include "display/painter_canvas.h"
+#include "formats/forms/preview_window.h"
+#include "shell/dialogs.h"
+#include "shell/forms/main_menu.h"
+#include "shell/forms/placeholders.h"
+#include "shell/forms/title_dialogs.h"
+
+namespace torvel {
+
+namespace {
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,
+                        int w, int h, const char* tip = nullptr) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+  b->setObjectName(name);
+  b->setGeometry(x, y, w, h);
+  if (tip) b->setToolTip(QString::fromUtf8(tip));
+  return b;
+}
+
+QLineEdit* MakeBox(QWidget* parent, const char* name, int x, int y, int w) {
+  auto* t = new QLineEdit(parent);
+  t->setObjectName(name);
+  t->setGeometry(x, y, w, 22);
+  return t;
+}
+
+}  // namespace
+
+Form6::Form6(App& a) : Form(a) {
+  setWindowTitle("Display and Work");
+  setFixedSize(779, 568);  // 11685 x 8520 twips
+
+  Text1 = MakeBox(this, "Text1", 8, 8, 230);
+  Text2 = MakeBox(this, "Text2", 244, 8, 70);
+  Text3 = MakeBox(this, "Text3", 320, 8, 110);
+  Text4 = MakeBox(this, "Text4", 436, 8, 110);
+  Text6 = MakeBox(this, "Text6", 552, 8, 105);
+  Text7 = MakeBox(this, "Text7", 663, 8, 105);
+  Text5 = MakeBox(this, "Text5", 8, 34, 460);
+  Text16 = MakeBox(this, "Text16", 474, 34, 120);
+  Text9 = MakeBox(this, "Text9", 600, 34, 120);
+
+  Picture1 = new PictureBox(kFigureScale, this);
+  Picture1->setObjectName("Picture1");
+  Picture1->move(8, 62);
+
+  optOK = new QRadioButton("OK", Picture1);
+  optOK->setObjectName("optOK");
+  optOK->setGeometry(392, 8, 66, 20);
+  optOK->setStyleSheet("background-color: #00c000;");
+  optOK->setAutoExclusive(false);
+  optOK->hide();
+  optNO = new QRadioButton("Cancel", Picture1);
+  optNO->setObjectName("optNO");
+  optNO->setGeometry(392, 32, 66, 20);
+  optNO->setStyleSheet("background-color: #ff0000;");
+  optNO->setAutoExclusive(false);
+  optNO->hide();
+
+  Frame3 = new QGroupBox(Picture1);
+  Frame3->setObjectName("Frame3");
+  Frame3->setGeometry(60, 70, 345, 150);
+  Label1 = new QLabel(
+      "Give the value of the wave length   used for this experiment.             Chose "
+      "among the given options or type your own value.",
+      Frame3);
+  Label1->setObjectName("Label1");
+  Label1->setWordWrap(true);
+  Label1->setGeometry(10, 8, 325, 60);
+  Combo1 = new QComboBox(Frame3);
+  Combo1->setObjectName("Combo1");
+  Combo1->setEditable(true);
+  for (const WavelengthChoice& c : WavelengthChoices) Combo1->addItem(QString::fromUtf8(c.text));
+  Combo1->setEditText(WavelengthOpeningText);
+  Combo1->setGeometry(10, 78, 250, 24);
+  cmdComboOK = MakeButton(Frame3, "cmdComboOK", "OK", 270, 78, 60, 24);
+  Frame3->hide();
+
+  const int bx = 486, qx = 610, w = 118, h = 26;
+  int y = 62;
+  auto next = [&y] { const int v = y; y += 32; return v; };
+  int r;
+  r = next();
+  cmdZoom = MakeButton(this, "cmdZoom", "Zoom", bx, r, w, h, "Enlarge a selected part of the profile");
+  cmdZoomGuide = MakeButton(this, "cmdZoomGuide", "?", qx, r, 24, h);
+  r = next();
+  cmdUnzoom = MakeButton(this, "cmdUnzoom", "Undo-Zoom", bx, r, w, h);
+  Command4 = MakeButton(this, "Command4", "?", qx, r, 24, h);
+  r = next();
+  cmdEdit = MakeButton(this, "cmdEdit", "Edit", bx, r, w, h, "Start Edit session");
+  Command2 = MakeButton(this, "Command2", "?", qx, r, 24, h);
+  r = next();
+  cmdMod = MakeButton(this, "cmdMod", "Arithmetic", bx, r, w, h,
+                      "Perform arithmetical operations on the profile");
+  Command3 = MakeButton(this, "Command3", "?", qx, r, 24, h);
+  r = next();
+  cmdManExpl = MakeButton(this, "cmdManExpl", "Man. Expl.", bx, r, w, h, "Manual Explorer");
+  Command7 = MakeButton(this, "Command7", "?", qx, r, 24, h);
+  r = next();
+  cmdPrint = MakeButton(this, "cmdPrint", "Print profile", bx, r, w, h, "Print profile displayed");
+  Command13 = MakeButton(this, "Command13", "?", qx, r, 24, h);
+  r = next();
+  Command17 = MakeButton(this, "Command17", "Bitmap", bx, r, w, h, "Save image as a bitmap file");
+  Command18 = MakeButton(this, "Command18", "?", qx, r, 24, h);
+  r = next();
+  cmdSave = MakeButton(this, "cmdSave", "Save", bx, r, w, h, "Save profile on main buffer");
+  Command5 = MakeButton(this, "Command5", "?", qx, r, 24, h);
+  r = next();
+  cmdMain = MakeButton(this, "cmdMain", "Main Menu", bx, r, w, h, "Return to Main Menu");
+  Command6 = MakeButton(this, "Command6", "?", qx, r, 24, h);
+
+  connect(cmdComboOK, &QPushButton::clicked, this, &Form6::cmdComboOK_Click);
+  connect(cmdZoom, &QPushButton::clicked, this, &Form6::cmdZoom_Click);
+  connect(cmdUnzoom, &QPushButton::clicked, this, &Form6::cmdUnzoom_Click);
+  connect(cmdEdit, &QPushButton::clicked, this, &Form6::cmdEdit_Click);
+  connect(cmdMod, &QPushButton::clicked, this, &Form6::cmdMod_Click);
+  connect(cmdManExpl, &QPushButton::clicked, this, &Form6::cmdManExpl_Click);
+  connect(cmdPrint, &QPushButton::clicked, this, &Form6::cmdPrint_Click);
+  connect(Command17, &QPushButton::clicked, this, &Form6::Command17_Click);
+  connect(cmdSave, &QPushButton::clicked, this, &Form6::cmdSave_Click);
+  connect(cmdMain, &QPushButton::clicked, this, &Form6::cmdMain_Click);
+  connect(optOK, &QRadioButton::clicked, this, &Form6::optOK_Click);
+  connect(optNO, &QRadioButton::clicked, this, &Form6::optNO_Click);
+  connect(cmdZoomGuide, &QPushButton::clicked, this, &Form6::cmdZoomGuide_Click);
+  connect(Command4, &QPushButton::clicked, this, &Form6::Command4_Click);
+  connect(Command2, &QPushButton::clicked, this, &Form6::Command2_Click);
+  connect(Command3, &QPushButton::clicked, this, &Form6::Command3_Click);
+  connect(Command7, &QPushButton::clicked, this, &Form6::Command7_Click);
+  connect(Command13, &QPushButton::clicked, this, &Form6::Command13_Click);
+  connect(Command18, &QPushButton::clicked, this, &Form6::Command18_Click);
+  connect(Command5, &QPushButton::clicked, this, &Form6::Command5_Click);
+  connect(Command6, &QPushButton::clicked, this, &Form6::Command6_Click);
+  connect(Picture1, &PictureBox::MouseDown, this, &Form6::Picture1_MouseDown);
+  connect(Picture1, &PictureBox::MouseMove, this, &Form6::Picture1_MouseMove);
+  connect(Picture1, &PictureBox::MouseUp, this, &Form6::Picture1_MouseUp);
+}
+
+QPushButton* Form6::button(WorkButton k) const {
+  switch (k) {
+    case WorkButton::Zoom: return cmdZoom;
+    case WorkButton::Unzoom: return cmdUnzoom;
+    case WorkButton::Edit: return cmdEdit;
+    case WorkButton::Mod: return cmdMod;
+    case WorkButton::ManExpl: return cmdManExpl;
+    case WorkButton::Print: return cmdPrint;
+    case WorkButton::Bitmap: return Command17;
+    case WorkButton::Save: return cmdSave;
+    case WorkButton::Main: return cmdMain;
+  }
+  return nullptr;
+}
+
+void Form6::Pull() {
+  WorkView& v = st_.view;
+  v.Text1 = Text1->text().toStdString();
+  v.Text2 = Text2->text().toStdString();
+  v.Text3 = Text3->text().toStdString();
+  v.Text4 = Text4->text().toStdString();
+  v.Text5 = Text5->text().toStdString();
+  v.Text6 = Text6->text().toStdString();
+  v.Text7 = Text7->text().toStdString();
+  v.Text9 = Text9->text().toStdString();
+  v.comboText = Combo1->currentText().toStdString();
+}
+
+void Form6::Push() {
+  const WorkView& v = st_.view;
+  auto set = [](QLineEdit* box, const std::string& text) {
+    const QString t = QString::fromStdString(text);
+    if (box->text() != t) box->setText(t);
+  };
+  set(Text1, v.Text1);
+  set(Text2, v.Text2);
+  set(Text3, v.Text3);
+  set(Text4, v.Text4);
+  set(Text5, v.Text5);
+  set(Text6, v.Text6);
+  set(Text7, v.Text7);
+  set(Text9, v.Text9);
+  // Shown in the Symbol font: "l" is the Greek lambda.
+  set(Text16, SymbolToGreek(v.Text16));
+  if (Combo1->currentText().toStdString() != v.comboText)
+    Combo1->setEditText(QString::fromStdString(v.comboText));
+  for (int k = 0; k < kWorkButtons; ++k)
+    button(static_cast<WorkButton>(k))->setEnabled(v.enabled[k]);
+  cmdManExpl->setText(QString::fromStdString(v.manExplCaption));
+  Frame3->setVisible(v.frame3Visible);
+  // Line1, the explorer's cursor line, stands at the left edge until the
+  // explorer moves it.
+  if (v.line1Visible)
+    Picture1->showCursorLine(0, 15, 0, 90, kBlue);
+  else
+    Picture1->hideCursorLine();
+  optOK->setVisible(v.optVisible);
+  optNO->setVisible(v.optVisible);
+  optOK->setChecked(false);
+  optNO->setChecked(false);
+
+  // Shape1, the rubber band.
+  const RubberBand& r = v.shape;
+  if (r.visible)
+    Picture1->showRubberBand(r.left, r.top, r.width, r.height);
+  else
+    Picture1->hideRubberBand();
+
+  switch (v.pointer) {
+    case Pointer::Default: Picture1->unsetCursor(); break;
+    case Pointer::Arrow: Picture1->setCursor(Qt::ArrowCursor); break;
+    case Pointer::Cross: Picture1->setCursor(Qt::CrossCursor); break;
+    case Pointer::Hourglass: Picture1->setCursor(Qt::WaitCursor); break;
+  }
+}
+
+void Form6::Form_Load() {
+  WorkLoad(store(), ui(), st_, store().CurBuf);
+  Push();
+}
+
+int Form6::DrawFigure(int b) {
+  Pull();
+  // A buffer drawn into the window in place of its own: the window now
+  // works on that buffer and starts from its opening state.
+  if (b != st_.b) WorkLoad(store(), ui(), st_, b);
+  const int failed = DrawWorkFigure(store(), ui(), st_, Picture1->canvas());
+  Push();
+  return failed;
+}
+
+void Form6::cmdComboOK_Click() {
+  Pull();
+  WorkWavelengthOk(store(), ui(), st_, [this] {
+    // The calibration file is read into the window's buffer: the preview
+    // keeps the buffer that is current when it opens.
+    const std::int16_t cur = store().CurBuf;
+    store().CurBuf = static_cast<std::int16_t>(st_.b);
+    AskCalibrationFile(app);
+    store().CurBuf = cur;
+  });
+  Push();
+}
+
+void Form6::cmdZoom_Click() {
+  Pull();
+  WorkZoom(store(), st_);
+  Push();
+}
+
+void Form6::cmdUnzoom_Click() {
+  Pull();
+  WorkUndoZoom(store(), ui(), st_, Picture1->canvas());
+  Push();
+}
+
+// Edit mode, the explorer, the arithmetic window and the Bitmap window
+// are not part of the program yet: their commands show a stand-in window.
+void Form6::cmdEdit_Click() { app.windows.open<EditCommandsPlaceholder>(); }
+void Form6::cmdManExpl_Click() { app.windows.open<ExplorerPlaceholder>(); }
+void Form6::cmdMod_Click() { app.windows.open<Form8>(); }
+
+void Form6::Command17_Click() {
+  store().BitmapSource = 6;
+  app.windows.open<Form36>();
+}
+
+void Form6::cmdPrint_Click() {
+  Pull();
+  WorkPrint(store(), ui(), st_);
+  Push();
+}
+
+void Form6::cmdSave_Click() {
+  Pull();
+  const bool saved = WorkSave(store(), ui(), st_);
+  Push();
+  if (!saved) return;
+  // The title window titles the buffer that is current when it opens.
+  const std::int16_t cur = store().CurBuf;
+  store().CurBuf = static_cast<std::int16_t>(st_.b);
+  app.windows.open<Form3>();
+  store().CurBuf = cur;
+}
+
+void Form6::cmdMain_Click() {
+  Picture1->cls();
+  WorkMainMenu(store(), st_);
+  app.windows.close<Form6>();
+  app.windows.open<Form1>();
+}
+
+void Form6::optOK_Click() {
+  Pull();
+  WorkSelectionOk(store(), ui(), st_, Picture1->canvas());
+  Push();
+}
+
+void Form6::optNO_Click() {
+  Pull();
+  WorkSelectionCancel(store(), st_);
+  Push();
+}
+
+void Form6::Picture1_MouseDown(int button, int shift, double x, double y) {
+  Pull();
+  WorkMouseDown(store(), st_, button, x, y);
+  Push();
+}
+
+void Form6::Picture1_MouseMove(int button, int shift, double x, double y) {
+  if (st_.MouseIsDown == False) return;
+  Pull();
+  WorkMouseMove(store(), st_, button, x, y);
+  Push();
+}
+
+void Form6::Picture1_MouseUp(int button, int shift, double x, double y) {
+  Pull();
+  WorkMouseUp(store(), ui(), st_, button, x, y);
+  Push();
+}
+
+void Form6::ShowHelp(int slot) {
+  app.windows.open<Form5>();
+  // TODO(integrator): the help window's Text1 receives store().HelpText[slot].
+  (void)slot;
+}
+
+void Form6::cmdZoomGuide_Click() { ShowHelp(1); }
+void Form6::Command4_Click() { ShowHelp(13); }
+void Form6::Command2_Click() { ShowHelp(2); }
+void Form6::Command3_Click() { ShowHelp(3); }
+void Form6::Command7_Click() { ShowHelp(14); }
+void Form6::Command13_Click() { ShowHelp(45); }
+void Form6::Command18_Click() { ShowHelp(60); }
+void Form6::Command5_Click() { ShowHelp(4); }
+void Form6::Command6_Click() { ShowHelp(5); }
+
+}  // namespace torvel
