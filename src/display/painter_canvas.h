@@ -104,7 +104,10 @@ class ImageCanvas : public PainterCanvas {
 };
 
 // A printed page in millimetres with the origin at the printable corner and
-// y downward. The scale width and height are the printable area.
+// y downward. The scale width and height are the printable area, taken when
+// the canvas is made: set the page size and orientation first. Lines are
+// 0.1 mm wide. Drawing begins on the first operation; endDoc finishes the
+// document (false when it could not be written).
 class PageCanvas : public PainterCanvas {
  public:
   // Draws on a device the caller keeps alive.

@@ -9,7 +9,10 @@
 
 namespace torvel {
 
-// The window whose boxes receive the texts, chosen by the mode flags.
+// The window whose boxes receive the texts, chosen by the mode flags:
+// Profile manipulation (Form12) while ManipMode is set, else Peak fit
+// (Form19, which the caller then makes visible) while FitMode is set, else
+// Display and Work (Form6).
 enum class ProfileWindow { Manipulation, Fit, DisplayAndWork };
 
 struct ProfileDrawing {
