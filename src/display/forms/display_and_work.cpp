@@ -331,9 +331,9 @@ void Form6::Picture1_MouseUp(int button, int shift, double x, double y) {
 }
 
 void Form6::ShowHelp(int slot) {
-  app.windows.open<Form5>();
-  // TODO(integrator): the help window's Text1 receives store().HelpText[slot].
-  (void)slot;
+  Form5& help = app.windows.open<Form5>();
+  if (QWidget* box = help.findChild<QWidget*>("Text1"))
+    box->setProperty("plainText", QString::fromLatin1(store().HelpText[slot]));
 }
 
 void Form6::cmdZoomGuide_Click() { ShowHelp(1); }

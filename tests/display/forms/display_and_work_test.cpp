@@ -22,7 +22,9 @@
 #include "fitting/forms/peak_fit.h"
 #include "processing/forms/profile_manipulation.h"
 #include "shell/forms/app.h"
+#include "shell/forms/dispatcher.h"
 #include "shell/forms/main_menu.h"
+#include "shell/forms/placeholders.h"
 #include "shell/forms/title_dialogs.h"
 #include "support/scripted_ui.h"
 
@@ -67,12 +69,16 @@ class WindowTest : public ::testing::Test {
     app.reset();
     flush();
   }
-  // The dispatcher's display step: the window opened, then the figure drawn.
+  // The display road's dispatcher: buffer b shown without reading a file.
   Form6& display(int b) {
     store->CurBuf = static_cast<std::int16_t>(b);
-    Form6& f = app->windows.open<Form6>();
-    EXPECT_EQ(DrawProfileInWindow(*app, b), 0);
-    return f;
+    int err = 0;
+    int buf = b;
+    LoadAndShowProfile(*app, buf, true, err);
+    EXPECT_EQ(err, 0);
+    Form6* f = app->windows.find<Form6>();
+    EXPECT_NE(f, nullptr);
+    return *f;
   }
   // Which of the nine commands are enabled, top to bottom, as "1"/"0".
   static std::string states(const Form6& f) {
@@ -138,6 +144,23 @@ TEST_F(WindowTest, ZoomUndoSaveAndMainMenuAlongTheRoad) {
   EXPECT_EQ(title->buffer(), 1);
   EXPECT_EQ(store->CurBuf, 3);
   EXPECT_FALSE(f.cmdUnzoom->isEnabled());
+  title->Text1->setText("Rock salt, cut");
+  title->Command1->click();
+  flush();
+  EXPECT_EQ(store->Buf[1].Title, FixedTitle("Rock salt, cut"));
+  EXPECT_EQ(f.Text1->text(), "Modified file");
+  EXPECT_EQ(f.Text5->text().trimmed(), "Rock salt, cut");
+  // The window's own commands keep what the title window wrote.
+  f.cmdZoom->click();
+  f.Picture1_MouseDown(1, 0, 40, 70);
+  f.Picture1_MouseUp(1, 0, 90, 30);
+  f.optNO->click();
+  EXPECT_EQ(f.Text1->text(), "Modified file");
+  EXPECT_EQ(states(f), "101111111");
+
+  f.Command6->click();  // the "?" beside Main Menu
+  ASSERT_TRUE(app->windows.isLoaded<Form5>());
+  EXPECT_TRUE(app->windows.find<Form5>()->isVisible());
 
   f.cmdMain->click();
   flush();
