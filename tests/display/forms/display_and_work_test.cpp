@@ -294,4 +294,34 @@ TEST_F(WindowTest, ManipulationAndFitWindowsShowTheProfileAndTheirBoxes) {
   EXPECT_FALSE(empty.isVisible());
 }
 
+TEST_F(WindowTest, RealScanLoadsIntoDisplayAndWorkAndZooms) {
+  const std::string path = std::string(TORVEL_SHARED_DIR) + "/data/real/nacl01.dat";
+  if (!QFile::exists(QString::fromStdString(path))) GTEST_SKIP() << "shared data not present";
+  store->FileName = path;
+  store->InpFormat = 3;  // two columns
+  store->CurBuf = 1;
+  int b = 1, err = 0;
+  LoadAndShowProfile(*app, b, false, err);
+  ASSERT_EQ(err, 0);
+  Form6* f = app->windows.find<Form6>();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(store->Buf[1].NPtsPerm, 840);
+  // A two-column file gives no wavelength: the frame asks for it.
+  EXPECT_TRUE(f->Frame3->isVisible());
+  f->cmdComboOK->click();
+  EXPECT_FLOAT_EQ(store->Buf[1].Lambda, 1.54184f);
+  EXPECT_EQ(states(*f), "101111111");
+  f->cmdZoom->click();
+  f->Picture1_MouseDown(1, 0, 40, 80);
+  f->Picture1_MouseUp(1, 0, 60, 40);
+  f->optOK->click();
+  const int kept = store->Buf[1].NPtsTemp;
+  EXPECT_GT(kept, 0);
+  EXPECT_LT(kept, 840);
+  EXPECT_TRUE(f->cmdUnzoom->isEnabled());
+  f->cmdUnzoom->click();
+  EXPECT_EQ(store->Buf[1].NPtsTemp, 840);
+  EXPECT_FLOAT_EQ(store->Buf[1].XTemp[840].f(), 52.3751f);
+}
+
 }  // namespace
