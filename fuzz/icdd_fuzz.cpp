@@ -1,0 +1,19 @@
+// Fuzz target of the ICDD card reader on any bytes (the format is read
+// only). The wavelength comes from the input's first byte, so that some
+// cards get reflections too close for it.
+#include "formats/icdd.h"
+
+#include "fuzz_support.h"
+
+using namespace torvel;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static fuzz::Harness* h = new fuzz::Harness("icdd");
+  h->writeInput(data, size);
+  const float lambda = size > 0 ? 0.5f + static_cast<float>(data[0]) / 64.0f : 1.54056f;
+  auto card = h->run(h->in, [&](ReadContext& ctx) {
+    return ReadIcddCardFile(ctx, [&] { return std::optional<float>(lambda); });
+  });
+  if (card && card->NPtsPerm < 1) std::abort();
+  return 0;
+}
