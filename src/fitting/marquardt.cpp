@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <utility>
 
@@ -76,45 +78,90 @@ void FitNormalEquations(const FitState& fit, int NData, const FitVector& p, int 
   for (int j = 1; j <= NFit; ++j)
     if (FitList[j] >= 1 && FitList[j] <= FitVectorSize) pos[FitList[j]] = j;
 
-  FitVector deriv{};
+  // A peak acting at a point has derivatives other than 0 only for its
+  // position, its height and the width and eta of the side the point lies
+  // on; a peak that does not act has none. Terms of 0 leave every sum as it
+  // is, so each point takes part only with those entries of its acting
+  // peaks and of the background, as far as they are refined. The lists are
+  // kept in ascending order of position in the refined list.
+  struct Entry {
+    int slot, pos;
+  };
+  struct List {
+    std::array<Entry, 4> e{};
+    int n = 0;
+    void add(int slot, int p) {
+      if (p == 0) return;
+      int at = n++;
+      while (at > 0 && e[at - 1].pos > p) {
+        e[at] = e[at - 1];
+        --at;
+      }
+      e[at] = {slot, p};
+    }
+  };
+  std::array<std::array<List, 2>, MaxFitPeaks> sides{};
   const int npeaks = std::clamp<int>(fit.NFitPeaks, 0, MaxFitPeaks);
+  for (int k = 0; k < npeaks; ++k) {
+    const int b = 6 * k;
+    for (int side = 0; side < 2; ++side) {
+      List& l = sides[k][side];
+      for (int q : {b + 1, b + 2, b + 3 + side, b + 5 + side}) l.add(q, pos[q]);
+    }
+  }
+  List bkg;
+  if (fit.BkgIsPolynomial) {
+    for (int q = FitBkgA; q <= FitBkgD; ++q) bkg.add(q, pos[q]);
+  } else {
+    bkg.add(FitBkgScale, pos[FitBkgScale]);
+  }
 
-  // Per point only the peaks that act there and the background have
-  // derivatives other than 0; terms of 0 leave every sum as it is, so only
-  // the non-zero derivatives of refined parameters take part.
-  std::array<int, FitVectorSize + 1> nzPos{};
-  std::array<float, FitVectorSize + 1> nzVal{};
+  const PeakModelPass model(fit, p.data());
+  FitVector deriv{};
+  std::array<int, 4 * MaxFitPeaks + 4> nzPos{};
+  std::array<float, 4 * MaxFitPeaks + 4> nzVal{};
   for (int i = 1; i <= NData; ++i) {
     float value = 0.0f;
-    const std::uint32_t acted = FitPeakModelActive(fit, i, p.data(), value, deriv.data());
+    std::uint32_t right = 0;
+    std::uint32_t acted = model.Eval(i, value, deriv.data(), &right);
     int nnz = 0;
-    auto take = [&](int slot) {
-      const int j = pos[slot];
-      if (j != 0 && deriv[slot] != 0.0f) {
-        nzPos[nnz] = j;
-        nzVal[nnz] = deriv[slot];
+    bool sorted = true;
+    auto take = [&](const List& l) {
+      for (int q = 0; q < l.n; ++q) {
+        const Entry& e = l.e[q];
+        if (nnz > 0 && nzPos[nnz - 1] > e.pos) sorted = false;
+        nzPos[nnz] = e.pos;
+        nzVal[nnz] = deriv[e.slot];
         ++nnz;
       }
     };
-    for (int k = 1; k <= npeaks; ++k)
-      if (acted & (1u << (k - 1)))
-        for (int q = 1; q <= 6; ++q) take(6 * (k - 1) + q);
-    if (fit.BkgIsPolynomial) {
-      for (int q = FitBkgA; q <= FitBkgD; ++q) take(q);
-    } else {
-      take(FitBkgScale);
+    while (acted != 0) {
+      const int k = std::countr_zero(acted);
+      acted &= acted - 1;
+      take(sides[k][(right >> k) & 1u]);
+    }
+    take(bkg);
+    if (!sorted) {
+      for (int a = 1; a < nnz; ++a) {
+        const int pa = nzPos[a];
+        const float va = nzVal[a];
+        int at = a;
+        while (at > 0 && nzPos[at - 1] > pa) {
+          nzPos[at] = nzPos[at - 1];
+          nzVal[at] = nzVal[at - 1];
+          --at;
+        }
+        nzPos[at] = pa;
+        nzVal[at] = va;
+      }
     }
 
     const float dy = fit.FitY[i] - value;
     for (int a = 0; a < nnz; ++a) {
-      const int ja = nzPos[a];
       const float wa = nzVal[a];
-      float* row = alpha.row(ja);
-      for (int b = 0; b < nnz; ++b) {
-        const int jb = nzPos[b];
-        if (jb <= ja) row[jb] += wa * nzVal[b];
-      }
-      beta[ja] += dy * wa;
+      float* row = alpha.row(nzPos[a]);
+      for (int b = 0; b <= a; ++b) row[nzPos[b]] += wa * nzVal[b];
+      beta[nzPos[a]] += dy * wa;
     }
     chisq += dy * dy;
   }

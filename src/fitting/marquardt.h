@@ -27,7 +27,7 @@ struct GaussJordanPivots {
 // The damping factor stays within these bounds, so that it never becomes 0
 // (the final pass) or infinite by itself.
 inline constexpr float FitLambdaMin = 1e-20f;
-inline constexpr float FitLambdaMax = 1e20f;
+inline constexpr float FitLambdaMax = 1e10f;
 
 // One Marquardt step. FitLambda < 0 initialises first (and the call still
 // makes a step); FitLambda = 0 is the final pass. Messages go through ui.

@@ -186,8 +186,10 @@ TEST_F(PeakModelTest, EngineVariantReportsTheActingPeaks) {
   float full = 0, fast = 0;
   FitVector d2{};
   FitPeakModel(*fit, 1, p, full, d, FitParamCount);
-  const auto acted = FitPeakModelActive(*fit, 1, p.data(), fast, d2.data());
-  EXPECT_EQ(acted, 1u);  // peak 2 lies 79 widths away
+  const PeakModelPass pass(*fit, p.data());
+  std::uint32_t right = 0;
+  EXPECT_EQ(pass.Eval(1, fast, d2.data(), &right), 1u);  // peak 2 lies 79 widths away
+  EXPECT_EQ(right, 1u);
   EXPECT_EQ(fast, full);
   for (int q = 1; q <= 6; ++q) EXPECT_EQ(d2[q], d[q]);
   for (int q = 73; q <= 76; ++q) EXPECT_EQ(d2[q], d[q]);
