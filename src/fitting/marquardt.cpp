@@ -167,7 +167,6 @@ void FitNormalEquations(const FitState& fit, int NData, const FitVector& p, int 
   }
   for (int j = 2; j <= NFit; ++j)
     for (int k = 1; k < j; ++k) alpha(k, j) = alpha(j, k);
-  (void)FitMA;
 }
 
 GaussJordanResult GaussJordanSolve(FitMatrix& a, FitVector& b, int n, Ui& ui,

@@ -1,6 +1,7 @@
 #include "fitting/peak_model.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace torvel {
@@ -33,21 +34,36 @@ PeakModelPass::PeakModelPass(const FitState& fit, const float* p)
       sd.invS3 = sd.invS2 / s;
       sd.twoOverW2 = 2.0 / (static_cast<double>(w) * w);
     }
+    x0_[k] = pk.x0;
+    winLeft_[k] = pk.side[0].window;
+    winRight_[k] = pk.side[1].window;
+  }
+  // Peaks beyond the count never act: a window that no distance passes.
+  for (int k = npeaks_; k < MaxFitPeaks; ++k) {
+    winLeft_[k] = winRight_[k] = -1.0f;
   }
 }
 
 std::uint32_t PeakModelPass::Eval(int i, float& value, float* deriv, std::uint32_t* right) const {
   value = 0.0f;
   const float x = fit_.FitX[i];
+  // Which peaks act here: ten widths of the side the point lies on (dx = 0
+  // is the right side) reach at least as far as the point.
   std::uint32_t acted = 0, onRight = 0;
-  for (int k = 0; k < npeaks_; ++k) {
+  for (int k = 0; k < MaxFitPeaks; ++k) {
+    const float dx = x - x0_[k];
+    const bool rightSide = !(dx < 0.0f);
+    const float window = rightSide ? winRight_[k] : winLeft_[k];
+    acted |= static_cast<std::uint32_t>(window >= std::fabs(dx)) << k;
+    onRight |= static_cast<std::uint32_t>(rightSide) << k;
+  }
+  onRight &= acted;
+  for (std::uint32_t todo = acted; todo != 0; todo &= todo - 1) {
+    const int k = std::countr_zero(todo);
     const Peak& pk = peak_[k];
     const float dx = x - pk.x0;
-    const int side = dx < 0.0f ? 0 : 1;  // dx = 0 is the right side
+    const int side = static_cast<int>((onRight >> k) & 1u);
     const Side& sd = pk.side[side];
-    if (!(sd.window >= std::fabs(dx))) continue;
-    acted |= 1u << k;
-    onRight |= static_cast<std::uint32_t>(side) << k;
 
     const float r = static_cast<float>(static_cast<double>(dx) / sd.s);
     const float g = static_cast<float>(std::exp(-(static_cast<double>(r) * r)));

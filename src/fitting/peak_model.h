@@ -46,6 +46,8 @@ class PeakModelPass {
   const float* p_;
   int npeaks_;
   std::array<Peak, MaxFitPeaks> peak_{};
+  // The window test of every peak side by side, for a quick first look.
+  std::array<float, MaxFitPeaks> x0_{}, winLeft_{}, winRight_{};
 };
 
 }  // namespace torvel
