@@ -56,6 +56,7 @@ bool EquationsFinite(const FitMatrix& a, const FitVector& b, int n, float chisq)
 }
 
 float ClampLambda(double lambda) {
+  if (std::isnan(lambda)) return FitLambdaMax;
   return static_cast<float>(std::clamp<double>(lambda, FitLambdaMin, FitLambdaMax));
 }
 
@@ -337,10 +338,11 @@ FitStepResult FitMarquardtStep(FitState& fit, Ui& ui, int NData, int FitMA, FitM
       for (int j = 1; j <= FitMA; ++j)
         for (int k = 1; k <= FitMA; ++k) FitCovar(j, k) = 0.0f;
     }
+    const PeakModelPass model(fit, fit.FitParam.data());
     FitVector deriv{};
     for (int i = 1; i <= NData; ++i) {
       float value = 0.0f;
-      FitPeakModel(fit, i, fit.FitParam, value, deriv, FitMA);
+      model.Eval(i, value, deriv.data());
       fit.FitYCalc[i] = value;
     }
     if (solved == GaussJordanResult::Singular) return FitStepResult::SingularMatrix;
