@@ -314,6 +314,30 @@ TEST(FitFinalPass, FillsTheProfileAndTheCovarianceWithoutMoving) {
   EXPECT_EQ(c(1, 73), c(73, 1));
 }
 
+TEST(FitCycles, LoadedBackgroundScaleIsRefined) {
+  Engine e;
+  e.fit->BkgIsPolynomial = False;
+  e.ndata = 50;
+  for (int i = 1; i <= e.ndata; ++i) {
+    e.fit->FitX[i] = 20.0f + 0.02f * i;
+    e.fit->FitBkg[i] = 50.0f + i;
+    e.fit->FitY[i] = 2.0f * e.fit->FitBkg[i];  // twice the loaded background
+  }
+  e.fit->FitParam[77] = 1.0f;
+  e.SetCubic(500.0f, 1.0f, 1.0f, 1.0f);  // not part of this model
+  e.Refine({77});
+  ASSERT_EQ(e.Start(), FitStepResult::Accepted);
+  // A linear problem: the damped step is 1/(1 + 0.001) of the way (hand).
+  EXPECT_NEAR(e.fit->FitParam[77], 1.0f + 1.0f / 1.001f, 1e-5f);
+  for (int c = 0; c < 4; ++c) e.Step();
+  EXPECT_NEAR(e.fit->FitParam[77], 2.0f, 1e-5f);
+  EXPECT_EQ(e.fit->FitParam[73], 500.0f);
+  e.eng->FitLambda = 0.0f;
+  EXPECT_EQ(e.Step(), FitStepResult::FinalPass);
+  EXPECT_NEAR(e.fit->FitYCalc[10], 120.0f, 1e-3f);
+  EXPECT_GT(e.eng->FitCovar(77, 77), 0.0f);
+}
+
 // ---------------------------------------------------------------------------
 // Failures: each its own result, never a silently accepted step.
 
@@ -328,6 +352,17 @@ TEST(FitFailures, ARefinedParameterNothingDependsOnIsSingular) {
   EXPECT_EQ(e.eng->FitLambda, 0.001f);  // initialised, but no step taken
   EXPECT_EQ(e.Step(), FitStepResult::SingularMatrix);
   EXPECT_EQ(e.fit->FitParam, before);
+  // The final pass still gives the fitted profile, with no covariance.
+  e.ui.clear();
+  e.eng->FitLambda = 0.0f;
+  EXPECT_EQ(e.Step(), FitStepResult::SingularMatrix);
+  EXPECT_EQ(e.ui.messageTexts(), std::vector<std::string>{"Singular matrix"});
+  FitVector d{};
+  float v = 0;
+  FitPeakModel(*e.fit, 101, e.fit->FitParam, v, d, 77);
+  EXPECT_EQ(e.fit->FitYCalc[101], v);
+  EXPECT_GT(v, 900.0f);  // near the top of the peak
+  EXPECT_EQ(e.eng->FitCovar(1, 1), 0.0f);
 }
 
 TEST(FitFailures, NonFiniteParametersOrDataStopTheInitialisation) {
@@ -426,17 +461,31 @@ TEST(SyntheticProfile, TheDataAreTheNotesProfile) {
   EXPECT_EQ(sum, 97573);
 }
 
-TEST(SyntheticProfile, ChiSquareOfTheFirstClick) {
+TEST(SyntheticProfile, ChiSquareSequenceOfTheClicks) {
   Synthetic s;
   s.e.Start();
-  // The float32 emulation: start 245627, then 94834.73, 91045.25, 91042.09,
-  // 91042.07, 91042.03; the last digits depend on rounding order.
-  EXPECT_NEAR(s.e.eng->FitChiSq, 245627.0f, 3.0f);
+  // The float32 emulation of notes/fitting.md 3.3: "CHI square start"
+  // 245627, then 94834.73, 91045.25, 91042.09, 91042.07, 91042.03, every
+  // step accepted, the damping at 1e-9 after the click.
+  EXPECT_NEAR(s.e.eng->FitChiSq, 245627.0f, 0.1f);
   const float want[] = {94834.73f, 91045.25f, 91042.09f, 91042.07f, 91042.03f};
   for (float w : want) {
-    s.e.Step();
-    EXPECT_NEAR(s.e.eng->FitChiSq, w, 0.3f);
+    EXPECT_EQ(s.e.Step(), FitStepResult::Accepted);
+    EXPECT_NEAR(s.e.eng->FitChiSq, w, 0.011f);
   }
+  EXPECT_FLOAT_EQ(s.e.eng->FitLambda, 1e-9f);
+  // Four more clicks: 91042.03 -> 91042.02 while the damping climbs to 1e9.
+  for (int c = 0; c < 20; ++c) s.e.Step();
+  EXPECT_NEAR(s.e.eng->FitChiSq, 91042.02f, 0.011f);
+  EXPECT_FLOAT_EQ(s.e.eng->FitLambda, 1e9f);
+  // The emulation's parameters after those 25 cycles.
+  const std::pair<int, float> emulated[] = {
+      {1, 29.39632f}, {2, 1206.4758f}, {3, 0.11240f},  {4, 0.18794f},  {5, 0.48334f},
+      {6, 0.42591f},  {7, 30.09970f},  {8, 798.5729f}, {9, 0.15246f},  {10, 0.22557f},
+      {11, 0.37392f}, {12, 0.57888f},  {73, 155.3494f}, {74, -30.1571f}, {75, 13.3536f},
+      {76, -1.94139f}};
+  for (const auto& [slot, v] : emulated)
+    EXPECT_NEAR(s.e.fit->FitParam[slot], v, 2e-5f * std::fabs(v) + 1e-5f) << "slot " << slot;
   EXPECT_TRUE(s.e.ui.calls.empty());
 }
 
