@@ -111,6 +111,8 @@ std::uint32_t PeakModelPass::Eval(int i, float& value, float* deriv, std::uint32
 
 void FitPeakModel(const FitState& fit, int i, const FitVector& p, float& value, FitVector& deriv,
                   int /*FitMA*/) {
+  value = 0.0f;
+  if (i < 0 || i > MaxPoints) return;  // no such fit point
   const PeakModelPass pass(fit, p.data());
   const std::uint32_t acted = pass.Eval(i, value, deriv.data());
   for (int k = 0; k < pass.peaks(); ++k)
