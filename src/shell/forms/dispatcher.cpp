@@ -1,5 +1,6 @@
 #include "shell/forms/dispatcher.h"
 
+#include "display/forms/card_viewer.h"
 #include "display/forms/display_and_work.h"
 #include "display/forms/profile_window.h"
 #include "fitting/forms/peak_fit.h"

@@ -33,7 +33,6 @@ TORVEL_PLACEHOLDER(Form16, "Select buffer (form 16)", false)
 TORVEL_PLACEHOLDER(Form17, "Select buffer (form 17)", false)
 TORVEL_PLACEHOLDER(Form24, "Calibration", true)
 TORVEL_PLACEHOLDER(Form27, "Select buffer (Form27)", false)
-TORVEL_PLACEHOLDER(Form34, "Peaks", false)                     // card viewer
 
 #undef TORVEL_PLACEHOLDER
 
