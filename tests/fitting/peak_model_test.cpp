@@ -137,8 +137,12 @@ TEST_F(PeakModelTest, DerivativesAgreeWithFiniteDifferences) {
   p[FitBkgB] = -12.0f;
   p[FitBkgC] = 3.0f;
   p[FitBkgD] = -0.4f;
-  auto ref = [&](const FitVector& q, double x) {
+  // The double model at x with parameter `slot` moved by delta.
+  auto ref = [&](double x, int slot, double delta) {
     test::RefModel m;
+    double q[78];
+    for (int w = 1; w <= 77; ++w) q[w] = p[w];
+    q[slot] += delta;
     for (int k = 1; k <= 2; ++k)
       m.peaks.push_back({q[PeakSlot(k, 1)], q[PeakSlot(k, 2)], q[PeakSlot(k, 3)],
                          q[PeakSlot(k, 4)], q[PeakSlot(k, 5)], q[PeakSlot(k, 6)]});
@@ -147,33 +151,14 @@ TEST_F(PeakModelTest, DerivativesAgreeWithFiniteDifferences) {
     return m(x);
   };
   const int slots[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 73, 74, 75, 76};
+  // Points on both sides of both peaks, 29.47 to 30.2 inside both windows.
   for (float x : {29.3f, 29.47f, 29.55f, 29.93f, 30.2f, 30.5f}) {
     SCOPED_TRACE(x);
     const float v = Eval(x);
-    EXPECT_NEAR(v, ref(p, x), 2e-6 * std::fabs(v));
+    EXPECT_NEAR(v, ref(x, 1, 0.0), 2e-6 * std::fabs(v));
     for (int s : slots) {
-      // Differences on the double model, with steps that keep every point on
-      // its side of both peaks and inside both windows.
-      const double h = 1e-6;
-      double central;
-      {
-        auto refd = [&](double delta) {
-          test::RefModel m;
-          for (int k = 1; k <= 2; ++k) {
-            double c[7];
-            for (int w = 1; w <= 6; ++w) c[w] = p[PeakSlot(k, w)];
-            for (int w = 1; w <= 6; ++w)
-              if (PeakSlot(k, w) == s) c[w] += delta;
-            m.peaks.push_back({c[1], c[2], c[3], c[4], c[5], c[6]});
-          }
-          m.cubic = {p[73], p[74], p[75], p[76]};
-          for (int w = 0; w < 4; ++w)
-            if (73 + w == s) m.cubic[w] += delta;
-          m.origin = 28.0;
-          return m(x);
-        };
-        central = (refd(h) - refd(-h)) / (2 * h);
-      }
+      const double h = 1e-6;  // keeps every point on its side and in its windows
+      const double central = (ref(x, s, h) - ref(x, s, -h)) / (2 * h);
       EXPECT_NEAR(d[s], central, 1e-4 * std::fabs(central) + 1e-3) << "slot " << s;
     }
   }
