@@ -135,3 +135,42 @@ TEST(InvertMatrixRange, SinglePrecisionLimits) {
 
 }  // namespace
 }  // namespace torvel
+
+namespace torvel {
+namespace {
+
+// The calibration's cubic normal matrix for 11 silicon couples (notes/
+// crystal.md 3.4): raw channel powers up to 4663^6 make it ill-conditioned
+// (condition about 5e23) and its determinant, 3.35e40, has no single-
+// precision value. In double the same elimination gives the couples back.
+TEST(InvertMatrixRange, CalibrationNormalMatrixInDouble) {
+  const double tth[] = {28.4423, 47.3028, 56.1205, 69.1301,  76.3768, 88.0263,
+                        94.9479, 106.7152, 114.0876, 127.5412, 136.8898};
+  const double ch[] = {1020.81, 1648.49, 1943.13, 2379.02, 2622.35, 3014.18,
+                       3247.32, 3644.11, 3892.91, 4347.17, 4662.87};
+  std::vector<double> n(17, 0.0), b(5, 0.0);
+  std::vector<float> nf(17, 0.0f);
+  for (int i = 0; i < 11; ++i)
+    for (int j = 1; j <= 4; ++j) {
+      b[j] += std::pow(ch[i], j - 1) * tth[i];
+      for (int k = 1; k <= 4; ++k) n[4 * (k - 1) + j] += std::pow(ch[i], j + k - 2);
+    }
+  for (int q = 1; q <= 16; ++q) nf[q] = static_cast<float>(n[q]);
+  std::vector<int> l(5, 0), m(5, 0);
+  double d = 0;
+  ASSERT_EQ(InvertMatrix(std::span<double>(n), 4, d, l, m), InvertResult::Ok);
+  EXPECT_NEAR(d, 3.35e40, 0.01e40);
+  double a[5] = {};
+  for (int j = 1; j <= 4; ++j)
+    for (int k = 1; k <= 4; ++k) a[j] += n[4 * (k - 1) + j] * b[k];
+  for (int i = 0; i < 11; ++i) {
+    const double fit = a[1] + a[2] * ch[i] + a[3] * ch[i] * ch[i] + a[4] * std::pow(ch[i], 3);
+    EXPECT_NEAR(fit, tth[i], 0.001) << i;
+  }
+  float df = 0;
+  InvertMatrix(std::span<float>(nf), 4, df, l, m);
+  EXPECT_TRUE(std::isinf(df)) << df;
+}
+
+}  // namespace
+}  // namespace torvel
