@@ -72,7 +72,7 @@ int ReadCps120File(ReadContext& ctx) {
   fmt::Extents ext;
   int n = 0;
   for (std::size_t r = kFirstDataRecord; r < lines.size(); ++r) {
-    if (ParseInputLine(p, lines[r], &notice).words > 0) {
+    if (fmt::ParseNumberLine(p, lines[r], &notice).words > 0) {
       std::string why = "Record ";
       why += IntText(static_cast<long long>(r) + 1);
       why += " holds text where a CPS-120 file has intensities.";

@@ -1,6 +1,8 @@
 #include "formats/format_common.h"
 
 #include <cfloat>
+#include <charconv>
+#include <system_error>
 #include <cmath>
 
 #include "platform/ui.h"
@@ -55,6 +57,63 @@ void Extents::storeSingle(ProfileBuffer& b, float seedMin, float seedMax) const 
 void Extents::storeDouble(ProfileBuffer& b, double seedMin, double seedMax) const {
   b.YMinPerm = any ? lo : seedMin;
   b.YMaxPerm = any ? hi : seedMax;
+}
+
+namespace {
+
+bool IsSep(char c) { return c == ' ' || c == ',' || c == '\t'; }
+
+// The parser's value of a numeric word. A plain decimal ("-12.5", "3",
+// ".25") is converted at once; every other word takes the parser's road.
+float WordValue(std::string_view word) {
+  std::size_t i = !word.empty() && word[0] == '-' ? 1 : 0;
+  bool plain = i < word.size() && word.size() <= 24;
+  int points = 0, digits = 0;
+  for (std::size_t j = i; j < word.size() && plain; ++j) {
+    const char c = word[j];
+    if (c >= '0' && c <= '9') ++digits;
+    else if (c == '.' && ++points == 1) continue;
+    else plain = false;
+  }
+  if (plain && digits > 0) {
+    double v = 0;
+    auto r = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (r.ec == std::errc() && r.ptr == word.data() + word.size())
+      return static_cast<float>(v);
+  }
+  double v = LeadingValue(word);
+  if (std::isnan(v)) return 0.0f;
+  if (v > FLT_MAX) return FLT_MAX;
+  if (v < -FLT_MAX) return -FLT_MAX;
+  return static_cast<float>(v);
+}
+
+}  // namespace
+
+ParseCounts ParseNumberLine(ParsedLineData& p, std::string_view line, TruncationNotice* notice) {
+  std::string_view cols = line.substr(0, LineColumns);
+  std::size_t wordStart[MaxWords], wordLen[MaxWords];  // filled up to n
+  int n = 0;
+  std::size_t i = 0;
+  while (i < cols.size()) {
+    while (i < cols.size() && IsSep(cols[i])) ++i;
+    if (i >= cols.size()) break;
+    if (n == MaxWords) return ParseInputLine(p, line, notice);
+    std::size_t s = i;
+    while (i < cols.size() && !IsSep(cols[i])) ++i;
+    wordStart[n] = s;
+    wordLen[n++] = i - s;
+  }
+  for (int k = 1; k <= MaxWords; ++k) p.ParsedNum[k] = 0.0f;
+  ParseCounts c;
+  for (int k = 0; k < n; ++k) {
+    std::string_view word = cols.substr(wordStart[k], wordLen[k]);
+    if (IsNumericWord(word))
+      p.ParsedNum[++c.numbers] = WordValue(word);
+    else
+      ++c.words;
+  }
+  return c;
 }
 
 bool SplitNumbers(std::string_view line, std::vector<float>& out) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/textfile.h"
+#include "shell/parser.h"
 #include "shell/store.h"
 
 namespace torvel::fmt {
@@ -50,6 +51,11 @@ struct Extents {
   void storeSingle(ProfileBuffer& b, float seedMin, float seedMax) const;
   void storeDouble(ProfileBuffer& b, double seedMin, double seedMax) const;
 };
+
+// ParseInputLine for the number lines of long files: the same counts and
+// the same ParsedNum, without filling ParsedWord and LineChars. A line with
+// more than 24 words goes to ParseInputLine itself, which tells the user.
+ParseCounts ParseNumberLine(ParsedLineData& p, std::string_view line, TruncationNotice* notice);
 
 // Appends every numeric word of the line to out, with the parser's rules
 // for words and values but without its 80-column and 24-word limits.

@@ -61,7 +61,7 @@ int ReadItalStructuresFile(ReadContext& ctx) {
 
   fmt::Extents ext;
   for (int i = 1; i <= n; ++i) {
-    ParseInputLine(p, lines[2 + i], &notice);
+    fmt::ParseNumberLine(p, lines[2 + i], &notice);
     const float y = p.ParsedNum[1];
     if (fmt::OutOfRange(y)) {
       fmt::RefuseFile(ctx, fmt::kOutOfRange);

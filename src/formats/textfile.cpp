@@ -25,7 +25,19 @@ TextFile ReadTextLines(const std::string& path) {
     if (out.error.empty()) out.error = "The file cannot be opened.";
     return out;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  in.seekg(0, std::ios::end);
+  const std::streamoff length = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (length > 0) {
+    bytes.resize(static_cast<std::size_t>(length));
+    in.read(bytes.data(), length);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  } else {
+    // A stream that cannot tell its size is read to its end.
+    in.clear();
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   if (in.bad()) {
     out.error = "The file cannot be read.";
     return out;
@@ -34,18 +46,16 @@ TextFile ReadTextLines(const std::string& path) {
     out.error = "The file holds binary data, not text.";
     return out;
   }
-  std::string cur;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      out.lines.push_back(std::move(cur));
-      cur.clear();
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      cur.push_back(c);
-    }
+  const std::size_t size = bytes.size();
+  std::size_t start = 0;
+  while (start < size) {
+    std::size_t end = start;
+    while (end < size && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    out.lines.emplace_back(bytes, start, end - start);  // the last may have no end
+    if (end == size) break;
+    start = end + 1;
+    if (bytes[end] == '\r' && start < size && bytes[start] == '\n') ++start;
   }
-  if (!cur.empty()) out.lines.push_back(std::move(cur));
   out.ok = true;
   return out;
 }

@@ -75,7 +75,7 @@ int ReadUxdFile(ReadContext& ctx) {
   fmt::Extents ext;
   int n = 0;
   for (std::size_t i = m; i < lines.size(); ++i) {
-    ParseCounts c = ParseInputLine(p, lines[i], &notice);
+    ParseCounts c = fmt::ParseNumberLine(p, lines[i], &notice);
     if (c.words != 0 || c.numbers != 2) return Wrong(ctx.ui);
     const float x = p.ParsedNum[1], y = p.ParsedNum[2];
     if (fmt::OutOfRange(x) || fmt::OutOfRange(y)) return Wrong(ctx.ui);
