@@ -13,6 +13,7 @@
 #include "shell/forms/pickers.h"
 #include "shell/forms/placeholders.h"
 #include "shell/forms/system_config.h"
+#include "shell/help_texts.h"
 #include "shell/sysconfig.h"
 
 namespace torvel {
@@ -150,7 +151,7 @@ void Form1::Form_Load() {
     app.windows.open<Form35>();
   }
   store().Parsed.WordLen = 24;
-  // TODO(integrator): InitHelpTexts(store()) here once the help texts exist.
+  InitHelpTexts(store());
 }
 
 void Form1::Form_Paint() {

@@ -105,6 +105,9 @@ TEST_F(MainMenuTest, FirstStartShowsSystemConfigurationWithBoxClear) {
   EXPECT_FALSE(app->windows.find<Form35>()->Check1->isChecked());
   EXPECT_TRUE(shown<Form1>());
   EXPECT_EQ(store->BitmapSource, 0);
+  // The help texts are built at start-up.
+  EXPECT_FALSE(store->HelpText[43].empty());
+  EXPECT_FALSE(store->HelpText[67].empty());
   // Nothing was stored: the box kept its value.
   EXPECT_EQ(ui.settings.count(kDontShow), 0u);
 }
