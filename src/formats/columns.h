@@ -4,7 +4,10 @@
 // One column: an optional title line, a line "start step wavelength", then
 // one intensity a line. Two columns: an optional title line, an optional
 // wavelength line, then "abscissa intensity" a line.
+#include <string_view>
+
 #include "formats/textfile.h"
+#include "shell/parser.h"
 
 namespace torvel {
 
@@ -24,6 +27,15 @@ int WriteTwoColumnsFile(ProfileStore& s, Ui& ui);
 void ShowPointLimitRefusal(Ui& ui);
 // A file that ends before it holds a profile (empty, or only a title).
 void ShowNoProfileRefusal(Ui& ui, const std::string& path);
+
+// The first two numbers of a data line, exactly as ParseInputLine gives them
+// in ParsedNum(1) and ParsedNum(2) (0 where the line has none), without its
+// cost: the readers take thousands of such lines. A line of more than 24
+// words tells the notice as the parser does.
+struct LineNumbers {
+  float n1 = 0.0f, n2 = 0.0f;
+};
+LineNumbers DataLineNumbers(std::string_view line, TruncationNotice& notice);
 
 // The abscissa written for a channel when the two-column writer turns
 // channels into 2-theta with the buffer's calibration polynomial.

@@ -1,6 +1,7 @@
 #include "formats/columns.h"
 
 #include <algorithm>
+#include <cfloat>
 
 #include "platform/ui.h"
 #include "shell/numtext.h"
@@ -17,6 +18,86 @@ void ShowPointLimitRefusal(Ui& ui) {
 
 void ShowNoProfileRefusal(Ui& ui, const std::string& path) {
   ShowFileError(ui, path, "The file ends before its first profile line.");
+}
+
+static bool IsWordSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
+
+// The value of a word of the common form [sign] digits [. digits] with at
+// most 15 digits: the integer of its digits divided by a power of ten,
+// both exact in double, so the quotient is the correctly rounded value that
+// the full conversion gives. False for every other word.
+static bool PlainDecimal(std::string_view w, double& value) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  bool neg = false;
+  if (i < w.size() && (w[i] == '+' || w[i] == '-')) neg = w[i++] == '-';
+  long long m = 0;
+  int digits = 0, frac = 0;
+  bool point = false;
+  for (; i < w.size(); ++i) {
+    char c = w[i];
+    if (c >= '0' && c <= '9') {
+      if (++digits > 15) return false;
+      m = m * 10 + (c - '0');
+      if (point) ++frac;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  double v = static_cast<double>(m) / kPow10[frac];
+  value = neg ? -v : v;
+  return true;
+}
+
+LineNumbers DataLineNumbers(std::string_view line, TruncationNotice& notice) {
+  LineNumbers out;
+  if (line.size() > static_cast<std::size_t>(LineColumns)) line = line.substr(0, LineColumns);
+  int words = 0, numbers = 0;
+  std::size_t i = 0;
+  const std::size_t n = line.size();
+  while (true) {
+    while (i < n && IsWordSeparator(line[i])) ++i;
+    if (i >= n) break;
+    if (words == MaxWords) {
+      if (notice.ui && !notice.shown) {
+        notice.shown = true;
+        notice.ui->message("More than 24 words found in input.", "Truncated", MsgButtons::Ok,
+                           MsgIcon::Critical);
+      }
+      break;
+    }
+    std::size_t start = i;
+    while (i < n && !IsWordSeparator(line[i])) ++i;
+    ++words;
+    if (numbers < 2) {
+      std::string_view word = line.substr(start, i - start);
+      double plain = 0.0;
+      if (PlainDecimal(word, plain)) {
+        (numbers == 0 ? out.n1 : out.n2) = static_cast<float>(plain);
+        ++numbers;
+      } else if (IsNumericWord(word)) {
+        double v = LeadingValue(word);
+        float f = 0.0f;
+        if (v != v)
+          f = 0.0f;
+        else if (v > FLT_MAX)
+          f = FLT_MAX;
+        else if (v < -FLT_MAX)
+          f = -FLT_MAX;
+        else
+          f = static_cast<float>(v);
+        (numbers == 0 ? out.n1 : out.n2) = f;
+        ++numbers;
+      }
+    } else if (notice.shown || !notice.ui) {
+      break;  // nothing further can change the result
+    }
+  }
+  return out;
 }
 
 // A title line: cut or padded to 80 characters, double quotes as blanks.
@@ -64,10 +145,10 @@ int ReadOneColumnFile(ReadContext& ctx) {
       return 1;
     }
     ++n;
-    ParseInputLine(parsed, lines[next], &notice);
+    LineNumbers v = DataLineNumbers(lines[next], notice);
     float x = static_cast<float>(static_cast<double>(p.XStart) +
                                  static_cast<double>(n - 1) * static_cast<double>(p.XStep));
-    float y = parsed.ParsedNum[1];
+    float y = v.n1;
     p.XPerm[n] = Cell(x);
     p.YPerm[n] = Cell(y);
     p.XEnd = x;

@@ -63,9 +63,9 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
       ShowPointLimitRefusal(ctx.ui);
       return 1;
     }
-    ParseInputLine(parsed, lines[next], &notice);
-    float x = parsed.ParsedNum[1];
-    float y = parsed.ParsedNum[2];
+    LineNumbers v = DataLineNumbers(lines[next], notice);
+    float x = v.n1;
+    float y = v.n2;
     int i = n + 1;
     if (i >= 3 && x < 0.0001f) break;  // the end of the data
     p.XPerm[i] = Cell(x);

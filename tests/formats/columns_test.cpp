@@ -454,3 +454,39 @@ TEST_F(ColumnFiles, RealScansLoadWithEveryPoint) {
 
 }  // namespace
 }  // namespace torvel
+
+namespace torvel {
+namespace {
+
+// The readers' quick scan of data lines gives what the parser gives.
+TEST(DataLines, SameNumbersAsTheParser) {
+  std::string longLine(75, 'x');
+  longLine += " 12345678";  // the number is cut at column 80
+  std::string many;
+  for (int i = 1; i <= 30; ++i) many += "a ";  // 30 words within 80 columns
+  const std::string lines[] = {
+      "", "   ", " 28.3   210", "28.3\t210", "28.3,210", "1,5", "a 1.5 b 2.5 c", "1.2.3 4",
+      "E5 3 7", "3-4 +-3", "- . 7", "1e999 -1e999", "1E-05 2e3", "12a 5", longLine,
+      "polypropylene_sample_2023_x 10 20", many, many + " 3 4", "\t\t 9 \t 8 ", "0 0",
+      "+.5 -.25", "1e+ 2", "0.1 0.3", "28.299999237 1234567.891", "123456789012345 1.000000000000001",
+      "0.000000000000001 -0.0", "5. .5", "9007199254740993 3"};
+  for (const std::string& line : lines) {
+    ParsedLineData parsed;
+    ParseInputLine(parsed, line, nullptr);
+    TruncationNotice notice;
+    LineNumbers v = DataLineNumbers(line, notice);
+    EXPECT_EQ(v.n1, parsed.ParsedNum[1]) << "[" << line << "]";
+    EXPECT_EQ(v.n2, parsed.ParsedNum[2]) << "[" << line << "]";
+  }
+  // More than 24 words: the notice once per file, as the parser gives it.
+  test::ScriptedUi ui;
+  TruncationNotice notice{&ui};
+  DataLineNumbers(many, notice);
+  DataLineNumbers(many, notice);
+  ASSERT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_EQ(ui.calls[0].text, "More than 24 words found in input.");
+  EXPECT_EQ(ui.calls[0].title, "Truncated");
+}
+
+}  // namespace
+}  // namespace torvel

@@ -1,0 +1,98 @@
+// The main road's reading: an 8000-point two-column file read into a
+// buffer (the reader alone, and with the commit and the temporary copy).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "formats/columns.h"
+#include "formats/format_choice.h"
+#include "display/canvas.h"
+#include "platform/ui.h"
+#include "shell/dispatch.h"
+#include "shell/numtext.h"
+#include "shell/store.h"
+
+namespace {
+
+using namespace torvel;
+
+// A Ui that answers nothing: the benchmark never asks.
+class QuietUi : public Ui {
+ public:
+  MsgAnswer message(std::string_view, std::string_view, MsgButtons, MsgIcon) override {
+    return MsgAnswer::Ok;
+  }
+  std::string inputBox(std::string_view, std::string_view, std::string_view) override { return {}; }
+  std::optional<std::string> openFileDialog(const FileDialogRequest&) override { return {}; }
+  std::optional<std::string> saveFileDialog(const FileDialogRequest&) override { return {}; }
+  std::unique_ptr<Canvas> printDialog(PrintOrientation) override { return nullptr; }
+  void setBusy(bool) override {}
+  bool isBusy() const override { return false; }
+  std::string getSetting(std::string_view, std::string_view, std::string_view,
+                         std::string_view def) override {
+    return std::string(def);
+  }
+  void saveSetting(std::string_view, std::string_view, std::string_view,
+                   std::string_view) override {}
+  std::optional<std::string> computerName() override { return {}; }
+  OsVersion osVersion() override { return {}; }
+  ScreenCaps screenCaps() override { return {}; }
+  std::vector<DisplayMode> displayModes() override { return {}; }
+  int changeDisplayMode(const DisplayMode&) override { return DISP_CHANGE_FAILED; }
+  std::string decimalSeparator() override { return "."; }
+  bool startProgram(const std::string&, const std::vector<std::string>&) override {
+    return false;
+  }
+};
+
+// 8000 points as the two-column writer lays them out.
+std::string TwoColumnFile() {
+  const std::string path =
+      std::string(P_tmpdir) + "/torvel-road-bench-" + std::to_string(::getpid()) + ".txt";
+  std::string s = "Benchmark scan, two columns\r\n 1.54056\r\n";
+  for (int i = 0; i < MaxPoints; ++i) {
+    float x = 10.0f + 0.02f * static_cast<float>(i);
+    float y = static_cast<float>(RoundHalfEven(1000.0 + (i * 7919) % 5000 / 7.0, 2));
+    s += " " + SingleText(x) + "   " + SingleText(y) + "\r\n";
+  }
+  std::ofstream(path, std::ios::binary) << s;
+  return path;
+}
+
+void BM_ReadTwoColumnsFile(benchmark::State& state) {
+  const std::string path = TwoColumnFile();
+  auto store = std::make_unique<ProfileStore>();
+  auto scratch = std::make_unique<ProfileBuffer>();
+  QuietUi ui;
+  for (auto _ : state) {
+    ReadContext ctx{*store, ui, path, *scratch, 1};
+    if (ReadTwoColumnsFile(ctx) != 0 || scratch->NPtsPerm != MaxPoints)
+      state.SkipWithError("the file was not read");
+    benchmark::DoNotOptimize(scratch->XPerm[MaxPoints].v);
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_ReadTwoColumnsFile)->Unit(benchmark::kMillisecond);
+
+// What the dispatcher does for a load: scratch copy, reader, commit, the
+// temporary copy.
+void BM_LoadTwoColumnsIntoBuffer(benchmark::State& state) {
+  const std::string path = TwoColumnFile();
+  auto store = std::make_unique<ProfileStore>();
+  QuietUi ui;
+  store->FileName = path;
+  store->InpFormat = 3;
+  for (auto _ : state) {
+    if (ReadFileIntoBuffer(*store, ui, 1) != 0) state.SkipWithError("the file was not read");
+    CopyPermToTemp(store->Buf[1]);
+    benchmark::DoNotOptimize(store->Buf[1].XTemp[MaxPoints].v);
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadTwoColumnsIntoBuffer)->Unit(benchmark::kMillisecond);
+
+}  // namespace
