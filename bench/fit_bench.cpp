@@ -108,13 +108,30 @@ struct Problem {
 
 }  // namespace
 
+// Every iteration is the first cycle after the initialising call, so that
+// each one does the same work as a cycle of a real fit (the damping of a fit
+// left running for ever grows until its matrices are mostly subnormal).
 static void BM_MarquardtCycle(benchmark::State& state) {
   Problem pr;
+  const FitVector param = pr.fit->FitParam;
+  const float chiPrev = pr.fit->ChiSqPrev;
+  const FitMatrix alpha = pr.eng->FitAlpha;
+  const FitVector beta = pr.eng->FitBeta;
+  const float lambda = pr.eng->FitLambda, chisq = pr.eng->FitChiSq;
+  FitStepResult r{};
   for (auto _ : state) {
-    const FitStepResult r = FitMarquardtStep(*pr.fit, *pr.eng, pr.ndata, pr.ui);
+    state.PauseTiming();
+    pr.fit->FitParam = param;
+    pr.fit->ChiSqPrev = chiPrev;
+    pr.eng->FitAlpha = alpha;
+    pr.eng->FitBeta = beta;
+    pr.eng->FitLambda = lambda;
+    pr.eng->FitChiSq = chisq;
+    state.ResumeTiming();
+    r = FitMarquardtStep(*pr.fit, *pr.eng, pr.ndata, pr.ui);
     benchmark::DoNotOptimize(r);
   }
-  state.counters["chisq"] = pr.eng->FitChiSq;
+  state.counters["accepted"] = r == FitStepResult::Accepted;
   state.counters["messages"] = pr.ui.messages;
 }
 BENCHMARK(BM_MarquardtCycle)->Unit(benchmark::kMillisecond);

@@ -177,6 +177,7 @@ GaussJordanResult GaussJordanSolve(FitMatrix& a, FitVector& b, int n, Ui& ui,
 
   std::array<int, FitVectorSize + 1> ipiv{}, indxr{}, indxc{};
   std::array<int, FitVectorSize + 1> open{};  // indices whose use count is 0
+  std::array<std::uint32_t, FitVectorSize + 1> colOpen{};  // all ones for those
   int irow = 0, icol = 0;
   auto singular = [&] {
     ui.message(kSingularMatrix, "Warning", MsgButtons::Ok, MsgIcon::Critical);
@@ -190,19 +191,30 @@ GaussJordanResult GaussJordanSolve(FitMatrix& a, FitVector& b, int n, Ui& ui,
     int nopen = 0;
     for (int j = 1; j <= n; ++j) {
       if (ipiv[j] > 1) return singular();
+      colOpen[j] = ipiv[j] == 0 ? 0xffffffffu : 0u;
       if (ipiv[j] == 0) open[nopen++] = j;
     }
-    float big = 0.0f;
-    bool found = false;
+    // The largest magnitude among the open rows and columns; with the test
+    // "at least as large" met row by row, column by column, the last of
+    // equal largest candidates is the pivot. Magnitudes of finite floats
+    // order as their bit patterns, which lets the search run on integers.
+    std::uint32_t big = 0;
     for (int oj = 0; oj < nopen; ++oj) {
       const float* row = a.row(open[oj]);
-      for (int ok = 0; ok < nopen; ++ok) {
-        const float v = std::fabs(row[open[ok]]);
-        if (v >= big) {
-          big = v;
+      for (int k = 1; k <= n; ++k) {
+        const std::uint32_t m = std::bit_cast<std::uint32_t>(row[k]) & 0x7fffffffu & colOpen[k];
+        big = m > big ? m : big;
+      }
+    }
+    bool found = false;
+    for (int oj = nopen - 1; oj >= 0 && !found; --oj) {
+      const float* row = a.row(open[oj]);
+      for (int ok = nopen - 1; ok >= 0; --ok) {
+        if ((std::bit_cast<std::uint32_t>(row[open[ok]]) & 0x7fffffffu) == big) {
           irow = open[oj];
           icol = open[ok];
           found = true;
+          break;
         }
       }
     }
