@@ -47,6 +47,11 @@ std::string Trim(std::string_view s) {
   return RTrim(s.substr(b));
 }
 
+std::string ProfileTitle(std::string_view title) {
+  std::string t = FixedTitle(title);
+  return t == EmptyTitleText ? FixedTitle(" File without title ") : t;
+}
+
 std::string Cut80RTrim(std::string_view s) { return RTrim(s.substr(0, LineColumns)); }
 
 void Extents::storeSingle(ProfileBuffer& b, float seedMin, float seedMax) const {

@@ -148,7 +148,7 @@ int ReadIcddCardFile(ReadContext& ctx, const AskWavelength& askWavelength) {
 
   for (int j = 1; j <= 6; ++j) b.CardCell[j] = cell[j];
   b.CardSpaceGroup = spaceGroup;
-  b.Title = title;
+  b.Title = fmt::ProfileTitle(title);
   b.NPtsPerm = static_cast<std::int16_t>(n);
   b.XStart = b.XPerm[1].f();
   b.XEnd = b.XPerm[n].f();

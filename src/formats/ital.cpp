@@ -91,7 +91,7 @@ int ReadItalStructuresFile(ReadContext& ctx) {
     }
   }
 
-  b.Title = title;
+  b.Title = fmt::ProfileTitle(title);
   b.NPtsPerm = static_cast<std::int16_t>(n);
   b.XStart = xs;
   b.XEnd = xe;

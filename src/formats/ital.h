@@ -11,8 +11,9 @@ namespace torvel {
 
 class Ui;
 
-// Reads ctx.fileName into the scratch record ctx.buf. Returns 0 when read,
-// 1 when refused (the message has been shown):
+// Reads ctx.fileName into the scratch record ctx.buf (a blank title line
+// gives the title " File without title "). Returns 0 when read, 1 when
+// refused (the message has been shown):
 //   count above 8000: the common "Profile with more than 8000 points." box;
 //   a count that is not a whole number from 0 up, a header line that is not
 //   three numbers, fewer intensity lines than the count, or a closing line

@@ -119,7 +119,7 @@ int ReadUdfFile(ReadContext& ctx) {
   }
 
   for (std::size_t i = 0; i < m; ++i) b.UdfHeader[i + 1] = fmt::Cut80RTrim(lines[i]);
-  b.Title = FixedTitle(title);
+  b.Title = fmt::ProfileTitle(title);
   b.Lambda = lambda;
   b.XMinPerm = xmin;
   b.XMaxPerm = xmax;

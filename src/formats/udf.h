@@ -12,7 +12,8 @@ namespace torvel {
 class Ui;
 
 // Reads ctx.fileName into the scratch record ctx.buf. The title is built
-// from "Title1", "DataAngleRange" and "ScanStepSize"; point i lies at
+// from "Title1", "DataAngleRange" and "ScanStepSize" (" File without title "
+// when they give nothing); point i lies at
 // start + (i - 1)·step; a file without "DataAngleRange" or "ScanStepSize"
 // gets start or step 0 (nothing is kept from the previous profile). The
 // wavelength is the mean of "LabdaAlpha1" and "LabdaAlpha2" weighted by

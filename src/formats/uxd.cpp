@@ -16,7 +16,6 @@ constexpr std::string_view kEndKey = "_2THETAC";
 constexpr std::string_view kSampleKey = "_SAMPLE=";
 constexpr std::string_view kStepKey = "_STEPSIZ";
 constexpr std::string_view kLambdaKey = "_RANGE_W";
-const std::string kNoTitle = " File without title ";
 
 int Wrong(Ui& ui) {
   ui.message("Something wrong in input  file", "Warning", MsgButtons::Ok, MsgIcon::Critical);
@@ -43,7 +42,7 @@ int ReadUxdFile(ReadContext& ctx) {
   ProfileBuffer& b = ctx.buf;
   b.FileFormat = 6;
 
-  std::string title = FixedTitle(kNoTitle);
+  std::string title;  // none without "_SAMPLE="
   float step = 0.0f;
   float lambda = b.Lambda;
 
@@ -90,7 +89,7 @@ int ReadUxdFile(ReadContext& ctx) {
 
   for (std::size_t i = 0; i < m; ++i) b.UxdHeader[i + 1] = lines[i];
   b.UxdNHeader = static_cast<std::int16_t>(m);
-  b.Title = title;
+  b.Title = fmt::ProfileTitle(title);
   b.XStep = step;
   b.Lambda = lambda;
   b.NPtsPerm = static_cast<std::int16_t>(n);

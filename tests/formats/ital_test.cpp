@@ -118,6 +118,12 @@ TEST_F(Ital, TitleQuotesAndWordyDataLines) {
   EXPECT_EQ(p.YMaxPerm.v, 1234.0);
 }
 
+TEST_F(Ital, BlankTitleLine) {
+  // 80 blanks would list the loaded buffer as empty.
+  ASSERT_EQ(Read(CrLf({"", "1", "1,1,1", "5"})), 0);
+  EXPECT_EQ(s.Buf[1].Title, FixedTitle(" File without title "));
+}
+
 TEST_F(Ital, PointLimit) {
   std::string body = "Limit\r\n8000\r\n0,7999,1\r\n";
   for (int i = 0; i < 8000; ++i) body += "5\r\n";

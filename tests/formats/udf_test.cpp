@@ -115,6 +115,10 @@ TEST_F(Udf, TitleAbscissaeAndCounts) {
   EXPECT_EQ(p.Title, FixedTitle(" Quartz standard / Sample /"));
   EXPECT_EQ(p.NPtsPerm, 3);
   EXPECT_EQ(p.YPerm[3].f(), 296.0f);
+  // A header that gives nothing for the title: not 80 blanks, which would
+  // list the buffer as empty.
+  ASSERT_EQ(Read(CrLf({"Anode,Cu,/", "RawScan", "1,/"}), 2), 0);
+  EXPECT_EQ(s.Buf[2].Title, FixedTitle(" File without title "));
   // No range and no step line: start 0 and step 0, nothing of the old
   // profile's.
   EXPECT_EQ(p.XStep, 0.0f);
