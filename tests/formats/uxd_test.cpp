@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <filesystem>
 
 #include "instrument_fixture.h"
@@ -193,7 +194,9 @@ TEST_F(Uxd, RealScanBT86LoadsAndSavesBack) {
   std::size_t pos = raw.find("_2THETACOUNTS\n") + 14;
   for (int i = 1; i <= 2374; ++i) {
     std::size_t tab = raw.find('\t', pos), end = raw.find('\n', pos);
-    ASSERT_EQ(p.YPerm[i].f(), std::stof(raw.substr(tab + 1, end - tab - 1))) << i;
+    float count = -1;
+    std::from_chars(raw.data() + tab + 1, raw.data() + end, count);
+    ASSERT_EQ(p.YPerm[i].f(), count) << i;
     pos = end + 1;
   }
 
