@@ -18,8 +18,8 @@ using AskWavelength = std::function<std::optional<float>()>;
 // wavelength and turns every d into 2-theta (XPerm, degrees; YPerm the
 // intensities; CardD, CardH/K/L, CardCell, CardSpaceGroup, Title, Lambda).
 // A blank record 6 gives the title " File without title ". Slots with a d
-// of 0 or less are skipped. A d too small for the wavelength
-// shows "A value of "d" incompatible with the given wave length has been
+// of 0 or less are skipped; YMinPerm and YMaxPerm are the extents of the
+// reflections kept. A d too small for the wavelength shows "A value of "d" incompatible with the given wave length has been
 // found." / "All successive diffraction peaks will be ignored." ("Warning")
 // and drops it and every later reflection. A wavelength of 0 or less is
 // asked again (after a "Warning"); a dialog closed without a value keeps the

@@ -13,8 +13,7 @@ class Ui;
 
 // Reads ctx.fileName into the scratch record ctx.buf. The title is built
 // from "Title1", "DataAngleRange" and "ScanStepSize" (" File without title "
-// when they give nothing); point i lies at
-// start + (i - 1)·step; a file without "DataAngleRange" or "ScanStepSize"
+// when they give nothing); point i lies at start + (i - 1)·step; a file without "DataAngleRange" or "ScanStepSize"
 // gets start or step 0 (nothing is kept from the previous profile). The
 // wavelength is the mean of "LabdaAlpha1" and "LabdaAlpha2" weighted by
 // "RatioAlpha21" (only with both lines above 0 and a ratio from 0 up; else
