@@ -1,0 +1,39 @@
+#pragma once
+// The help window "On line Help": one text box that shows a help text.
+#include <QString>
+
+#include "shell/forms/app.h"
+
+class QPlainTextEdit;
+
+namespace torvel {
+
+// The window font that a help button asks for while the text is set. The
+// Format window's format buttons ask for "Terminal"; every other button
+// leaves the window font as it is. The text box keeps its own font either way.
+enum class HelpFont { Normal, Terminal };
+
+// The inline namespace keeps the symbols of this window apart from any
+// stand-in window of the same name elsewhere in the program; in code the
+// window is torvel::Form5.
+inline namespace help_window {
+
+class Form5 : public Form {
+  Q_OBJECT
+ public:
+  static constexpr const char* kName = "Form5";
+  explicit Form5(App& app);
+
+  // The font name of the window itself (not of its text box).
+  void SetFontName(const QString& name);
+
+  QPlainTextEdit* Text1 = nullptr;
+};
+
+}  // namespace help_window
+
+// Shows the help window (loading it when needed, bringing it to the front)
+// with help text `slot` (1..67). A slot outside 1..67 does nothing.
+void ShowHelp(App& app, int slot, HelpFont font = HelpFont::Normal);
+
+}  // namespace torvel
