@@ -276,7 +276,7 @@ void InitHelpTexts(ProfileStore& s) {
       "Two ways are available:",
       "a) a background estimated in \"Profile manipulation\" and stored in a buffer: the program asks for the buffer, and the overall scale factor of this background can be refined;",
       "b) a straight line drawn with the aid of the mouse: during the refinement it may become a quadratic or a cubic curve.",
-      "The background is drawn in magenta on the profile.",
+      "A background taken from a buffer is drawn in magenta on the profile.",
       "Command \"QUIT\" goes on to the selection of the peaks.",
   });
 
