@@ -1,0 +1,107 @@
+#pragma once
+// The Zoom window "Zoom": an enlarged part of a figure with a read-out of
+// the position, the intensity and d, right-button picks into the peak list
+// of its buffer, and its figure saved as a bitmap.
+//
+// Two windows open it, each through its own function, and each opening
+// starts from the window's design state (a Zoom window still open from the
+// other route is closed first):
+//
+//  - the Multiprofile window's OK: ShowMultiprofileZoom draws the part of
+//    every shown profile inside the band; "Undo Zoom" (cmdCancel) leads
+//    back to the Multiprofile window.
+//
+//  - Display and Work's suspended explorer: OpenExplorerZoom. The explorer
+//    passes its buffer and three functions of its own:
+//      draw(canvas)  draws the zoomed figure into Picture1 (the frame over
+//                    the selected rectangle, which sets ZoomXMin..ZoomYMax,
+//                    TmpX/TmpY and the plot cells; e.g. DrawExplorerZoom);
+//                    the window keeps the geometry it leaves for its
+//                    read-out and its marks;
+//      onPick(pick)  a peak picked here was filed into the buffer's list:
+//                    append pick.line to the explorer's list text and mark
+//                    the peak in Display and Work's own figure;
+//      onReturn()    "Return" (or the close box) closed this window: hide
+//                    the selection, enable the explorer's commands and
+//                    restore the figure's texts and scales.
+//    Return itself sets ZoomMode false and XScale, YScale back from
+//    SavedXScale, SavedYScale before calling onReturn. The functions must
+//    not assume that Display and Work is still open (hold it by QPointer).
+#include <functional>
+#include <string>
+
+#include "shell/forms/app.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace torvel {
+
+class Canvas;
+class PictureBox;
+struct ZoomState;
+
+// A peak filed by a right-button pick in the Zoom window.
+struct ZoomPick {
+  int b = 0;          // the buffer whose list took it
+  int n = 0;          // its number in that list
+  std::string line;   // its list line, ending in CR LF
+  double x = 0;       // its position: 2-theta, or the channel for FileFormat 4
+  double intensity = 0;
+};
+
+struct ExplorerZoomRoute {
+  int b = 0;  // the buffer shown in Display and Work
+  std::function<void(Canvas& zoomFigure)> draw;
+  std::function<void(const ZoomPick& pick)> onPick;
+  std::function<void()> onReturn;
+};
+
+class Form15 : public Form {
+  Q_OBJECT
+ public:
+  static constexpr const char* kName = "Form15";
+  explicit Form15(App& app);
+  ~Form15() override;
+
+  // The Multiprofile route (Form2's OK with the released band): the band's
+  // abscissa range SelXmin..SelXmax and its top intensity SelYtop.
+  static Form15& ShowMultiprofileZoom(App& app, float selXmin, float selXmax, float selYtop);
+  // The Display and Work route (the suspended explorer's zoom).
+  static Form15& OpenExplorerZoom(App& app, ExplorerZoomRoute route);
+
+  // Hides Line1.
+  void Form_Load() override;
+
+  void Picture1_MouseMove(int button, int shift, double x, double y);
+  void Picture1_MouseDown(int button, int shift, double x, double y);
+  void cmdCancel_Click();  // "Undo Zoom"
+  void cmdRet_Click();     // "Return"
+  void Command1_Click();   // "Bitmap"
+
+  const ZoomState& state() const { return *st_; }
+
+  PictureBox* Picture1 = nullptr;
+  QPushButton* cmdCancel = nullptr;
+  QPushButton* cmdRet = nullptr;
+  QPushButton* Command1 = nullptr;
+  QLineEdit* Text1 = nullptr;  // "X-pos = "
+  QLineEdit* Text2 = nullptr;  // "d = "
+  QLineEdit* Text3 = nullptr;  // the intensity, no label
+  // Line1, the blue cursor line, is an overlay of Picture1.
+
+ protected:
+  // The close box closes the window the way its route's button does.
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void Push();
+  // Unloads the window after its route's closing steps.
+  void Finish(bool undo);
+
+  std::unique_ptr<ZoomState> st_;
+  ExplorerZoomRoute explorer_;
+  bool finishing_ = false;
+};
+
+}  // namespace torvel
