@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "display/canvas.h"
+#include "display/work_edit.h"
+#include "display/work_explorer.h"
 #include "display/plot_frame.h"
 #include "display/print_figure.h"
 #include "display/profile_drawing.h"
@@ -47,28 +49,23 @@ float RoundBound(float v, std::string_view sep, std::string& text) {
   return static_cast<float>(r);
 }
 
-// While the window draws or prints its own figure, the shared routines see
-// its buffer as the current one and no other road's window.
-class OwnFigureScope {
- public:
-  OwnFigureScope(ProfileStore& s, int b)
-      : s_(s), cur_(s.CurBuf), manip_(s.ManipMode), fit_(s.FitMode) {
-    s.CurBuf = static_cast<std::int16_t>(b);
-    s.ManipMode = s.FitMode = False;
-  }
-  ~OwnFigureScope() {
-    s_.CurBuf = cur_;
-    s_.ManipMode = manip_;
-    s_.FitMode = fit_;
-  }
-
- private:
-  ProfileStore& s_;
-  std::int16_t cur_;
-  Flag manip_, fit_;
-};
-
 }  // namespace
+
+OwnFigureScope::OwnFigureScope(ProfileStore& s, int b)
+    : s_(s), cur_(s.CurBuf), manip_(s.ManipMode), fit_(s.FitMode) {
+  s.CurBuf = static_cast<std::int16_t>(b);
+  s.ManipMode = s.FitMode = False;
+}
+
+OwnFigureScope::~OwnFigureScope() {
+  s_.CurBuf = cur_;
+  s_.ManipMode = manip_;
+  s_.FitMode = fit_;
+}
+
+void SetButton(WorkState& st, WorkButton k, bool on) {
+  st.view.enabled[static_cast<int>(k)] = on;
+}
 
 const ButtonRow& WorkButtonRow(WorkEvent e) { return kTable[static_cast<int>(e)]; }
 
@@ -255,7 +252,10 @@ void WorkZoom(ProfileStore& s, WorkState& st) {
   st.view.pointer = Pointer::Cross;
 }
 
-void WorkMouseDown(ProfileStore& s, WorkState& st, int button, double x, double y) {
+namespace {
+
+// The rectangle selection's part of a press.
+void SelectionPress(ProfileStore& s, WorkState& st, double x, double y) {
   const bool armed = Armed(s, st);
   if (armed) st.MouseIsDown = True;
   st.view.optVisible = false;
@@ -280,18 +280,37 @@ void WorkMouseDown(ProfileStore& s, WorkState& st, int button, double x, double 
   if (y - r.height < g.PlotBottom) r.height = y - g.PlotBottom;
 }
 
-void WorkMouseMove(ProfileStore& s, WorkState& st, int button, double x, double y) {
+}  // namespace
+
+void WorkMouseDown(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic, int button, double x,
+                   double y) {
+  if (button == 2 && s.ManExplMode != False) {
+    ExplorerPick(s, ui, st, pic);
+    return;
+  }
+  SelectionPress(s, st, x, y);
+  if (s.ManExplMode != False) ExplorerSuspend(s, st);
+}
+
+void WorkMouseMove(ProfileStore& s, Ui& ui, WorkState& st, int button, double x, double y) {
+  // Without a valid figure of its own the window cannot turn the cursor
+  // into data: the boxes stay as they are.
   if (!st.figValid) return;
   const PlotGeometry& g = st.fig;
   if (x > g.PlotRight) x = g.PlotRight;
   if (y > g.PlotTop) y = g.PlotTop;
   if (x < g.PlotLeft) x = g.PlotLeft;
   if (y < g.PlotBottom) y = g.PlotBottom;
+  const CursorReadout r = ReadCursor(s, st, ui.decimalSeparator(), x, y);
+  st.view.Text3 = "x = " + r.xs;
+  st.view.Text4 = "y = " + r.ys;
   if (st.MouseIsDown != False && Armed(s, st)) {
-    RubberBand& r = st.view.shape;
-    r.width = std::max(0.0, x - r.left);
-    r.height = std::max(0.0, r.top - g.PlotBottom.v);
+    RubberBand& band = st.view.shape;
+    band.width = std::max(0.0, x - band.left);
+    band.height = std::max(0.0, band.top - g.PlotBottom.v);
   }
+  if (s.ManExplMode == False || s.Buf[st.b].Lambda == 0) return;
+  ExplorerReadout(s, st, ui.decimalSeparator(), x, r);
 }
 
 void WorkMouseUp(ProfileStore& s, Ui& ui, WorkState& st, int button, double x, double y) {
@@ -338,16 +357,24 @@ void WorkMouseUp(ProfileStore& s, Ui& ui, WorkState& st, int button, double x, d
   st.view.Text7 = "xmax " + s2;
 }
 
-void WorkSelectionOk(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
-  if (!st.view.optVisible) return;
+bool WorkSelectionOk(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
+  if (!st.view.optVisible) return false;
   if (st.view.manExplCaption == "Resume" && s.ZoomMode != False) {
-    // The explorer's zoom window is not part of this window yet.
     st.view.shape.width = st.view.shape.height = 2;
-    return;
+    return true;
   }
   s.ZoomMode = False;
-  if (st.EditMode != False) return;  // edit mode is not part of this window yet
   st.selectionPending = false;
+  if (st.EditMode != False) {
+    st.view.frame1Visible = true;
+    st.view.acceptEnabled = st.view.editNoEnabled = false;
+    st.view.optVisible = false;
+    st.EditMode = False;
+    ui.setBusy(true);
+    ListEditPortion(s, ui, st, st.b, s.Buf[st.b].NPtsTemp, st.SelXmin, st.SelXmax);
+    ui.setBusy(false);
+    return false;
+  }
   ApplyWorkButtons(s, st, WorkEvent::SelectionOkZoom);
   st.view.optVisible = false;
   st.view.shape.visible = false;
@@ -357,6 +384,7 @@ void WorkSelectionOk(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   st.view.enabled[static_cast<int>(WorkButton::Unzoom)] = IsWorkingProfileChanged(s, st.b) == 1;
   pic.cls();
   DrawWorkFigure(s, ui, st, pic);
+  return false;
 }
 
 void WorkSelectionCancel(ProfileStore& s, WorkState& st) {

@@ -85,6 +85,17 @@ struct WorkView {
   RubberBand shape;
   Pointer pointer = Pointer::Default;
 
+  // Edit mode: the listing Text8 (CR LF line ends) and the enabled state of
+  // Accept (cmdAccept) and Cancel (cmdEditNO) of Frame1.
+  std::string Text8;
+  bool acceptEnabled = false, editNoEnabled = false;
+  // The explorer: the read-out boxes X, 2-theta and d of Frame2, the list
+  // text Text17 (CR LF line ends), the enabled state of Erase, Clear list and
+  // Save list, and the x of the cursor line Line1 (from y 15 to y 90).
+  std::string Text10, Text14, Text15, Text17;
+  bool listButtonsEnabled = false;
+  double line1X = 0;
+
   bool isOn(WorkButton k) const { return enabled[static_cast<int>(k)]; }
 };
 
@@ -97,13 +108,38 @@ struct WorkState {
   // A release has completed a selection that OK or Cancel has not yet ended;
   // the saved top and texts then stay those from before the selection.
   bool selectionPending = false;
+  // Edit mode: the portion of the working profile the listing shows, and
+  // whether Man. Expl. was enabled when Edit was pressed.
+  int EditFirst = 0, EditLast = 0, EditCount = 0;
+  bool SavedManExplEnabled = false;
+  // The explorer: the texts of the last read-out and of the last pick.
+  std::string CurX, Cur2Theta, CurD, CurInt;
   // The geometry of this window's own last figure, which other windows'
-  // figures overwrite in the shared cells.
+  // figures overwrite in the shared cells. Marks, the read-out and the
+  // selection always use it, also while the Zoom window holds the shared
+  // cells.
   PlotGeometry fig;
   std::int16_t figNegY = 0;
   bool figValid = false;
   WorkView view;
 };
+
+// While the window draws or prints its own figure, the shared routines see
+// its buffer as the current one and no other road's window.
+class OwnFigureScope {
+ public:
+  OwnFigureScope(ProfileStore& s, int b);
+  ~OwnFigureScope();
+  OwnFigureScope(const OwnFigureScope&) = delete;
+  OwnFigureScope& operator=(const OwnFigureScope&) = delete;
+
+ private:
+  ProfileStore& s_;
+  std::int16_t cur_;
+  Flag manip_, fit_;
+};
+
+void SetButton(WorkState& st, WorkButton k, bool on);
 
 // Applies an event's row of the table to the commands.
 void ApplyWorkButtons(const ProfileStore& s, WorkState& st, WorkEvent e);
@@ -140,12 +176,20 @@ void WorkWavelengthOk(ProfileStore& s, Ui& ui, WorkState& st,
 void WorkZoom(ProfileStore& s, WorkState& st);
 
 // Mouse events of the picture: button 1 left, 2 right; figure millimetres.
-void WorkMouseDown(ProfileStore& s, WorkState& st, int button, double x, double y);
-void WorkMouseMove(ProfileStore& s, WorkState& st, int button, double x, double y);
+// A press is a pick while the explorer runs and the button is the right
+// one (drawn into `pic`); any other press goes to the rectangle selection
+// and then suspends a running explorer. A move writes the read-out, pulls
+// the rubber band and, while the explorer runs, the explorer read-out.
+void WorkMouseDown(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic, int button, double x,
+                   double y);
+void WorkMouseMove(ProfileStore& s, Ui& ui, WorkState& st, int button, double x, double y);
 void WorkMouseUp(ProfileStore& s, Ui& ui, WorkState& st, int button, double x, double y);
 
-// OK and Cancel of the selection. OK redraws into `pic`.
-void WorkSelectionOk(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic);
+// OK and Cancel of the selection. OK redraws into `pic` after a zoom, lists
+// the portion after an edit selection, and returns true when the selection
+// belongs to the suspended explorer: the caller then shows it in the Zoom
+// window (ShowExplorerZoom).
+bool WorkSelectionOk(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic);
 void WorkSelectionCancel(ProfileStore& s, WorkState& st);
 
 // Undo-Zoom; redraws into `pic`.

@@ -70,8 +70,8 @@ class SelectionTest : public ::testing::Test {
     Geometry(st, 10, 80, 0, 5000);
   }
   void Select(double x1, double y1, double x2, double y2) {
-    WorkMouseDown(s, st, 1, x1, y1);
-    WorkMouseMove(s, st, 1, x2, y2);
+    WorkMouseDown(s, ui, st, pic, 1, x1, y1);
+    WorkMouseMove(s, ui, st, 1, x2, y2);
     WorkMouseUp(s, ui, st, 1, x2, y2);
   }
   ProfileStore s;
@@ -84,8 +84,8 @@ TEST_F(SelectionTest, WorkedExampleSelectsAndCutsTo1842Points) {
   WorkZoom(s, st);
   EXPECT_TRUE(st.view.shape.visible);
   EXPECT_EQ(st.view.pointer, Pointer::Cross);
-  WorkMouseDown(s, st, 1, 40, 70);
-  WorkMouseMove(s, st, 1, 90, 30);
+  WorkMouseDown(s, ui, st, pic, 1, 40, 70);
+  WorkMouseMove(s, ui, st, 1, 90, 30);
   // The band reaches from the press down to the x axis; its right edge follows.
   EXPECT_DOUBLE_EQ(st.view.shape.left, 40);
   EXPECT_DOUBLE_EQ(st.view.shape.top, 70);
@@ -173,7 +173,7 @@ TEST_F(SelectionTest, PressesOutsideThePlotAreaAndBackwardReleasesOfferNoSelecti
     WorkLoad(s, ui, st, 1);
     Geometry(st, 10, 80, 0, 5000);
     WorkZoom(s, st);
-    WorkMouseDown(s, st, 1, c.px, c.py);
+    WorkMouseDown(s, ui, st, pic, 1, c.px, c.py);
     WorkMouseUp(s, ui, st, 1, c.rx, c.ry);
     EXPECT_FALSE(st.view.optVisible);
     EXPECT_EQ(st.OutOfPlot, False);
@@ -184,7 +184,7 @@ TEST_F(SelectionTest, PressesOutsideThePlotAreaAndBackwardReleasesOfferNoSelecti
 
 TEST_F(SelectionTest, EdgesSnapToTheWindowAndAPressAboveIsTakenAtPlotTop) {
   WorkZoom(s, st);
-  WorkMouseDown(s, st, 1, 20.003, 95);  // within 0.004 of PlotLeft, above PlotTop
+  WorkMouseDown(s, ui, st, pic, 1, 20.003, 95);  // within 0.004 of PlotLeft, above PlotTop
   EXPECT_DOUBLE_EQ(st.view.shape.top, 90);
   WorkMouseUp(s, ui, st, 1, 119, 60);  // right of the last point
   EXPECT_FLOAT_EQ(st.SelXmin, 10.0f);
@@ -195,10 +195,10 @@ TEST_F(SelectionTest, EdgesSnapToTheWindowAndAPressAboveIsTakenAtPlotTop) {
 
 TEST_F(SelectionTest, RightButtonReleaseLeavesTheBandFollowing) {
   WorkZoom(s, st);
-  WorkMouseDown(s, st, 2, 40, 70);
+  WorkMouseDown(s, ui, st, pic, 2, 40, 70);
   WorkMouseUp(s, ui, st, 2, 50, 70);
   EXPECT_EQ(st.MouseIsDown, True);
-  WorkMouseMove(s, st, 0, 70, 40);
+  WorkMouseMove(s, ui, st, 0, 70, 40);
   EXPECT_DOUBLE_EQ(st.view.shape.width, 30);
   EXPECT_FALSE(st.view.optVisible);
 }
@@ -217,7 +217,7 @@ TEST_F(SelectionTest, TopIsMeasuredFromTheZeroLineWithNegativeIntensities) {
 TEST_F(SelectionTest, EmptyCutKeepsNoPointUndoBringsThemBackAndSaveIsRefused) {
   WorkZoom(s, st);
   // 10.004..10.016 lies between the points at 10.00 and 10.02.
-  WorkMouseDown(s, st, 1, 20 + 0.004 * 95 / 70, 60);
+  WorkMouseDown(s, ui, st, pic, 1, 20 + 0.004 * 95 / 70, 60);
   WorkMouseUp(s, ui, st, 1, 20 + 0.016 * 95 / 70, 60);
   ASSERT_TRUE(st.view.optVisible);
   WorkSelectionOk(s, ui, st, pic);

@@ -313,14 +313,14 @@ void Form6::optNO_Click() {
 
 void Form6::Picture1_MouseDown(int button, int shift, double x, double y) {
   Pull();
-  WorkMouseDown(store(), st_, button, x, y);
+  WorkMouseDown(store(), ui(), st_, Picture1->canvas(), button, x, y);
   Push();
 }
 
 void Form6::Picture1_MouseMove(int button, int shift, double x, double y) {
   if (st_.MouseIsDown == False) return;
   Pull();
-  WorkMouseMove(store(), st_, button, x, y);
+  WorkMouseMove(store(), ui(), st_, button, x, y);
   Push();
 }
 

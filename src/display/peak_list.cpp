@@ -1,0 +1,106 @@
+#include "display/peak_list.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "formats/textfile.h"
+#include "platform/ui.h"
+#include "shell/dispatch.h"
+#include "shell/numtext.h"
+
+namespace torvel {
+
+namespace {
+
+std::string Field(std::string_view text, int w, int d, std::string_view sep) {
+  std::string f(text.substr(0, static_cast<std::size_t>(w)));
+  AlignDecimal(f, w, d, sep);
+  return f;
+}
+
+std::string Rounded(float v, int decimals, std::string_view sep) {
+  return SingleText(static_cast<float>(RoundHalfEven(static_cast<double>(v), decimals)), sep);
+}
+
+}  // namespace
+
+double PeakValue(std::string_view text, std::string_view sep) {
+  return ParseBoxNumber(text, sep).value_or(0.0);
+}
+
+std::string PeakListLine(int n, std::string_view pos, std::string_view d,
+                         std::string_view intensity, std::string_view sep) {
+  std::string num = IntText(n);
+  RightJustify(num, 3);
+  return num + ")" + Field(pos, 8, 4, sep) + " " + Field(d, 8, 4, sep) + " " +
+         Field(intensity, 8, 1, sep) + "\r\n";
+}
+
+std::string StoredPeakLine(const ProfileBuffer& p, int i, std::string_view sep) {
+  const std::string& pos = p.FileFormat == 4 ? p.PeakChan[i] : p.PeakPos[i];
+  return PeakListLine(i, pos, p.PeakD[i], p.PeakInt[i], sep);
+}
+
+std::string PeakListLayoutA(const ProfileBuffer& p, std::string_view sep) {
+  const int n = std::clamp<int>(p.NPeaks, 0, MaxPeaks);
+  const bool channels = p.FileFormat == 4;
+  std::vector<float> key(static_cast<std::size_t>(n) + 1);
+  for (int i = 1; i <= n; ++i)
+    key[i] = static_cast<float>(PeakValue(channels ? p.PeakChan[i] : p.PeakPos[i], sep));
+  // A stable sort by position: equal positions keep their list order, and
+  // no position is too large to be written.
+  std::vector<int> order(static_cast<std::size_t>(n));
+  std::iota(order.begin(), order.end(), 1);
+  std::stable_sort(order.begin(), order.end(), [&key](int a, int c) { return key[a] < key[c]; });
+  std::string out;
+  for (int i : order) {
+    const float inten = static_cast<float>(PeakValue(p.PeakInt[i], sep));
+    const float d = static_cast<float>(PeakValue(p.PeakD[i], sep));
+    out += " " + Rounded(key[i], 3, sep) + "  " + Rounded(inten, 1, sep) + "  " +
+           Rounded(d, 4, sep);
+    if (channels)
+      out += "  " + DoubleText(RoundHalfEven(PeakValue(p.PeakPos[i], sep), 3), sep);
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string PeakListLayoutB(const ProfileBuffer& p) {
+  const int n = std::clamp<int>(p.NPeaks, 0, MaxPeaks);
+  std::string out;
+  for (int i = 1; i <= n; ++i) {
+    if (p.FileFormat == 4)
+      out += " " + p.PeakChan[i] + "   " + p.PeakInt[i] + "   " + p.PeakD[i] + "    " +
+             p.PeakPos[i] + "\r\n";
+    else
+      out += " " + p.PeakPos[i] + "   " + p.PeakInt[i] + "   " + p.PeakD[i] + "\r\n";
+  }
+  return out;
+}
+
+bool WritePeakListFile(ProfileStore& s, Ui& ui, std::string_view bytes) {
+  FileDialogRequest req;
+  req.fileName = "*.pks";
+  req.filter = "All Files (*.*)|*.*| .pks Files (*.pks)|*.pks";
+  req.filterIndex = 2;
+  std::optional<std::string> path = ui.saveFileDialog(req);
+  if (!path || path->empty()) return false;
+  s.FileName = *path;
+  if (!ConfirmOverwrite(ui, s.FileName)) return false;
+  std::string error;
+  if (!WriteFileAtomic(s.FileName, bytes, error)) {
+    ShowFileError(ui, s.FileName, error);
+    return false;
+  }
+  return true;
+}
+
+bool SavePeakList(ProfileStore& s, Ui& ui, int b) {
+  if (b < 1 || b > NBuffers || s.Buf[b].NPeaks <= 0) return false;
+  // The rows are built before the dialog: the list is read as it is now.
+  const std::string bytes = PeakListLayoutA(s.Buf[b], ui.decimalSeparator());
+  return WritePeakListFile(s, ui, bytes);
+}
+
+}  // namespace torvel
