@@ -10,6 +10,7 @@
 
 #include "formats/forms/format_window.h"
 #include "formats/forms/preview_window.h"
+#include "shell/forms/choosers.h"
 #include "shell/forms/pickers.h"
 #include "shell/forms/placeholders.h"
 #include "shell/forms/system_config.h"

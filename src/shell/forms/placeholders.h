@@ -13,7 +13,7 @@ class PlaceholderForm : public Form {
   Q_OBJECT
  public:
   PlaceholderForm(App& app, const char* caption, bool showsOnLoad = false);
-  // The real window's load handler shows the window itself (Form24).
+  // The real window's load handler shows the window itself (Form24, Form26).
   void Form_Load() override;
   QLabel* Label1 = nullptr;
 
@@ -29,10 +29,8 @@ class PlaceholderForm : public Form {
   };
 
 TORVEL_PLACEHOLDER(Form5, "On line Help", false)               // help window
-TORVEL_PLACEHOLDER(Form16, "Select buffer (form 16)", false)
-TORVEL_PLACEHOLDER(Form17, "Select buffer (form 17)", false)
 TORVEL_PLACEHOLDER(Form24, "Calibration", true)
-TORVEL_PLACEHOLDER(Form27, "Select buffer (Form27)", false)
+TORVEL_PLACEHOLDER(Form26, "Cell refinement", true)
 
 #undef TORVEL_PLACEHOLDER
 

@@ -16,6 +16,7 @@
 #include "shell/forms/main_menu.h"
 #include "formats/forms/format_window.h"
 #include "formats/forms/preview_window.h"
+#include "shell/forms/choosers.h"
 #include "shell/forms/pickers.h"
 #include "shell/forms/placeholders.h"
 #include "shell/forms/system_config.h"
@@ -171,6 +172,8 @@ TEST_F(MainMenuTest, EveryCommandStartsItsRoadAfresh) {
                                &ProfileStore::CalibMode, &ProfileStore::CalibNoBuffer,
                                &ProfileStore::CellMode,  &ProfileStore::CalFileMode};
   Form1& f = start();
+  // A buffer holds a profile, so Calibration shows its chooser.
+  store->Buf[1].Title = FixedTitle("occupied");
   for (const Road& r : roads) {
     SCOPED_TRACE(r.button);
     // An abandoned road: every flag set, its windows still open.
@@ -193,6 +196,7 @@ TEST_F(MainMenuTest, EveryCommandStartsItsRoadAfresh) {
 
 TEST_F(MainMenuTest, PlaceholdersCarryTheRealCaptions) {
   Form1& f = start();
+  store->Buf[1].Title = FixedTitle("occupied");  // Calibration shows its chooser
   f.cmdOut->click();
   EXPECT_EQ(app->windows.find<Form10>()->windowTitle(), "Select one profile to display");
   f.cmdDisp->click();
