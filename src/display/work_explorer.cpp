@@ -308,4 +308,25 @@ void DrawExplorerZoom(ProfileStore& s, Ui& ui, const WorkState& st, Canvas& zoom
   }
 }
 
+void ExplorerZoomPicked(ProfileStore& s, WorkState& st, Canvas& pic, const std::string& line,
+                        double x, double intensity) {
+  st.view.Text17 += line;
+  SetListButtons(st, s.Buf[st.b]);
+  DrawPeakMark(s, st, pic, x, intensity, false);
+}
+
+void ExplorerZoomReturned(ProfileStore& s, Ui& ui, WorkState& st) {
+  const ProfileBuffer& p = s.Buf[st.b];
+  const std::string sep = ui.decimalSeparator();
+  WorkView& v = st.view;
+  v.optVisible = false;
+  v.shape.visible = false;
+  st.selectionPending = false;
+  for (WorkButton k : {WorkButton::ManExpl, WorkButton::Print, WorkButton::Bitmap})
+    SetButton(st, k, true);
+  SetListButtons(st, p);
+  v.Text6 = "xmin " + CellText(p.XMinTemp, sep);
+  v.Text7 = "xmax " + CellText(p.XMaxTemp, sep);
+}
+
 }  // namespace torvel

@@ -68,5 +68,13 @@ void ExplorerQuit(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic);
 // copied to TmpX, TmpY) and the marks of the listed peaks inside it. Sets
 // ZoomXMin..ZoomYMax; the window's scales stay in SavedXScale, SavedYScale.
 void DrawExplorerZoom(ProfileStore& s, Ui& ui, const WorkState& st, Canvas& zoom);
+// A peak picked in the Zoom window went into the list: its line joins the
+// list text and its mark this window's figure (`pic`).
+void ExplorerZoomPicked(ProfileStore& s, WorkState& st, Canvas& pic, const std::string& line,
+                        double x, double intensity);
+// The Zoom window's Return: the selection is hidden, Man. Expl., the list
+// buttons (while the list has peaks), Print profile and Bitmap enabled, and
+// the window's bounds shown again in Text6 and Text7.
+void ExplorerZoomReturned(ProfileStore& s, Ui& ui, WorkState& st);
 
 }  // namespace torvel

@@ -4,12 +4,17 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "display/forms/picture_box.h"
 #include "display/forms/work_placeholders.h"
 #include "display/painter_canvas.h"
+#include "display/peak_list.h"
+#include "display/work_edit.h"
+#include "display/work_explorer.h"
 #include "formats/forms/preview_window.h"
 #include "shell/dialogs.h"
 #include "shell/forms/main_menu.h"
@@ -34,6 +39,39 @@ QLineEdit* MakeBox(QWidget* parent, const char* name, int x, int y, int w) {
   t->setObjectName(name);
   t->setGeometry(x, y, w, 22);
   return t;
+}
+
+QPlainTextEdit* MakeListing(QWidget* parent, const char* name, int x, int y, int w, int h) {
+  auto* t = new QPlainTextEdit(parent);
+  t->setObjectName(name);
+  t->setGeometry(x, y, w, h);
+  t->setLineWrapMode(QPlainTextEdit::NoWrap);
+  t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QFont courier("Courier");
+  courier.setStyleHint(QFont::TypeWriter);
+  courier.setPointSize(8);
+  t->setFont(courier);
+  return t;
+}
+
+// The listings keep CR LF line ends; the boxes show plain lines.
+QString ToBox(const std::string& text) {
+  QString t = QString::fromStdString(text);
+  t.replace("\r\n", "\n");
+  t.remove('\r');
+  return t;
+}
+
+std::string FromBox(const QPlainTextEdit* box) {
+  QString t = box->toPlainText();
+  t.replace("\n", "\r\n");
+  return t.toStdString();
+}
+
+void SetBox(QPlainTextEdit* box, const std::string& text) {
+  const QString t = ToBox(text);
+  if (box->toPlainText() != t) box->setPlainText(t);
 }
 
 }  // namespace
@@ -121,6 +159,79 @@ Form6::Form6(App& a) : Form(a) {
   cmdMain = MakeButton(this, "cmdMain", "Main Menu", bx, r, w, h, "Return to Main Menu");
   Command6 = MakeButton(this, "Command6", "?", qx, r, 24, h);
 
+  // Frame1 "Edit Commands", at the right edge of the window.
+  Frame1 = new QGroupBox("Edit Commands", this);
+  Frame1->setObjectName("Frame1");
+  Frame1->setGeometry(640, 62, 136, 440);
+  Text8 = MakeListing(Frame1, "Text8", 4, 18, 128, 270);
+  {
+    int ey = 294;
+    auto row = [&ey] { const int v = ey; ey += 28; return v; };
+    int e = row();
+    cmdEditOK = MakeButton(Frame1, "cmdEditOK", "Show changes", 4, e, 100, 24, "Show the modified profile");
+    Command9 = MakeButton(Frame1, "Command9", "?", 108, e, 24, 24);
+    e = row();
+    cmdAccept = MakeButton(Frame1, "cmdAccept", "Accept", 4, e, 100, 24, "Accept changes");
+    Command8 = MakeButton(Frame1, "Command8", "?", 108, e, 24, 24);
+    e = row();
+    cmdEditNO = MakeButton(Frame1, "cmdEditNO", "Cancel", 4, e, 100, 24, "Reject changes");
+    Command10 = MakeButton(Frame1, "Command10", "?", 108, e, 24, 24);
+    e = row();
+    Command15 = MakeButton(Frame1, "Command15", "Change all", 4, e, 100, 24);
+    Command16 = MakeButton(Frame1, "Command16", "?", 108, e, 24, 24);
+    e = row();
+    cmdQuitEdit = MakeButton(Frame1, "cmdQuitEdit", "Quit Edit", 4, e, 100, 24, "Leave Edit mode");
+  }
+  Frame1->hide();
+
+  // Frame2, the explorer's read-out, below the picture.
+  Frame2 = new QGroupBox(this);
+  Frame2->setObjectName("Frame2");
+  Frame2->setGeometry(8, 428, 465, 60);
+  Text11 = MakeBox(Frame2, "Text11", 6, 6, 148);
+  Text12 = MakeBox(Frame2, "Text12", 158, 6, 148);
+  Text13 = MakeBox(Frame2, "Text13", 310, 6, 148);
+  Text11->setText("X");
+  Text12->setText("2-theta  (deg)");
+  Text13->setText("d  (angstrom)");
+  for (QLineEdit* t : {Text11, Text12, Text13}) t->setReadOnly(true);
+  Text10 = MakeBox(Frame2, "Text10", 6, 32, 148);
+  Text14 = MakeBox(Frame2, "Text14", 158, 32, 148);
+  Text15 = MakeBox(Frame2, "Text15", 310, 32, 148);
+  Frame2->hide();
+
+  // Frame4, the explorer's list, at the lower right.
+  Frame4 = new QGroupBox("Selected Peaks (use right button of the mouse)", this);
+  Frame4->setObjectName("Frame4");
+  Frame4->setGeometry(486, 350, 288, 212);
+  Text17 = MakeListing(Frame4, "Text17", 4, 18, 280, 128);
+  cmdErsLaIt = MakeButton(Frame4, "cmdErsLaIt", "Erase", 4, 150, 96, 26, "Erase last item in the list");
+  Command14 = MakeButton(Frame4, "Command14", "?", 102, 150, 24, 26);
+  cmdClearPeaks = MakeButton(Frame4, "cmdClearPeaks", "Clear list", 134, 150, 96, 26, "Erase the whole list");
+  Command1 = MakeButton(Frame4, "Command1", "?", 232, 150, 24, 26, "Clear whole list");
+  cmdSavePeaks = MakeButton(Frame4, "cmdSavePeaks", "Save list", 4, 180, 96, 26, "Save list on disk");
+  Command11 = MakeButton(Frame4, "Command11", "?", 102, 180, 24, 26);
+  cmdExiManExp = MakeButton(Frame4, "cmdExiManExp", "Quit Man. Expl.", 134, 180, 96, 26);
+  Command12 = MakeButton(Frame4, "Command12", "?", 232, 180, 24, 26);
+  Frame4->hide();
+
+  connect(cmdEditOK, &QPushButton::clicked, this, &Form6::cmdEditOK_Click);
+  connect(cmdAccept, &QPushButton::clicked, this, &Form6::cmdAccept_Click);
+  connect(cmdEditNO, &QPushButton::clicked, this, &Form6::cmdEditNO_Click);
+  connect(Command15, &QPushButton::clicked, this, &Form6::Command15_Click);
+  connect(cmdQuitEdit, &QPushButton::clicked, this, &Form6::cmdQuitEdit_Click);
+  connect(cmdErsLaIt, &QPushButton::clicked, this, &Form6::cmdErsLaIt_Click);
+  connect(cmdClearPeaks, &QPushButton::clicked, this, &Form6::cmdClearPeaks_Click);
+  connect(cmdSavePeaks, &QPushButton::clicked, this, &Form6::cmdSavePeaks_Click);
+  connect(cmdExiManExp, &QPushButton::clicked, this, &Form6::cmdExiManExp_Click);
+  connect(Command9, &QPushButton::clicked, this, &Form6::Command9_Click);
+  connect(Command8, &QPushButton::clicked, this, &Form6::Command8_Click);
+  connect(Command10, &QPushButton::clicked, this, &Form6::Command10_Click);
+  connect(Command16, &QPushButton::clicked, this, &Form6::Command16_Click);
+  connect(Command14, &QPushButton::clicked, this, &Form6::Command14_Click);
+  connect(Command1, &QPushButton::clicked, this, &Form6::Command1_Click);
+  connect(Command11, &QPushButton::clicked, this, &Form6::Command11_Click);
+  connect(Command12, &QPushButton::clicked, this, &Form6::Command12_Click);
   connect(cmdComboOK, &QPushButton::clicked, this, &Form6::cmdComboOK_Click);
   connect(cmdZoom, &QPushButton::clicked, this, &Form6::cmdZoom_Click);
   connect(cmdUnzoom, &QPushButton::clicked, this, &Form6::cmdUnzoom_Click);
@@ -173,6 +284,11 @@ void Form6::Pull() {
   v.Text7 = Text7->text().toStdString();
   v.Text9 = Text9->text().toStdString();
   v.comboText = Combo1->currentText().toStdString();
+  v.Text10 = Text10->text().toStdString();
+  v.Text14 = Text14->text().toStdString();
+  v.Text15 = Text15->text().toStdString();
+  v.Text8 = FromBox(Text8);
+  v.Text17 = FromBox(Text17);
 }
 
 void Form6::Push() {
@@ -189,6 +305,18 @@ void Form6::Push() {
   set(Text6, v.Text6);
   set(Text7, v.Text7);
   set(Text9, v.Text9);
+  set(Text10, v.Text10);
+  set(Text14, v.Text14);
+  set(Text15, v.Text15);
+  SetBox(Text8, v.Text8);
+  SetBox(Text17, v.Text17);
+  Frame1->setVisible(v.frame1Visible);
+  Frame2->setVisible(v.frame2Visible);
+  Frame4->setVisible(v.frame4Visible);
+  cmdAccept->setEnabled(v.acceptEnabled);
+  cmdEditNO->setEnabled(v.editNoEnabled);
+  for (QPushButton* b : {cmdErsLaIt, cmdClearPeaks, cmdSavePeaks})
+    b->setEnabled(v.listButtonsEnabled);
   // Shown in the Symbol font: "l" is the Greek lambda.
   set(Text16, SymbolToGreek(v.Text16));
   if (Combo1->currentText().toStdString() != v.comboText)
@@ -197,10 +325,9 @@ void Form6::Push() {
     button(static_cast<WorkButton>(k))->setEnabled(v.enabled[k]);
   cmdManExpl->setText(QString::fromStdString(v.manExplCaption));
   Frame3->setVisible(v.frame3Visible);
-  // Line1, the explorer's cursor line, stands at the left edge until the
-  // explorer moves it.
+  // Line1, the explorer's cursor line, from y 15 to y 90.
   if (v.line1Visible)
-    Picture1->showCursorLine(0, 15, 0, 90, kBlue);
+    Picture1->showCursorLine(v.line1X, 15, v.line1X, 90, kBlue);
   else
     Picture1->hideCursorLine();
   optOK->setVisible(v.optVisible);
@@ -263,10 +390,68 @@ void Form6::cmdUnzoom_Click() {
   Push();
 }
 
-// Edit mode, the explorer, the arithmetic window and the Bitmap window
-// are not part of the program yet: their commands show a stand-in window.
-void Form6::cmdEdit_Click() { app.windows.open<EditCommandsPlaceholder>(); }
-void Form6::cmdManExpl_Click() { app.windows.open<ExplorerPlaceholder>(); }
+void Form6::cmdEdit_Click() {
+  Pull();
+  WorkEdit(store(), st_);
+  Push();
+}
+
+void Form6::cmdEditOK_Click() {
+  Pull();
+  WorkEditShowChanges(store(), ui(), st_, Picture1->canvas());
+  Push();
+}
+
+void Form6::cmdAccept_Click() {
+  Pull();
+  WorkEditAccept(store(), ui(), st_, Picture1->canvas());
+  Push();
+}
+
+void Form6::cmdEditNO_Click() {
+  Pull();
+  WorkEditCancel(store(), ui(), st_, Picture1->canvas());
+  Push();
+}
+
+void Form6::Command15_Click() {
+  Pull();
+  WorkEditChangeAll(store(), ui(), st_);
+  Push();
+}
+
+void Form6::cmdQuitEdit_Click() {
+  Pull();
+  WorkQuitEdit(store(), ui(), st_);
+  Push();
+}
+
+void Form6::cmdManExpl_Click() {
+  Pull();
+  WorkManExpl(store(), ui(), st_, Picture1->canvas());
+  Push();
+}
+
+void Form6::cmdErsLaIt_Click() {
+  Pull();
+  ExplorerErase(store(), ui(), st_, Picture1->canvas());
+  Push();
+}
+
+void Form6::cmdClearPeaks_Click() {
+  Pull();
+  ExplorerClear(store(), ui(), st_, Picture1->canvas());
+  Push();
+}
+
+void Form6::cmdSavePeaks_Click() { SavePeakList(store(), ui(), st_.b); }
+
+void Form6::cmdExiManExp_Click() {
+  Pull();
+  ExplorerQuit(store(), ui(), st_, Picture1->canvas());
+  Push();
+}
+
 void Form6::cmdMod_Click() { app.windows.open<Form8>(); }
 
 void Form6::Command17_Click() {
@@ -301,8 +486,9 @@ void Form6::cmdMain_Click() {
 
 void Form6::optOK_Click() {
   Pull();
-  WorkSelectionOk(store(), ui(), st_, Picture1->canvas());
+  const bool explorerZoom = WorkSelectionOk(store(), ui(), st_, Picture1->canvas());
   Push();
+  if (explorerZoom) ShowExplorerZoom();
 }
 
 void Form6::optNO_Click() {
@@ -318,7 +504,6 @@ void Form6::Picture1_MouseDown(int button, int shift, double x, double y) {
 }
 
 void Form6::Picture1_MouseMove(int button, int shift, double x, double y) {
-  if (st_.MouseIsDown == False) return;
   Pull();
   WorkMouseMove(store(), ui(), st_, button, x, y);
   Push();
@@ -345,5 +530,17 @@ void Form6::Command13_Click() { ShowHelp(45); }
 void Form6::Command18_Click() { ShowHelp(60); }
 void Form6::Command5_Click() { ShowHelp(4); }
 void Form6::Command6_Click() { ShowHelp(5); }
+void Form6::Command9_Click() { ShowHelp(6); }
+void Form6::Command8_Click() { ShowHelp(7); }
+void Form6::Command10_Click() { ShowHelp(8); }
+void Form6::Command16_Click() { ShowHelp(55); }
+void Form6::Command14_Click() { ShowHelp(22); }
+void Form6::Command1_Click() { ShowHelp(21); }
+void Form6::Command11_Click() { ShowHelp(24); }
+void Form6::Command12_Click() { ShowHelp(23); }
+
+// The Zoom window of the explorer's route is not part of the program yet:
+// the route shows its stand-in, with nothing drawn.
+void Form6::ShowExplorerZoom() { app.windows.open<ExplorerZoomPlaceholder>(); }
 
 }  // namespace torvel

@@ -1,6 +1,7 @@
 #pragma once
-// Display and Work: one buffer's working profile, its zoom, Save, Print and
-// the wavelength frame.
+// Display and Work: one buffer's working profile, its zoom, Save, Print,
+// the wavelength frame, edit mode (Frame1), the cursor read-out and the
+// manual peak explorer (Frame2, Frame4 and the cursor line Line1).
 //
 // The window works on the buffer it was opened on (CurBuf at its load),
 // whatever a later picker does to CurBuf; the load-and-show dispatcher
@@ -12,6 +13,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -46,6 +48,19 @@ class Form6 : public Form {
   void cmdMain_Click();
   void optOK_Click();
   void optNO_Click();
+  // Edit mode (Frame1).
+  void cmdEditOK_Click();   // "Show changes"
+  void cmdAccept_Click();   // "Accept"
+  void cmdEditNO_Click();   // "Cancel"
+  void Command15_Click();   // "Change all"
+  void cmdQuitEdit_Click(); // "Quit Edit"
+  // The explorer's list (Frame4).
+  void cmdErsLaIt_Click();    // "Erase"
+  void cmdClearPeaks_Click(); // "Clear list"
+  void cmdSavePeaks_Click();  // "Save list"
+  void cmdExiManExp_Click();  // "Quit Man. Expl."
+  // The explorer's zoom route: the selected rectangle in the Zoom window.
+  void ShowExplorerZoom();
   // Mouse events of the figure: button 1 left, 2 right; figure millimetres.
   void Picture1_MouseDown(int button, int shift, double x, double y);
   void Picture1_MouseMove(int button, int shift, double x, double y);
@@ -60,6 +75,14 @@ class Form6 : public Form {
   void Command18_Click();
   void Command5_Click();
   void Command6_Click();
+  void Command9_Click();
+  void Command8_Click();
+  void Command10_Click();
+  void Command16_Click();
+  void Command14_Click();
+  void Command1_Click();
+  void Command11_Click();
+  void Command12_Click();
 
   QLineEdit* Text1 = nullptr;
   QLineEdit* Text2 = nullptr;
@@ -97,6 +120,37 @@ class Form6 : public Form {
   QPushButton* Command18 = nullptr;
   QPushButton* Command5 = nullptr;
   QPushButton* Command6 = nullptr;
+  // Frame1 "Edit Commands".
+  QGroupBox* Frame1 = nullptr;
+  QPlainTextEdit* Text8 = nullptr;
+  QPushButton* cmdEditOK = nullptr;
+  QPushButton* cmdAccept = nullptr;
+  QPushButton* cmdEditNO = nullptr;
+  QPushButton* Command15 = nullptr;
+  QPushButton* cmdQuitEdit = nullptr;
+  QPushButton* Command9 = nullptr;
+  QPushButton* Command8 = nullptr;
+  QPushButton* Command10 = nullptr;
+  QPushButton* Command16 = nullptr;
+  // Frame2, the explorer's read-out: headers Text11..Text13 over the values.
+  QGroupBox* Frame2 = nullptr;
+  QLineEdit* Text11 = nullptr;
+  QLineEdit* Text12 = nullptr;
+  QLineEdit* Text13 = nullptr;
+  QLineEdit* Text10 = nullptr;
+  QLineEdit* Text14 = nullptr;
+  QLineEdit* Text15 = nullptr;
+  // Frame4 "Selected Peaks (use right button of the mouse)".
+  QGroupBox* Frame4 = nullptr;
+  QPlainTextEdit* Text17 = nullptr;
+  QPushButton* cmdErsLaIt = nullptr;
+  QPushButton* cmdClearPeaks = nullptr;
+  QPushButton* cmdSavePeaks = nullptr;
+  QPushButton* cmdExiManExp = nullptr;
+  QPushButton* Command14 = nullptr;
+  QPushButton* Command1 = nullptr;
+  QPushButton* Command11 = nullptr;
+  QPushButton* Command12 = nullptr;
 
  private:
   // The controls' texts into the window's record, and the record on screen.

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for what the Display and Work window opens but which is not
-// built yet: the arithmetic window, the Bitmap window, and the edit and
-// explorer panels. Each is an empty window with the real caption saying
+// built yet: the arithmetic window, the Bitmap window and the manual
+// explorer's Zoom window. Each is an empty window with the real caption saying
 // that it is not available. When the real window is written, delete its
 // class here and include its own header instead.
 #include "shell/forms/placeholders.h"
@@ -20,19 +20,11 @@ class Form36 : public PlaceholderForm {
   explicit Form36(App& app) : PlaceholderForm(app, "Bitmap") {}
 };
 
-// The edit panel (Frame1 of Display and Work).
-class EditCommandsPlaceholder : public PlaceholderForm {
+// The Zoom window of the explorer's zoom route.
+class ExplorerZoomPlaceholder : public PlaceholderForm {
  public:
-  static constexpr const char* kName = "EditCommands";
-  explicit EditCommandsPlaceholder(App& app) : PlaceholderForm(app, "Edit Commands") {}
-};
-
-// The manual explorer's panel (Frame4 of Display and Work).
-class ExplorerPlaceholder : public PlaceholderForm {
- public:
-  static constexpr const char* kName = "ManualExplorer";
-  explicit ExplorerPlaceholder(App& app)
-      : PlaceholderForm(app, "Selected Peaks (use right button of the mouse)") {}
+  static constexpr const char* kName = "ExplorerZoom";
+  explicit ExplorerZoomPlaceholder(App& app) : PlaceholderForm(app, "Zoom") {}
 };
 
 }  // namespace torvel
