@@ -47,11 +47,11 @@ class CardWindow : public ::testing::Test {
   }
   // The example card read into buffer b at lambda 1.54056, then shown as
   // the dispatcher shows a loaded card.
-  Form34& show(int b) {
+  Form34& show(int b, float lambda = 1.54056f) {
     store->FileName = std::string(TORVEL_TEST_DATA) + "/formats/card.aid";
     store->InpFormat = 7;
     const int rc =
-        ReadFileIntoBuffer(*store, ui, b, [] { return std::optional<float>(1.54056f); });
+        ReadFileIntoBuffer(*store, ui, b, [lambda] { return std::optional<float>(lambda); });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(ui.callsOf("message").empty());
     store->CurBuf = static_cast<std::int16_t>(b);
@@ -134,6 +134,12 @@ TEST_F(CardWindow, ReadoutWorksOnTheBufferItWasOpenedOn) {
   // Another buffer becomes current with another wavelength.
   store->CurBuf = 4;
   store->Buf[4].Lambda = 2.0f;
+  // A second card shown while the window is loaded leaves the first on
+  // screen, and the window keeps its buffer.
+  Form34& again = show(5, 1.54184f);
+  EXPECT_EQ(&again, &f);
+  EXPECT_EQ(f.buffer(), 2);
+  EXPECT_EQ(f.Text3->text(), QString::fromUtf8("  λ = 1.54056"));
   // A real move with no button held reaches the handler in figure units.
   const QPointF px = f.Picture1->toPixel(60, 25);
   QMouseEvent e(QEvent::MouseMove, px, f.Picture1->mapToGlobal(px), Qt::NoButton,
