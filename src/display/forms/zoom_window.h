@@ -30,6 +30,7 @@
 #include <functional>
 #include <string>
 
+#include "display/multiprofile.h"
 #include "shell/forms/app.h"
 
 class QLineEdit;
@@ -37,18 +38,7 @@ class QPushButton;
 
 namespace torvel {
 
-class Canvas;
 class PictureBox;
-struct ZoomState;
-
-// A peak filed by a right-button pick in the Zoom window.
-struct ZoomPick {
-  int b = 0;          // the buffer whose list took it
-  int n = 0;          // its number in that list
-  std::string line;   // its list line, ending in CR LF
-  double x = 0;       // its position: 2-theta, or the channel for FileFormat 4
-  double intensity = 0;
-};
 
 struct ExplorerZoomRoute {
   int b = 0;  // the buffer shown in Display and Work
@@ -62,7 +52,6 @@ class Form15 : public Form {
  public:
   static constexpr const char* kName = "Form15";
   explicit Form15(App& app);
-  ~Form15() override;
 
   // The Multiprofile route (Form2's OK with the released band): the band's
   // abscissa range SelXmin..SelXmax and its top intensity SelYtop.
@@ -79,7 +68,7 @@ class Form15 : public Form {
   void cmdRet_Click();     // "Return"
   void Command1_Click();   // "Bitmap"
 
-  const ZoomState& state() const { return *st_; }
+  const ZoomState& state() const { return st_; }
 
   PictureBox* Picture1 = nullptr;
   QPushButton* cmdCancel = nullptr;
@@ -99,7 +88,7 @@ class Form15 : public Form {
   // Unloads the window after its route's closing steps.
   void Finish(bool undo);
 
-  std::unique_ptr<ZoomState> st_;
+  ZoomState st_;
   ExplorerZoomRoute explorer_;
   bool finishing_ = false;
 };

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "display/forms/multiprofile.h"
 #include "fitting/forms/peak_fit.h"
 #include "formats/forms/format_window.h"
 #include "shell/dispatch.h"
@@ -132,9 +133,6 @@ void Form11::Form_Load() {
 
 void Form11::Command1_Click() {
   ProfileStore& s = store();
-  std::array<std::int16_t, NBuffers + 1> before{};
-  for (int k = 1; k <= NBuffers; ++k) before[k] = s.Buf[k].BufSelected;
-  const std::int16_t nBefore = s.NSelected;
   s.DispMode = True;
   int n = 0, ticked = 0;
   for (int k = 1; k <= NBuffers; ++k) {
@@ -153,10 +151,8 @@ void Form11::Command1_Click() {
     s.ManipMode = s.FitMode = s.SaveMode = False;
     LoadAndShowProfile(app, b, true, err);
   } else if (n >= 2) {
-    // Nothing is shown, so nothing of the selection is kept.
-    ui().message(kSeveralProfilesText, "Warning", MsgButtons::Ok, MsgIcon::None);
-    for (int k = 1; k <= NBuffers; ++k) s.Buf[k].BufSelected = before[k];
-    s.NSelected = nBefore;
+    // A fresh common figure in the Multiprofile window.
+    Form2::ShowSelectedProfiles(app, true);
   }
   s.DispMode = False;
 }

@@ -65,9 +65,4 @@ class Form11 : public Form {
   void closeEvent(QCloseEvent* e) override;
 };
 
-// The message for two or more ticked buffers: their common figure is not
-// part of this version.
-inline constexpr const char* kSeveralProfilesText =
-    "Several profiles cannot be displayed together in this version of the program.";
-
 }  // namespace torvel

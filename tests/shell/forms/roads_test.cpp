@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "display/forms/display_and_work.h"
+#include "display/forms/multiprofile.h"
 #include "fitting/forms/peak_fit.h"
 #include "formats/forms/format_window.h"
 #include "formats/forms/preview_window.h"
@@ -377,16 +378,20 @@ TEST_F(Roads, DisplayPicker) {
   app->windows.close<Form6>();
   flush();
 
-  // Two: not in this version; nothing is drawn or kept.
+  // Two (both files give 1.54056): drawn together in the Multiprofile window.
+  ui.clear();
   menu->cmdDisp->click();
   shown<Form11>()->Check[2]->setChecked(true);
   shown<Form11>()->Check[5]->setChecked(true);
   shown<Form11>()->Command1->click();
   flush();
-  ASSERT_NE(ui.lastMessage(), nullptr);
-  EXPECT_EQ(ui.lastMessage()->text, kSeveralProfilesText);
+  EXPECT_TRUE(ui.messageTexts().empty());
+  ASSERT_NE(shown<Form2>(), nullptr);
+  EXPECT_EQ(shown<Form2>()->windowTitle(), "Multiprofile");
+  EXPECT_EQ(store->DispList[1], 2);
+  EXPECT_EQ(store->DispList[2], 5);
+  EXPECT_EQ(store->NSelected, 2);
   EXPECT_FALSE(app->windows.isLoaded<Form6>());
-  EXPECT_EQ(store->NSelected, 1);
   EXPECT_EQ(store->DispMode, False);
 }
 

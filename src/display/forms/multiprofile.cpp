@@ -1,0 +1,246 @@
+#include "display/forms/multiprofile.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "display/forms/picture_box.h"
+#include "display/forms/work_placeholders.h"
+#include "display/forms/zoom_window.h"
+#include "shell/forms/help_window.h"
+#include "shell/forms/main_menu.h"
+#include "shell/forms/placeholders.h"
+
+namespace torvel {
+
+namespace {
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,
+                        int w, int h, const char* tip = nullptr) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+  b->setObjectName(name);
+  b->setGeometry(x, y, w, h);
+  if (tip) b->setToolTip(QString::fromUtf8(tip));
+  return b;
+}
+
+QLineEdit* MakeBox(QWidget* parent, const char* name, int x, int y, int w) {
+  auto* t = new QLineEdit(parent);
+  t->setObjectName(name);
+  t->setGeometry(x, y, w, 22);
+  return t;
+}
+
+// The chooser of the save target is not part of the program yet: a
+// stand-in with its caption opens, and nothing is chosen.
+class Form32Standin : public PlaceholderForm {
+ public:
+  static constexpr const char* kName = "Form32";
+  explicit Form32Standin(App& app) : PlaceholderForm(app, "Select buffer (Form32)") {}
+};
+
+std::optional<int> ChooseMultiprofileSaveTarget(App& app, const BufferMask& allowed) {
+  app.windows.open<Form32Standin>();
+  return std::nullopt;
+}
+
+}  // namespace
+
+Form2::Form2(App& a) : Form(a) {
+  setWindowTitle("Multiprofile");
+  setFixedSize(660, 470);
+
+  Picture1 = new PictureBox(kFigureScale, this);
+  Picture1->setObjectName("Picture1");
+  Picture1->move(8, 8);
+  Picture2 = new PictureBox(kLegendScale, this);
+  Picture2->setObjectName("Picture2");
+  Picture2->move(8, 378);
+
+  optOK = new QRadioButton("OK", Picture1);
+  optOK->setObjectName("optOK");
+  optOK->setGeometry(392, 8, 66, 20);
+  optOK->setStyleSheet("background-color: #00c000;");
+  optOK->setAutoExclusive(false);
+  optOK->hide();
+  optNO = new QRadioButton("Cancel", Picture1);
+  optNO->setObjectName("optNO");
+  optNO->setGeometry(392, 32, 66, 20);
+  optNO->setStyleSheet("background-color: #ff0000;");
+  optNO->setAutoExclusive(false);
+  optNO->hide();
+
+  const int bx = 486, qx = 610, w = 118, h = 26;
+  Text4 = MakeBox(this, "Text4", bx, 8, 80);
+  Text7 = MakeBox(this, "Text7", bx + 86, 8, 80);
+  Text3 = MakeBox(this, "Text3", bx, 34, 80);
+  Text6 = MakeBox(this, "Text6", bx + 86, 34, 80);
+
+  int y = 70;
+  auto next = [&y] { const int v = y; y += 34; return v; };
+  int r = next();
+  cmdZoom = MakeButton(this, "cmdZoom", "Zoom", bx, r, w, h, "Enlarge a part of the profile");
+  cmdZoomGuide = MakeButton(this, "cmdZoomGuide", "?", qx, r, 24, h);
+  r = next();
+  cmdMod = MakeButton(this, "cmdMod", "Arithmetic", bx, r, w, h,
+                      "Perform arithmetical operations on profiles");
+  Command3 = MakeButton(this, "Command3", "?", qx, r, 24, h);
+  r = next();
+  Command1 = MakeButton(this, "Command1", "Print", bx, r, w, h, "Print profiles");
+  Command2 = MakeButton(this, "Command2", "?", qx, r, 24, h);
+  r = next();
+  cmdBitMap = MakeButton(this, "cmdBitMap", "Bitmap", bx, r, w, h, "Save image in a bitmap file");
+  Command4 = MakeButton(this, "Command4", "?", qx, r, 24, h);
+  r = next();
+  cmdSave = MakeButton(this, "cmdSave", "Save", bx, r, w, h,
+                       "Save a selected profile on the permanent buffer");
+  Command5 = MakeButton(this, "Command5", "?", qx, r, 24, h);
+  r = next();
+  cmdMain = MakeButton(this, "cmdMain", "Main Menu", bx, r, w, h, "Return to main menu");
+  Command6 = MakeButton(this, "Command6", "?", qx, r, 24, h);
+
+  connect(cmdZoom, &QPushButton::clicked, this, &Form2::cmdZoom_Click);
+  connect(cmdMod, &QPushButton::clicked, this, &Form2::cmdMod_Click);
+  connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+  connect(cmdBitMap, &QPushButton::clicked, this, &Form2::cmdBitMap_Click);
+  connect(cmdSave, &QPushButton::clicked, this, &Form2::cmdSave_Click);
+  connect(cmdMain, &QPushButton::clicked, this, &Form2::cmdMain_Click);
+  connect(optOK, &QRadioButton::clicked, this, &Form2::optOK_Click);
+  connect(optNO, &QRadioButton::clicked, this, &Form2::optNO_Click);
+  connect(cmdZoomGuide, &QPushButton::clicked, this, &Form2::cmdZoomGuide_Click);
+  connect(Command3, &QPushButton::clicked, this, &Form2::Command3_Click);
+  connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
+  connect(Command4, &QPushButton::clicked, this, &Form2::Command4_Click);
+  connect(Command5, &QPushButton::clicked, this, &Form2::Command5_Click);
+  connect(Command6, &QPushButton::clicked, this, &Form2::Command6_Click);
+  connect(Picture1, &PictureBox::MouseDown, this, &Form2::Picture1_MouseDown);
+  connect(Picture1, &PictureBox::MouseMove, this, &Form2::Picture1_MouseMove);
+  connect(Picture1, &PictureBox::MouseUp, this, &Form2::Picture1_MouseUp);
+}
+
+bool Form2::ShowSelectedProfiles(App& app, bool clearFirst) {
+  if (!PrepareSelectedProfiles(app.store, app.ui)) return false;
+  Form2& f = app.windows.open<Form2>();
+  if (clearFirst) {
+    f.Picture1->cls();
+    f.Picture2->cls();
+  }
+  const MultiFigure fig =
+      DrawPreparedProfiles(app.store, app.ui, f.Picture1->canvas(), f.Picture2->canvas());
+  MultiFigureDrawn(f.st_, fig);
+  f.Push();
+  return true;
+}
+
+QPushButton* Form2::button(MultiButton k) const {
+  switch (k) {
+    case MultiButton::Zoom: return cmdZoom;
+    case MultiButton::Mod: return cmdMod;
+    case MultiButton::Print: return Command1;
+    case MultiButton::Bitmap: return cmdBitMap;
+    case MultiButton::Save: return cmdSave;
+    case MultiButton::Main: return cmdMain;
+  }
+  return nullptr;
+}
+
+void Form2::Push() {
+  const MultiView& v = st_.view;
+  auto set = [](QLineEdit* box, const std::string& text) {
+    const QString t = QString::fromStdString(text);
+    if (box->text() != t) box->setText(t);
+  };
+  set(Text3, v.Text3);
+  set(Text4, v.Text4);
+  set(Text6, v.Text6);
+  set(Text7, v.Text7);
+  for (int k = 0; k < kMultiButtons; ++k)
+    button(static_cast<MultiButton>(k))->setEnabled(v.enabled[k]);
+  optOK->setVisible(v.optVisible);
+  optNO->setVisible(v.optVisible);
+  optOK->setChecked(false);
+  optNO->setChecked(false);
+  const RubberBand& r = v.shape;
+  if (r.visible)
+    Picture1->showRubberBand(r.left, r.top, r.width, r.height);
+  else
+    Picture1->hideRubberBand();
+  switch (v.pointer) {
+    case Pointer::Default: Picture1->unsetCursor(); break;
+    case Pointer::Arrow: Picture1->setCursor(Qt::ArrowCursor); break;
+    case Pointer::Cross: Picture1->setCursor(Qt::CrossCursor); break;
+    case Pointer::Hourglass: Picture1->setCursor(Qt::WaitCursor); break;
+  }
+}
+
+void Form2::Form_Load() {
+  MultiLoad(store(), st_);
+  Push();
+}
+
+void Form2::ZoomUndone() {
+  MultiZoomUndone(store(), st_, ui().decimalSeparator());
+  Push();
+}
+
+void Form2::cmdZoom_Click() {
+  MultiZoom(store(), st_);
+  Push();
+}
+
+void Form2::cmdMod_Click() { app.windows.open<Form8>(); }
+
+void Form2::Command1_Click() { MultiPrint(store(), ui(), st_); }
+
+void Form2::cmdBitMap_Click() {
+  store().BitmapSource = 2;
+  app.windows.open<Form36>();
+}
+
+void Form2::cmdSave_Click() {
+  const std::optional<int> b = ChooseMultiprofileSaveTarget(app, MultiprofileSaveTargets(store()));
+  if (b) MultiSave(store(), ui(), *b);
+}
+
+void Form2::cmdMain_Click() {
+  Picture1->cls();
+  MultiMainMenu(store());
+  app.windows.close<Form2>();
+  app.windows.open<Form1>();
+}
+
+void Form2::optOK_Click() {
+  if (!MultiSelectionOk(store(), st_)) return;
+  Push();
+  Form15::ShowMultiprofileZoom(app, st_.SelXmin, st_.SelXmax, st_.SelYtop);
+}
+
+void Form2::optNO_Click() {
+  MultiSelectionCancel(store(), st_);
+  Push();
+}
+
+void Form2::Picture1_MouseDown(int button, int shift, double x, double y) {
+  MultiMouseDown(store(), st_, button, x, y);
+  Push();
+}
+
+void Form2::Picture1_MouseMove(int button, int shift, double x, double y) {
+  MultiMouseMove(store(), st_, ui().decimalSeparator(), button, x, y);
+  Push();
+}
+
+void Form2::Picture1_MouseUp(int button, int shift, double x, double y) {
+  MultiMouseUp(store(), st_, ui().decimalSeparator(), button, x, y);
+  Push();
+}
+
+void Form2::cmdZoomGuide_Click() { ShowHelp(app, 1); }
+void Form2::Command3_Click() { ShowHelp(app, 3); }
+// The "?" beside Print has no text of its own.
+void Form2::Command2_Click() {}
+void Form2::Command4_Click() { ShowHelp(app, 60); }
+void Form2::Command5_Click() { ShowHelp(app, 61); }
+void Form2::Command6_Click() { ShowHelp(app, 5); }
+
+}  // namespace torvel
