@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "display/forms/card_viewer.h"
 #include "display/forms/display_and_work.h"
 #include "display/forms/multiprofile.h"
 #include "fitting/forms/peak_fit.h"
@@ -428,11 +429,20 @@ TEST_F(Roads, ManipulationAndFitOpenTheirWindows) {
 
 // A card asks for its wavelength in the modal Form33 and opens the card viewer.
 TEST_F(Roads, CardLoadAsksTheWavelength) {
-  QTimer::singleShot(0, [] {
+  // Answers the modal dialog once it is up, with its opening text.
+  QTimer poke;
+  int asked = 0;
+  QObject::connect(&poke, &QTimer::timeout, [&asked] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<Form33*>(w)) d->cmdComboOK->click();
+      if (auto* d = qobject_cast<Form33*>(w); d && d->isVisible()) {
+        ++asked;
+        d->cmdComboOK->click();
+      }
   });
+  poke.start(5);
   Load(Data("card.aid"), 7, 4);
+  poke.stop();
+  EXPECT_EQ(asked, 1);
   EXPECT_EQ(store->Buf[4].FileFormat, 7);
   EXPECT_EQ(store->Buf[4].NPtsPerm, 7);
   EXPECT_EQ(store->Buf[4].Lambda, 1.54184f);  // the opening text
