@@ -10,7 +10,7 @@
 #include "formats/format_choice.h"
 #include "shell/forms/dispatcher.h"
 #include "shell/forms/pickers.h"
-#include "shell/forms/placeholders.h"
+#include "shell/forms/help_window.h"
 
 namespace torvel {
 
@@ -90,10 +90,8 @@ void Form7::Option_Click(int k) {
 }
 
 void Form7::Command_Click(int k) {
-  Form5& help = app.windows.open<Form5>();
-  const std::string& text = store().HelpText[FormatHelpSlot(k)];
-  if (QWidget* box = help.findChild<QWidget*>("Text1"))
-    box->setProperty("plainText", QString::fromLatin1(text));
+  // The first four format texts are laid out in columns.
+  ShowHelp(app, FormatHelpSlot(k), k <= 4 ? HelpFont::Terminal : HelpFont::Normal);
 }
 
 void Form7::closeEvent(QCloseEvent* e) {

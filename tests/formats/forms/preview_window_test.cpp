@@ -13,6 +13,7 @@
 #include "formats/forms/preview_window.h"
 #include "formats/format_choice.h"
 #include "shell/forms/app.h"
+#include "shell/forms/help_window.h"
 #include "shell/forms/pickers.h"
 #include "support/scripted_ui.h"
 #include "support/temp_files.h"
@@ -190,14 +191,17 @@ TEST_F(PreviewWindow, ShownAgainIsRebuilt) {
   EXPECT_TRUE(shown<Form4>()->Text1->toPlainText().startsWith("second"));
 }
 
-TEST_F(PreviewWindow, HelpButtonsOpenTheHelpWindow) {
+TEST_F(PreviewWindow, HelpButtonsShowTheirTexts) {
+  for (int k = 1; k <= 67; ++k) store->HelpText[k] = "help text " + std::to_string(k);
   OpenFormatWindow(*app);
-  shown<Form7>()->Command[5]->click();
-  flush();
-  bool helpShown = false;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "Form5" && w->isVisible()) helpShown = true;
-  EXPECT_TRUE(helpShown);
+  const int helpSlot[] = {0, 9, 10, 11, 12, 57, 58, 59};
+  for (int k = 1; k <= 7; ++k) {
+    shown<Form7>()->Command[k]->click();
+    flush();
+    Form5* help = shown<Form5>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->Text1->toPlainText().toStdString(), "help text " + std::to_string(helpSlot[k]));
+  }
   EXPECT_NE(shown<Form7>(), nullptr);  // the Format window stays
 }
 
