@@ -11,6 +11,7 @@
 
 #include "display/forms/picture_box.h"
 #include "display/forms/work_placeholders.h"
+#include "display/forms/zoom_window.h"
 #include "display/painter_canvas.h"
 #include "display/peak_list.h"
 #include "display/work_edit.h"
@@ -539,8 +540,28 @@ void Form6::Command1_Click() { ShowHelp(21); }
 void Form6::Command11_Click() { ShowHelp(24); }
 void Form6::Command12_Click() { ShowHelp(23); }
 
-// The Zoom window of the explorer's route is not part of the program yet:
-// the route shows its stand-in, with nothing drawn.
-void Form6::ShowExplorerZoom() { app.windows.open<ExplorerZoomPlaceholder>(); }
+void Form6::ShowExplorerZoom() {
+  // The Zoom window may outlive this window: its calls find it by pointer.
+  QPointer<Form6> self(this);
+  ExplorerZoomRoute route;
+  route.b = st_.b;
+  route.draw = [self](Canvas& zoom) {
+    if (self) DrawExplorerZoom(self->store(), self->ui(), self->st_, zoom);
+  };
+  route.onPick = [self](const ZoomPick& pick) {
+    if (!self || pick.b != self->st_.b) return;
+    self->Pull();
+    ExplorerZoomPicked(self->store(), self->st_, self->Picture1->canvas(), pick.line, pick.x,
+                       pick.intensity);
+    self->Push();
+  };
+  route.onReturn = [self] {
+    if (!self) return;
+    self->Pull();
+    ExplorerZoomReturned(self->store(), self->ui(), self->st_);
+    self->Push();
+  };
+  Form15::OpenExplorerZoom(app, std::move(route));
+}
 
 }  // namespace torvel

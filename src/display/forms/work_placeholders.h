@@ -1,9 +1,9 @@
 #pragma once
 // Stand-ins for what the Display and Work window opens but which is not
-// built yet: the arithmetic window, the Bitmap window and the manual
-// explorer's Zoom window. Each is an empty window with the real caption saying
-// that it is not available. When the real window is written, delete its
-// class here and include its own header instead.
+// built yet: the arithmetic window and the Bitmap window. Each is an empty
+// window with the real caption saying that it is not available. When the
+// real window is written, delete its class here and include its own header
+// instead.
 #include "shell/forms/placeholders.h"
 
 namespace torvel {
@@ -18,13 +18,6 @@ class Form36 : public PlaceholderForm {
  public:
   static constexpr const char* kName = "Form36";
   explicit Form36(App& app) : PlaceholderForm(app, "Bitmap") {}
-};
-
-// The Zoom window of the explorer's zoom route.
-class ExplorerZoomPlaceholder : public PlaceholderForm {
- public:
-  static constexpr const char* kName = "ExplorerZoom";
-  explicit ExplorerZoomPlaceholder(App& app) : PlaceholderForm(app, "Zoom") {}
 };
 
 }  // namespace torvel
