@@ -1,6 +1,10 @@
-// The main road's reading: an 8000-point two-column file read into a
-// buffer (the reader alone, and with the commit and the temporary copy).
+// The main road: an 8000-point two-column file read into a buffer (the
+// reader alone, and with the commit and the temporary copy), and the
+// picker's click to the drawn figure.
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QRadioButton>
 
 #include <cstdio>
 #include <fstream>
@@ -11,8 +15,11 @@
 #include "formats/columns.h"
 #include "formats/format_choice.h"
 #include "display/canvas.h"
+#include "display/forms/display_and_work.h"
 #include "platform/ui.h"
 #include "shell/dispatch.h"
+#include "shell/forms/app.h"
+#include "shell/forms/pickers.h"
 #include "shell/numtext.h"
 #include "shell/store.h"
 
@@ -94,5 +101,44 @@ void BM_LoadTwoColumnsIntoBuffer(benchmark::State& state) {
   std::remove(path.c_str());
 }
 BENCHMARK(BM_LoadTwoColumnsIntoBuffer)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// From the one-buffer picker's click to the drawn figure in Display and
+// Work, for an 8000-point two-column file (offscreen).
+
+QApplication& Gui() {
+  static int argc = 1;
+  static char name[] = "road_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+void BM_PickerClickToFigure(benchmark::State& state) {
+  Gui();
+  const std::string path = TwoColumnFile();
+  auto store = std::make_unique<ProfileStore>();
+  QuietUi ui;
+  App app(*store, ui);
+  for (auto _ : state) {
+    state.PauseTiming();
+    store->FileName = path;
+    store->InpFormat = 3;
+    Form10& picker = app.windows.open<Form10>();
+    state.ResumeTiming();
+    picker.opt[1]->click();
+    benchmark::DoNotOptimize(app.windows.find<Form6>());
+  }
+  if (!app.windows.isLoaded<Form6>() || store->Buf[1].NPtsPerm != MaxPoints)
+    state.SkipWithError("the profile was not shown");
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_PickerClickToFigure)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -42,8 +42,12 @@ void Form33::cmdComboOK_Click() {
 }
 
 std::optional<float> ShowWavelengthDialog(App& app) {
+  // The question waits for the user: no hourglass over it.
+  const bool busy = app.ui.isBusy();
+  if (busy) app.ui.setBusy(false);
   Form33 dlg(app);
   dlg.exec();
+  if (busy) app.ui.setBusy(true);
   return dlg.result();
 }
 
