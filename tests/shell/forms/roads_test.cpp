@@ -452,4 +452,32 @@ TEST_F(Roads, CardLoadAsksTheWavelength) {
   ExpectNoRoad();
 }
 
+// The real scan through the whole road: load into buffer a, save it as one
+// and as two columns, load both back with the same points.
+TEST_F(Roads, RealScanSavedAndLoadedBack) {
+  const std::string nacl = std::string(TORVEL_SHARED_DIR) + "/data/real/nacl01.dat";
+  if (!test::FileExists(nacl)) GTEST_SKIP() << "the shared real scans are not here";
+  Load(nacl, 3, 1);
+  ASSERT_EQ(store->Buf[1].NPtsPerm, 840);
+  ASSERT_NE(shown<Form6>(), nullptr);
+  store->Buf[1].Lambda = 1.54056f;  // as the wavelength frame gives it
+  Save(1, tmp.path("nacl1.txt"), 2);
+  Save(1, tmp.path("nacl2.txt"), 3);
+  Load(tmp.path("nacl1.txt"), 2, 2);
+  Load(tmp.path("nacl2.txt"), 3, 3);
+  const ProfileBuffer &a = store->Buf[1], &one = store->Buf[2], &two = store->Buf[3];
+  ASSERT_EQ(one.NPtsPerm, 840);
+  ASSERT_EQ(two.NPtsPerm, 840);
+  EXPECT_EQ(one.Lambda, 1.54056f);
+  EXPECT_EQ(two.Lambda, 1.54056f);
+  for (int i = 1; i <= 840; ++i) {
+    EXPECT_EQ(two.XPerm[i].f(), a.XPerm[i].f()) << i;
+    EXPECT_EQ(two.YPerm[i].f(), a.YPerm[i].f()) << i;
+    EXPECT_EQ(one.YPerm[i].f(), a.YPerm[i].f()) << i;
+    // The one-column file keeps start and step only (step to 5 decimals).
+    EXPECT_NEAR(one.XPerm[i].v, a.XPerm[i].v, 5e-4) << i;
+  }
+  EXPECT_TRUE(ui.messageTexts().empty());
+}
+
 }  // namespace
