@@ -27,6 +27,14 @@ namespace {
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 std::string ss(const QString& s) { return s.toStdString(); }
 
+// The program's texts break lines with CR LF; Qt's labels want LF.
+QString lines(std::string_view s) {
+  QString t = qs(s);
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return t;
+}
+
 QString programName() {
   QString n = QCoreApplication::applicationName();
   return n.isEmpty() ? QStringLiteral("TORVEL") : n;
@@ -88,7 +96,8 @@ MsgAnswer QtUi::message(std::string_view text, std::string_view title, MsgButton
                         MsgIcon icon) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(title.empty() ? programName() : qs(title));
-  box.setText(qs(text));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(lines(text));
   switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
@@ -127,7 +136,7 @@ std::string QtUi::inputBox(std::string_view prompt, std::string_view title,
                            std::string_view defaultText) {
   bool ok = false;
   QString t = QInputDialog::getText(QApplication::activeWindow(),
-                                    title.empty() ? programName() : qs(title), qs(prompt),
+                                    title.empty() ? programName() : qs(title), lines(prompt),
                                     QLineEdit::Normal, qs(defaultText), &ok);
   return ok ? ss(t) : std::string();
 }

@@ -116,19 +116,24 @@ TEST(QtUiDialogs, MessageBoxCarriesTitleIconAndButtons) {
   QString title, text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
+  Qt::TextFormat format = Qt::AutoText;
   WhenModal<QMessageBox>([&](QMessageBox* b) {
+    format = b->textFormat();
     title = b->windowTitle();
     text = b->text();
     icon = b->icon();
     buttons = b->standardButtons();
     b->button(QMessageBox::No)->click();
   });
-  EXPECT_EQ(ui.message("Overwrite ?", "Information", MsgButtons::YesNo, MsgIcon::Information),
+  EXPECT_EQ(ui.message("file  <a.pks>  already exists!!\r\n\r\nOverwrite ?", "Information",
+                       MsgButtons::YesNo, MsgIcon::Information),
             MsgAnswer::No);
   EXPECT_EQ(title, "Information");
-  EXPECT_EQ(text, "Overwrite ?");
+  // Lines broken by CR LF show as lines; the text is never taken as markup.
+  EXPECT_EQ(text, "file  <a.pks>  already exists!!\n\nOverwrite ?");
   EXPECT_EQ(icon, QMessageBox::Information);
   EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(format, Qt::PlainText);
 
   // No title of its own: the program's name.
   WhenModal<QMessageBox>([&](QMessageBox* b) {
