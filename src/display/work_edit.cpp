@@ -117,7 +117,6 @@ void WorkEdit(ProfileStore& s, WorkState& st) {
   st.view.shape.visible = true;
   st.view.shape.left = 3;
   st.view.shape.top = 3;
-  st.view.optVisible = false;
   st.view.pointer = Pointer::Cross;
 }
 

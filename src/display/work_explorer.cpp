@@ -146,7 +146,6 @@ void ExplorerStart(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   SetButton(st, WorkButton::Main, true);
   v.shape.visible = false;
   v.line1X = 0;
-  v.optVisible = false;
   v.frame1Visible = false;
   for (int i = 1; i <= p.NPeaks; ++i) {
     const double x = PeakX(p, i, sep);
