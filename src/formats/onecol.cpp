@@ -137,6 +137,8 @@ int ReadOneColumnFile(ReadContext& ctx) {
   p.XStart = parsed.ParsedNum[1];
   p.XStep = parsed.ParsedNum[2];
   p.Lambda = parsed.ParsedNum[3];
+  // The extents start from the first intensity, so that a profile whose
+  // counts all lie beyond the classic seeds (-100000, 100000) gets its own.
   float ymax = -100000.0f, ymin = 100000.0f;
   int n = 0;
   for (; next < lines.size(); ++next) {
@@ -152,8 +154,8 @@ int ReadOneColumnFile(ReadContext& ctx) {
     p.XPerm[n] = Cell(x);
     p.YPerm[n] = Cell(y);
     p.XEnd = x;
-    if (y > ymax) ymax = y;
-    if (y < ymin) ymin = y;
+    if (n == 1 || y > ymax) ymax = y;
+    if (n == 1 || y < ymin) ymin = y;
   }
   p.YMaxPerm = Cell(ymax);
   p.YMinPerm = Cell(ymin);

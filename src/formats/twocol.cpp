@@ -54,6 +54,8 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
   }
   if (examinedIsPoint) --next;  // parse it again as point 1
 
+  // The extents start from the first intensity, so that a profile whose
+  // counts all lie beyond the classic seeds (-100000, 100000) gets its own.
   float ymax = -100000.0f, ymin = 100000.0f;
   int n = 0;
   double s = 0.0;
@@ -72,8 +74,8 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
     p.YPerm[i] = Cell(y);
     if (i == 1) p.XStart = x;
     p.XEnd = x;
-    if (y > ymax) ymax = y;
-    if (y < ymin) ymin = y;
+    if (n == 0 || y > ymax) ymax = y;
+    if (n == 0 || y < ymin) ymin = y;
     if (i == 2) {
       s = static_cast<double>(x) - p.XPerm[1].v;
     } else if (i >= 3) {

@@ -223,6 +223,17 @@ TEST_F(ColumnFiles, OneColumnHeaderWithCommas) {
   EXPECT_EQ(s.Buf[1].Lambda, 2.0f);
 }
 
+// Counts beyond the classic seeds of -100000 and 100000 still give the
+// profile's own extents.
+TEST_F(ColumnFiles, ExtentsOfLargeCounts) {
+  ASSERT_EQ(LoadText("T\r\n 1 1 1\r\n150000\r\n250000\r\n", kOneColumn, 1), 0);
+  EXPECT_EQ(s.Buf[1].YMinPerm.v, 150000.0);
+  EXPECT_EQ(s.Buf[1].YMaxPerm.v, 250000.0);
+  ASSERT_EQ(LoadText("T\r\n1\r\n1 -150000\r\n2 -250000\r\n", kTwoColumns, 2), 0);
+  EXPECT_EQ(s.Buf[2].YMinPerm.v, -250000.0);
+  EXPECT_EQ(s.Buf[2].YMaxPerm.v, -150000.0);
+}
+
 TEST_F(ColumnFiles, PointLimit) {
   for (int option : {kOneColumn, kTwoColumns}) {
     std::string head = option == kOneColumn ? "T\r\n 1 1 1\r\n" : "T\r\n1\r\n";
