@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <map>
+#include <memory>
 #include <typeindex>
 
 #include "platform/ui.h"
@@ -83,11 +84,23 @@ class Windows {
 };
 
 class App {
+  // Declared first so that the windows are gone before their fields.
+  std::map<std::type_index, std::shared_ptr<void>> formStates_;
+
  public:
   App(ProfileStore& store, Ui& ui) : store(store), ui(ui), windows(*this) {}
   ProfileStore& store;
   Ui& ui;
   Windows windows;
+
+  // A window's own fields that keep their values when it is unloaded and
+  // loaded again: one object of type T for the whole run, made on first use.
+  template <class T>
+  T& formState() {
+    std::shared_ptr<void>& p = formStates_[std::type_index(typeid(T))];
+    if (!p) p = std::make_shared<T>();
+    return *static_cast<T*>(p.get());
+  }
 };
 
 }  // namespace torvel
