@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "formats/format_common.h"
 #include "platform/ui.h"
 #include "shell/numtext.h"
 #include "shell/parser.h"
@@ -137,6 +138,10 @@ int ReadOneColumnFile(ReadContext& ctx) {
   p.XStart = parsed.ParsedNum[1];
   p.XStep = parsed.ParsedNum[2];
   p.Lambda = parsed.ParsedNum[3];
+  if (fmt::OutOfRange(p.XStart) || fmt::OutOfRange(p.XStep) || fmt::OutOfRange(p.Lambda)) {
+    fmt::RefuseFile(ctx, fmt::kOutOfRange);
+    return 1;
+  }
   // The extents start from the first intensity, so that a profile whose
   // counts all lie beyond the classic seeds (-100000, 100000) gets its own.
   float ymax = -100000.0f, ymin = 100000.0f;
@@ -151,6 +156,10 @@ int ReadOneColumnFile(ReadContext& ctx) {
     float x = static_cast<float>(static_cast<double>(p.XStart) +
                                  static_cast<double>(n - 1) * static_cast<double>(p.XStep));
     float y = v.n1;
+    if (fmt::OutOfRange(x) || fmt::OutOfRange(y)) {
+      fmt::RefuseFile(ctx, fmt::kOutOfRange);
+      return 1;
+    }
     p.XPerm[n] = Cell(x);
     p.YPerm[n] = Cell(y);
     p.XEnd = x;

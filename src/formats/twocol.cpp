@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "formats/format_common.h"
 #include "platform/ui.h"
 #include "shell/numtext.h"
 #include "shell/parser.h"
@@ -48,6 +49,10 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
   bool examinedIsPoint = false;
   if (c.numbers == 1) {
     p.Lambda = parsed.ParsedNum[1];
+    if (fmt::OutOfRange(p.Lambda)) {
+      fmt::RefuseFile(ctx, fmt::kOutOfRange);
+      return 1;
+    }
   } else {
     p.Lambda = 0.0f;
     examinedIsPoint = c.numbers == 2;
@@ -70,6 +75,10 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
     float y = v.n2;
     int i = n + 1;
     if (i >= 3 && x < 0.0001f) break;  // the end of the data
+    if (fmt::OutOfRange(x) || fmt::OutOfRange(y)) {
+      fmt::RefuseFile(ctx, fmt::kOutOfRange);
+      return 1;
+    }
     p.XPerm[i] = Cell(x);
     p.YPerm[i] = Cell(y);
     if (i == 1) p.XStart = x;

@@ -265,8 +265,10 @@ TEST_F(ColumnFiles, UnreadableFilesLeaveTheBuffer) {
   std::string empty = tmp.write("empty.txt", "");
   std::string titleOnly = tmp.write("title.txt", "Only a title\r\n");
   std::string binary = tmp.write("bin.dat", std::string("12 3\0\x01\x02", 7));
+  // A number beyond the single range in a data line.
+  std::string huge = tmp.write("huge.txt", "T\r\n1\r\n1e999 1\r\n6 1\r\n");
   for (int option : {kOneColumn, kTwoColumns}) {
-    for (const std::string& f : {missing, dir, empty, titleOnly, binary}) {
+    for (const std::string& f : {missing, dir, empty, titleOnly, binary, huge}) {
       Occupy(5);
       ui.clear();
       EXPECT_EQ(Load(f, option, 5), 1) << f;
