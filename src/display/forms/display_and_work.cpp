@@ -1,5 +1,7 @@
 #include "display/forms/display_and_work.h"
 
+#include "shell/forms/help_window.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -516,11 +518,7 @@ void Form6::Picture1_MouseUp(int button, int shift, double x, double y) {
   Push();
 }
 
-void Form6::ShowHelp(int slot) {
-  Form5& help = app.windows.open<Form5>();
-  if (QWidget* box = help.findChild<QWidget*>("Text1"))
-    box->setProperty("plainText", QString::fromLatin1(store().HelpText[slot]));
-}
+void Form6::ShowHelp(int slot) { torvel::ShowHelp(app, slot); }
 
 void Form6::cmdZoomGuide_Click() { ShowHelp(1); }
 void Form6::Command4_Click() { ShowHelp(13); }

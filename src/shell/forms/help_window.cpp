@@ -36,7 +36,6 @@ QString BoxText(const std::string& text) {
 
 }  // namespace
 
-inline namespace help_window {
 
 Form5::Form5(App& a) : Form(a) {
   setWindowTitle("On line Help");
@@ -63,7 +62,6 @@ void Form5::SetFontName(const QString& name) {
   setFont(f);
 }
 
-}  // namespace help_window
 
 void ShowHelp(App& app, int slot, HelpFont font) {
   if (slot < 1 || slot > NHelpTexts) return;

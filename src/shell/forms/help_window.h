@@ -13,11 +13,6 @@ namespace torvel {
 // leaves the window font as it is. The text box keeps its own font either way.
 enum class HelpFont { Normal, Terminal };
 
-// The inline namespace keeps the symbols of this window apart from any
-// stand-in window of the same name elsewhere in the program; in code the
-// window is torvel::Form5.
-inline namespace help_window {
-
 class Form5 : public Form {
   Q_OBJECT
  public:
@@ -29,8 +24,6 @@ class Form5 : public Form {
 
   QPlainTextEdit* Text1 = nullptr;
 };
-
-}  // namespace help_window
 
 // Shows the help window (loading it when needed, bringing it to the front)
 // with help text `slot` (1..67). A slot outside 1..67 does nothing.

@@ -1,5 +1,7 @@
 #include "shell/forms/main_menu.h"
 
+#include "shell/forms/help_window.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -191,11 +193,7 @@ void Form1::StartRoad() {
   store().ClearRoadFlags();
 }
 
-void Form1::ShowHelp(int k) {
-  app.windows.open<Form5>();
-  // TODO(integrator): the help window's Text1 receives store().HelpText[k].
-  (void)k;
-}
+void Form1::ShowHelp(int k) { torvel::ShowHelp(app, k); }
 
 void Form1::cmdInp_Click() {
   StartRoad();

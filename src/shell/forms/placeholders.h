@@ -28,7 +28,6 @@ class PlaceholderForm : public Form {
     explicit Name(App& app) : PlaceholderForm(app, Caption, ShowsOnLoad) {}      \
   };
 
-TORVEL_PLACEHOLDER(Form5, "On line Help", false)               // help window
 TORVEL_PLACEHOLDER(Form24, "Calibration", true)
 TORVEL_PLACEHOLDER(Form26, "Cell refinement", true)
 

@@ -23,6 +23,7 @@
 #include "processing/forms/profile_manipulation.h"
 #include "shell/forms/app.h"
 #include "shell/forms/dispatcher.h"
+#include "shell/forms/help_window.h"
 #include "shell/forms/main_menu.h"
 #include "shell/forms/placeholders.h"
 #include "shell/forms/title_dialogs.h"

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "shell/forms/app.h"
+#include "shell/forms/help_window.h"
 #include "shell/forms/main_menu.h"
 #include "formats/forms/format_window.h"
 #include "formats/forms/preview_window.h"
