@@ -4,12 +4,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "display/forms/bitmap_window.h"
 #include "display/forms/picture_box.h"
 #include "display/forms/work_placeholders.h"
 #include "display/forms/zoom_window.h"
+#include "shell/forms/choosers.h"
 #include "shell/forms/help_window.h"
 #include "shell/forms/main_menu.h"
-#include "shell/forms/placeholders.h"
 
 namespace torvel {
 
@@ -29,19 +30,6 @@ QLineEdit* MakeBox(QWidget* parent, const char* name, int x, int y, int w) {
   t->setObjectName(name);
   t->setGeometry(x, y, w, 22);
   return t;
-}
-
-// The chooser of the save target is not part of the program yet: a
-// stand-in with its caption opens, and nothing is chosen.
-class Form32Standin : public PlaceholderForm {
- public:
-  static constexpr const char* kName = "Form32";
-  explicit Form32Standin(App& app) : PlaceholderForm(app, "Select buffer (Form32)") {}
-};
-
-std::optional<int> ChooseMultiprofileSaveTarget(App& app, const BufferMask& allowed) {
-  app.windows.open<Form32Standin>();
-  return std::nullopt;
 }
 
 }  // namespace
@@ -198,7 +186,9 @@ void Form2::cmdBitMap_Click() {
 }
 
 void Form2::cmdSave_Click() {
-  const std::optional<int> b = ChooseMultiprofileSaveTarget(app, MultiprofileSaveTargets(store()));
+  // Only a profile of the figure can be chosen; closing the chooser saves
+  // nothing.
+  const std::optional<int> b = Form32::ChooseTarget(app, MultiprofileSaveTargets(store()));
   if (b) MultiSave(store(), ui(), *b);
 }
 

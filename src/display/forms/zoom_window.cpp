@@ -6,7 +6,7 @@
 
 #include "display/forms/multiprofile.h"
 #include "display/forms/picture_box.h"
-#include "display/forms/work_placeholders.h"
+#include "display/forms/bitmap_window.h"
 
 namespace torvel {
 
