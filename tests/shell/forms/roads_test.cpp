@@ -480,4 +480,23 @@ TEST_F(Roads, RealScanSavedAndLoadedBack) {
   EXPECT_TRUE(ui.messageTexts().empty());
 }
 
+// The Format window writes the buffer and the file it was opened with,
+// whatever another window does to CurBuf and FileName meanwhile.
+TEST_F(Roads, SaveKeepsItsBufferAndFile) {
+  Load(Data("twocol.txt"), 3, 2);
+  Load(Data("onecol.txt"), 2, 5);
+  menu->cmdOut->click();
+  ui.files.push_back(tmp.path("b.txt"));
+  shown<Form10>()->opt[2]->click();
+  flush();
+  ASSERT_NE(shown<Form7>(), nullptr);
+  store->CurBuf = 5;
+  store->FileName = tmp.path("other.txt");
+  shown<Form7>()->Option[3]->click();
+  flush();
+  EXPECT_EQ(ReadBytes(tmp.path("b.txt")), ReadBytes(Data("twocol.txt")));
+  EXPECT_FALSE(test::FileExists(tmp.path("other.txt")));
+  ExpectNoRoad();
+}
+
 }  // namespace
