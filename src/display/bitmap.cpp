@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <cmath>
+#include <optional>
 #include <memory>
 
 #include "display/print_figure.h"
@@ -93,14 +94,6 @@ bool PrintBitmapFile(Ui& ui, const QImage& bitmap) {
     return false;
   }
   return true;
-}
-
-std::optional<VbColor> PrintColorOf(std::string_view name) {
-  static constexpr std::array<VbColor, 5> colors{0x000000, 0x0000FF, 0xFFFF00, 0xFF0000,
-                                                 0x00FF00};
-  for (std::size_t i = 0; i < kPrintColorNames.size(); ++i)
-    if (name == kPrintColorNames[i]) return colors[i];
-  return std::nullopt;
 }
 
 void StorePrintColors(ProfileStore& s, std::string_view profile, std::string_view background) {

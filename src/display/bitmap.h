@@ -7,11 +7,9 @@
 // and the bitmap fitted to the page.
 #include <QImage>
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "display/canvas.h"
 #include "shell/store.h"
 
 namespace torvel {
@@ -69,17 +67,14 @@ ScaleAnswer ReadScaleFactor(std::string_view answer, std::string_view sep, float
 // prints nothing. True when a page was printed.
 bool PrintBitmapFile(Ui& ui, const QImage& bitmap);
 
-// The print colours' names, in the order of both lists.
+// The print colours' names, in the order of both lists (Profile
+// manipulation's print turns them into colours).
 inline constexpr std::array<const char*, 5> kPrintColorNames{"Black", "Red", "Cyano", "Blue",
                                                              "Green"};
 // The entries the lists open on: "Black" for the profile, "Red" for the
 // background.
 inline constexpr int kDefaultProfileColor = 0;
 inline constexpr int kDefaultBkgColor = 1;
-
-// The colour of a name, or nothing for a name outside the five (the caller
-// then keeps the colour its previous print used).
-std::optional<VbColor> PrintColorOf(std::string_view name);
 
 // What the colour dialog's OK stores.
 void StorePrintColors(ProfileStore& s, std::string_view profile, std::string_view background);

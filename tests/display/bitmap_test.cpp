@@ -1,5 +1,5 @@
 // The Bitmap window's save (dialog, overwrite question, BMP bytes, failed
-// writes), its scale factor and print, and the print colours' names.
+// writes), its scale factor and print.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -230,17 +230,6 @@ TEST_F(PrintFixture, UnfinishedPrintoutIsReported) {
   EXPECT_FALSE(PrintBitmapFile(ui, bitmap));
   ASSERT_EQ(ui.messageTexts().size(), 1u);
   EXPECT_EQ(ui.messageTexts()[0], "The printout could not be finished.");
-}
-
-TEST(PrintColors, NamesAndTheirColours) {
-  // RGB with red in the low byte.
-  EXPECT_EQ(PrintColorOf("Black"), VbColor{0x000000});
-  EXPECT_EQ(PrintColorOf("Red"), VbColor{0x0000FF});
-  EXPECT_EQ(PrintColorOf("Cyano"), VbColor{0xFFFF00});
-  EXPECT_EQ(PrintColorOf("Blue"), VbColor{0xFF0000});
-  EXPECT_EQ(PrintColorOf("Green"), VbColor{0x00FF00});
-  // Any other name leaves the caller's previous colour.
-  for (const char* other : {"", "Cyan", "red", "Black "}) EXPECT_FALSE(PrintColorOf(other)) << other;
 }
 
 }  // namespace

@@ -18,10 +18,13 @@
 #include "display/bitmap.h"
 #include "display/forms/bitmap_window.h"
 #include "display/forms/display_and_work.h"
+#include "display/forms/multiprofile.h"
 #include "display/forms/picture_box.h"
 #include "display/forms/print_colors.h"
+#include "display/forms/zoom_window.h"
 #include "display/painter_canvas.h"
 #include "display/work_fixture.h"
+#include "processing/forms/profile_manipulation.h"
 #include "shell/forms/app.h"
 #include "shell/forms/dispatcher.h"
 #include "support/scripted_ui.h"
@@ -157,6 +160,30 @@ TEST_F(BitmapWindow, SourceWindowNotOpenMeansNoFigure) {
   EXPECT_TRUE(ui.callsOf("save").empty());
   ASSERT_EQ(ui.messageTexts().size(), 1u);
   EXPECT_EQ(ui.messageTexts()[0], kNoFigureText);
+}
+
+// Each source finds its own window's picture; the Zoom window's taller
+// figure (465 x 369) is saved and previewed whole.
+TEST_F(BitmapWindow, EachSourceFindsItsWindowsPicture) {
+  Form6& f6 = display();
+  Form2& f2 = app->windows.load<Form2>();
+  Form12& f12 = app->windows.load<Form12>();
+  Form15& f15 = app->windows.load<Form15>();
+  EXPECT_EQ(BitmapSourcePicture(*app, 2), &f2.Picture1->canvas().image());
+  EXPECT_EQ(BitmapSourcePicture(*app, 6), &f6.Picture1->canvas().image());
+  EXPECT_EQ(BitmapSourcePicture(*app, 12), &f12.Picture1->canvas().image());
+  EXPECT_EQ(BitmapSourcePicture(*app, 15), &f15.Picture1->canvas().image());
+
+  f15.Picture1->canvas().line(5, 2, 120, 2, kRed);  // a line in the bottom rows
+  const QImage zoom = f15.Picture1->canvas().image();
+  ASSERT_EQ(zoom.size(), QSize(465, 369));
+  store->BitmapSource = 15;
+  ui.files.push_back(dir.path("zoom.bmp"));
+  app->windows.open<Form36>();
+  Form36* f = bitmapWindow();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(SamePixels(QImage(QString::fromStdString(dir.path("zoom.bmp")), "BMP"), zoom));
+  EXPECT_TRUE(SamePixels(f->Picture1->canvas().image().copy(0, 0, 465, 369), zoom));
 }
 
 TEST_F(BitmapWindow, PrintBitmapFileWritesAReadablePdf) {
