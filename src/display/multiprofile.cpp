@@ -322,7 +322,6 @@ bool MultiSelectionOk(const ProfileStore& s, MultiState& st) {
   st.view.optVisible = false;
   st.view.shape.visible = false;
   st.view.shape.width = 2.38;
-  st.zoomShown = true;
   return true;
 }
 
@@ -339,7 +338,6 @@ void MultiSelectionCancel(const ProfileStore& s, MultiState& st) {
 }
 
 void MultiZoomUndone(ProfileStore& s, MultiState& st, std::string_view sep) {
-  st.zoomShown = false;
   for (MultiButton k : {MultiButton::Main, MultiButton::Zoom, MultiButton::Print,
                         MultiButton::Bitmap, MultiButton::Save})
     SetButton(st, k, true);

@@ -91,8 +91,6 @@ struct MultiState {
   // The figure of this window, which other windows' figures overwrite in
   // the shared cells.
   MultiFigure figure;
-  // A Zoom window of this window's band is open.
-  bool zoomShown = false;
   MultiView view;
 };
 

@@ -393,6 +393,12 @@ TEST_F(Band, PressesOutsideAndEmptyBandsOfferNoOk) {
   EXPECT_DOUBLE_EQ(st.view.shape.left, 115);
   MultiMouseUp(*s, st, ".", 1, 118, 50);
   EXPECT_FALSE(st.view.optVisible);
+  // A released band shows its bounds with the system's separator.
+  MultiMouseDown(*s, st, 1, 40, 70);
+  MultiMouseUp(*s, st, ",", 1, 90, 70);
+  EXPECT_TRUE(st.view.optVisible);
+  EXPECT_EQ(st.view.Text6, "xmin 24,737");
+  EXPECT_EQ(st.view.Text7, "xmax 61,579");
   // Dragged leftwards: no OK either; the zoom stays armed.
   MultiMouseDown(*s, st, 1, 60, 50);
   MultiMouseUp(*s, st, ".", 1, 40, 50);
