@@ -36,7 +36,7 @@ QLineEdit* MakeBox(QWidget* parent, const char* name, int x, int y, int w) {
 
 Form2::Form2(App& a) : Form(a) {
   setWindowTitle("Multiprofile");
-  setFixedSize(660, 470);
+  setFixedSize(800, 470);
 
   Picture1 = new PictureBox(kFigureScale, this);
   Picture1->setObjectName("Picture1");
@@ -59,10 +59,10 @@ Form2::Form2(App& a) : Form(a) {
   optNO->hide();
 
   const int bx = 486, qx = 610, w = 118, h = 26;
-  Text4 = MakeBox(this, "Text4", bx, 8, 80);
-  Text7 = MakeBox(this, "Text7", bx + 86, 8, 80);
-  Text3 = MakeBox(this, "Text3", bx, 34, 80);
-  Text6 = MakeBox(this, "Text6", bx + 86, 34, 80);
+  Text4 = MakeBox(this, "Text4", bx, 8, 150);
+  Text7 = MakeBox(this, "Text7", bx + 156, 8, 150);
+  Text3 = MakeBox(this, "Text3", bx, 34, 150);
+  Text6 = MakeBox(this, "Text6", bx + 156, 34, 150);
 
   int y = 70;
   auto next = [&y] { const int v = y; y += 34; return v; };
