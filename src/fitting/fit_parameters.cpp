@@ -1,0 +1,148 @@
+#include "fitting/fit_parameters.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/numtext.h"
+
+namespace torvel {
+
+namespace {
+
+std::string Rounded(double v, int decimals, std::string_view sep) {
+  return SingleText(static_cast<float>(RoundHalfEven(v, decimals)), sep);
+}
+
+float BoxValue(const std::string& text, std::string_view sep) {
+  if (text.empty()) return 0.0f;
+  return static_cast<float>(ParseBoxNumber(text, sep).value_or(0.0));
+}
+
+float SideArea(float I, float w, float eta) {
+  const float sqrtPi = static_cast<float>(std::sqrt(3.14159265358979));
+  const float sqrtLn2 = static_cast<float>(std::sqrt(std::log(2.0)));
+  const float pi = 3.1415927f;
+  const float g = static_cast<float>(static_cast<double>(eta) * sqrtPi * w / (4.0 * sqrtLn2));
+  const float l = static_cast<float>((1.0 - eta) * pi * w / 4.0);
+  return static_cast<float>(static_cast<double>(I) * (static_cast<double>(g) + l));
+}
+
+}  // namespace
+
+float PeakArea(float I, float wLeft, float wRight, float etaLeft, float etaRight) {
+  return SideArea(I, wLeft, etaLeft) + SideArea(I, wRight, etaRight);
+}
+
+ParamTable LoadParamTable(const FitState& fit, std::string_view sep) {
+  ParamTable t;
+  const int n = std::clamp<int>(fit.NFitPeaks, 0, MaxFitPeaks);
+  t.Text5 = IntText(fit.BkgIsPolynomial ? 6 * n + 4 : 6 * n + 1);
+  const FitVector& p = fit.FitParam;
+  for (int k = 1; k <= n; ++k) {
+    const float area = PeakArea(p[PeakSlot(k, 2)], p[PeakSlot(k, 3)], p[PeakSlot(k, 4)],
+                                p[PeakSlot(k, 5)], p[PeakSlot(k, 6)]);
+    t.Label40[k - 1] = Rounded(area, 3, sep);
+    const float mean = (p[PeakSlot(k, 3)] + p[PeakSlot(k, 4)]) / 2.0f;
+    t.Label41[k - 1] = Rounded(mean, 4, sep);
+    for (int what = 1; what <= 6; ++what) {
+      const int i = PeakSlot(k, what) - 1;
+      t.Text1[i] = Rounded(p[i + 1], what == 2 ? 3 : 5, sep);
+      t.Check1[i] = true;
+    }
+  }
+  if (!fit.BkgIsPolynomial) {
+    t.Text3 = SingleText(p[FitBkgScale], sep);
+    t.Check3 = true;
+  } else {
+    for (int b = 1; b <= 4; ++b) {
+      t.Text2[b - 1] = Rounded(p[72 + b], 5, sep);
+      t.Check2[b - 1] = !t.Text2[b - 1].empty();
+    }
+  }
+  t.Text4 = IntText(n);
+  return t;
+}
+
+int ApplyParamTable(ParamTable& t, FitState& fit, std::string_view sep) {
+  int q = 0;
+  for (int i = 1; i <= 72; ++i) {
+    fit.FitParam[i] = BoxValue(t.Text1[i - 1], sep);
+    if (t.Check1[i - 1]) fit.FitList[++q] = i;
+  }
+  for (int b = 1; b <= 4; ++b) {
+    fit.FitParam[72 + b] = BoxValue(t.Text2[b - 1], sep);
+    if (t.Check2[b - 1]) fit.FitList[++q] = 72 + b;
+  }
+  fit.FitParam[FitBkgScale] = BoxValue(t.Text3, sep);
+  if (t.Check3) fit.FitList[++q] = FitBkgScale;
+  fit.NFit = static_cast<std::int16_t>(q);
+  t.Text5 = IntText(q);
+  return q;
+}
+
+bool DeleteParamPeak(ParamTable& t, FitState& fit, int index, Ui& ui) {
+  const int m = index + 1, n = fit.NFitPeaks;
+  if (m < 1 || m > n || m > MaxFitPeaks) {
+    ui.message("Unacceptable peak number", "Error", MsgButtons::Ok, MsgIcon::None);
+    return false;
+  }
+  for (int r = m; r <= n; ++r) {
+    for (int what = 1; what <= 6; ++what) {
+      const int i = PeakSlot(r, what) - 1;
+      if (r + 1 <= MaxFitPeaks) {
+        t.Text1[i] = t.Text1[i + 6];
+        t.Check1[i] = t.Check1[i + 6];
+      } else {
+        t.Text1[i].clear();
+        t.Check1[i] = false;
+      }
+      fit.FitParam[i + 1] = r < n ? fit.FitParam[i + 7] : 0.0f;
+    }
+  }
+  fit.NFitPeaks = static_cast<std::int16_t>(n - 1);
+  t.Text4 = IntText(n - 1);
+  return true;
+}
+
+void PrintParamTable(Canvas& page, const FitState& fit, std::string_view sep) {
+  page.setFont(page.fontName(), 10);
+  const double cw = page.textWidth("0");
+  const double lh = page.textHeight("Ag");
+  double y = 200.0 / 56.6929;  // 200 twips from the top
+  auto at = [&](int column, const std::string& text) {
+    page.setCurrent((column - 1) * cw, y);
+    page.print(text, false);
+  };
+  static const int cols[] = {1, 16, 31, 46, 61, 76, 91, 105};
+  static const char* const heads[] = {"Position",     "Intensity", "   Area",     "FWHM (left)",
+                                      "FWHM (right)", "FWHM  ",    "Eta (left)", "Eta (right)"};
+  for (int j = 0; j < 8; ++j) at(cols[j], heads[j]);
+  y += lh;
+  const FitVector& p = fit.FitParam;
+  const int n = std::clamp<int>(fit.NFitPeaks, 0, MaxFitPeaks);
+  for (int k = 1; k <= n; ++k) {
+    const float area = PeakArea(p[PeakSlot(k, 2)], p[PeakSlot(k, 3)], p[PeakSlot(k, 4)],
+                                p[PeakSlot(k, 5)], p[PeakSlot(k, 6)]);
+    const float mean = (p[PeakSlot(k, 3)] + p[PeakSlot(k, 4)]) / 2.0f;
+    const std::string v[] = {Rounded(p[PeakSlot(k, 1)], 4, sep), Rounded(p[PeakSlot(k, 2)], 2, sep),
+                             Rounded(area, 3, sep),              Rounded(p[PeakSlot(k, 3)], 4, sep),
+                             Rounded(p[PeakSlot(k, 4)], 4, sep), Rounded(mean, 3, sep),
+                             Rounded(p[PeakSlot(k, 5)], 4, sep), Rounded(p[PeakSlot(k, 6)], 4, sep)};
+    for (int j = 0; j < 8; ++j) at(cols[j], v[j]);
+    y += lh;
+  }
+  y += lh;  // the empty line
+  if (fit.BkgIsPolynomial) {
+    at(1, "Calculated background Y=A + BX + CX^2 + DX^3");
+    y += lh;
+    static const char* const names[] = {"A = ", "B = ", "C = ", "D = "};
+    for (int b = 0; b < 4; ++b) at(1 + 20 * b, names[b] + Rounded(p[FitBkgA + b], 5, sep));
+  } else {
+    at(2, "Scale factor for background");
+    y += lh;
+    at(2, " SF = " + SingleText(p[FitBkgScale], sep));
+  }
+  page.endDoc();
+}
+
+}  // namespace torvel

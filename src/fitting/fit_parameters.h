@@ -1,0 +1,50 @@
+#pragma once
+// The parameter table of the fit: the texts of the parameter window's grid
+// and boxes, filled from the fit state and read back into it, the deletion
+// of a peak, and the printed table.
+//
+// The boxes show numbers with the system's decimal separator and read them
+// back accepting that separator as well as ".", so that a value survives
+// the round trip under either.
+#include <array>
+#include <string>
+
+#include "display/canvas.h"
+#include "fitting/fit_state.h"
+#include "platform/ui.h"
+
+namespace torvel {
+
+struct ParamTable {
+  std::array<std::string, 72> Text1{};  // the peak grid, box i = FitParam(i + 1)
+  std::array<bool, 72> Check1{};
+  std::array<std::string, 4> Text2{};   // A, B, C, D
+  std::array<bool, 4> Check2{};
+  std::string Text3;                    // the scale factor
+  bool Check3 = false;
+  std::array<std::string, 12> Label40{}, Label41{};  // area and mean FWHM per row
+  std::string Text4, Text5;             // peak count, parameter count
+};
+
+// Area of a split pseudo-Voigt peak of height I (each side half a Gaussian
+// weighted eta plus half a Lorentzian weighted 1 - eta, of FWHM w).
+float PeakArea(float I, float wLeft, float wRight, float etaLeft, float etaRight);
+
+// The window's load: the table of the current fit state.
+ParamTable LoadParamTable(const FitState& fit, std::string_view sep);
+
+// OK: the table into FitParam(1..77), FitList and NFit (ascending); sets
+// Text5 to the refined count, which it returns.
+int ApplyParamTable(ParamTable& t, FitState& fit, std::string_view sep);
+
+// Delete button `index` (0..11) for peak index + 1. Beyond the peak count:
+// "Unacceptable peak number" and false. Otherwise the rows below move up,
+// NFitPeaks drops by one, and the peak slots of FitParam move up likewise
+// (the last row of the old count cleared), so the state never names the
+// deleted peak.
+bool DeleteParamPeak(ParamTable& t, FitState& fit, int index, Ui& ui);
+
+// The printed parameter table on a page canvas in millimetres.
+void PrintParamTable(Canvas& page, const FitState& fit, std::string_view sep);
+
+}  // namespace torvel

@@ -1,0 +1,648 @@
+#include "fitting/peak_fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/peak_list.h"
+#include "display/plot_frame.h"
+#include "fitting/marquardt.h"
+#include "shell/numtext.h"
+
+namespace torvel {
+
+namespace {
+
+constexpr VbColor kMagenta = 0xFF00FF;
+constexpr std::string_view kWidthPrompt =
+    "Give approximate FWHM (2-theta units \nor channel units) of the selected peak.";
+constexpr std::string_view kTwelvePeaks =
+    "You have selected 12 peaks for the fitting routine.\nThis is the maximum number of "
+    "refinable peaks in a single run.";
+
+std::string Rounded(double v, int decimals, std::string_view sep) {
+  return SingleText(static_cast<float>(RoundHalfEven(v, decimals)), sep);
+}
+
+std::string ParamName(int slot) {
+  static const char* const names[] = {"position", "intensity", "FWHM left",
+                                      "FWHM right", "h left",    "h right"};
+  if (slot >= 1 && slot <= 72)
+    return "peak " + IntText((slot - 1) / 6 + 1) + " " + names[(slot - 1) % 6];
+  if (slot >= FitBkgA && slot <= FitBkgD)
+    return std::string("background ") + static_cast<char>('A' + slot - FitBkgA);
+  if (slot == FitBkgScale) return "background scale factor";
+  return "parameter " + IntText(slot);
+}
+
+}  // namespace
+
+float BackgroundAt(const Table<float, MaxPoints>& bkg, const Table<float, MaxPoints>& bkgX,
+                   int n, float x) {
+  n = std::clamp(n, 0, MaxPoints);
+  if (n == 0) return 0.0f;
+  if (x <= bkgX[1]) return bkg[1];
+  if (x >= bkgX[n]) return bkg[n];
+  int i = 2;
+  while (i < n && bkgX[i] < x) ++i;
+  if (bkgX[i] == x) return bkg[i];
+  const float dx = bkgX[i] - bkgX[i - 1];
+  if (!(dx > 0.0f)) return bkg[i];
+  return static_cast<float>(static_cast<double>(bkg[i - 1]) +
+                            (static_cast<double>(bkg[i]) - bkg[i - 1]) / dx *
+                                (static_cast<double>(x) - bkgX[i - 1]));
+}
+
+float FitBkgAt(const FitState& fit, int n, float x) {
+  return BackgroundAt(fit.FitBkg, fit.FitX, n, x);
+}
+
+PeakFit::PeakFit(ProfileStore& s, Ui& u) : store(s), ui(u) {}
+
+double PeakFit::Base() const {
+  const PlotGeometry& g = store.Plot;
+  return store.Buf[b].NegY == 1 ? g.YZero.v : g.PlotBottom.v;
+}
+
+float PeakFit::FigureToX(double X) const {
+  const PlotGeometry& g = store.Plot;
+  return static_cast<float>(origin + (X - g.PlotLeft.v) / g.XScale.v);
+}
+
+float PeakFit::FigureToY(double Y) const {
+  const PlotGeometry& g = store.Plot;
+  const double base = store.Buf[b].YMinTemp.v < 0 ? g.YZero.v : g.PlotBottom.v;
+  return static_cast<float>((Y - base) / g.YScale.v);
+}
+
+void PeakFit::ResetCommon() {
+  c.Picture2 = false;
+  c.Line5X2 = 2;
+  f.PeakLimitReached = 0;
+  f.BkgLoadPending = 0;
+  fit.BkgIsPolynomial = False;
+  fit.FitRunning = False;
+  fit.FitStopRequested = False;
+  c.optVisible = false;
+  f.ClickCount = 0;
+  c.Line1.visible = c.Line2.visible = c.Line3.visible = c.Line4.visible = false;
+  f.TrackLowerLimit = f.TrackUpperLimit = False;
+  f.BkgDrawMode = f.PeakSelectMode = False;
+  fit.NFitPeaks = 0;
+  f.SelectedPeaksText = "0";
+  c.Text18 = f.SelectedPeaksText + " selected peaks";
+  c.Frame1 = c.Frame3 = c.Frame4 = false;
+  c.cmdShowParam = false;
+}
+
+void PeakFit::LoadReset(int buffer) {
+  b = std::clamp(buffer, 1, NBuffers);
+  // A fresh window: the controls as designed, no range, no background.
+  c = PeakFitControls{};
+  ResetCommon();
+  rangeAccepted = false;
+  bkgDefined = false;
+  origin = store.Buf[b].XMinTemp.v;
+  c.Text8 = "l = " + SingleText(store.Buf[b].Lambda, ui.decimalSeparator());
+}
+
+void PeakFit::FitReset() {
+  ResetCommon();
+  c.cursor = FitCursor::Default;
+  store.FitMode = False;
+}
+
+void PeakFit::SelectRange() {
+  if (rangeAccepted) return;
+  const ProfileBuffer& p = store.Buf[b];
+  f.RangeMode = True;
+  f.RangeMin = p.XMinTemp.f();
+  f.RangeMax = p.XMaxTemp.f();
+  f.TrackLowerLimit = True;
+  f.ClickCount = 1;
+  c.Line1.visible = true;
+  c.cursor = FitCursor::SizeWE;
+  c.Line1.place(0, 15, 0, 90);
+  c.Line2.place(0, 15, 0, 90);
+  c.Line2.visible = false;
+}
+
+void PeakFit::MouseDown(int button, double X, double Y, Canvas& pic) {
+  const PlotGeometry& g = store.Plot;
+  if (button != 1) {
+    f.PeakSelectMode = False;
+    c.Line4.visible = false;
+    c.Line4.place(0, 0, 1, 1);
+    return;
+  }
+  if (f.PeakSelectMode) {
+    const float x = FigureToX(X);
+    float h = 0;
+    GetProfileHeightAt(h, x);
+    const float hr = static_cast<float>(RoundHalfEven(h, 2));
+    TakePeak(x, hr, X, pic);
+    return;
+  }
+  if (f.BkgDrawMode) {
+    ++f.ClickCount;
+    if (f.ClickCount == 2) {
+      f.BkgClickX1 = static_cast<float>(X);
+      f.BkgClickY1 = static_cast<float>(Y);
+    } else if (f.ClickCount == 3) {
+      f.BkgClickX2 = static_cast<float>(X);
+      f.BkgClickY2 = static_cast<float>(Y);
+      if (f.BkgClickX2 == f.BkgClickX1) {
+        // A vertical line has no slope: draw it again.
+        ui.message(kNoBkgWidthMessage, "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
+        c.Line3.place(1, 1, 2, 2);
+        f.ClickCount = 1;
+        return;
+      }
+      c.optVisible = true;
+      if (f.BkgClickX2 <= f.BkgClickX1) {
+        std::swap(f.BkgClickX1, f.BkgClickX2);
+        std::swap(f.BkgClickY1, f.BkgClickY2);
+      }
+      ComputeBkgLine();
+    }
+    return;
+  }
+  // Range clicks count only until the range is accepted.
+  if (f.RangeMode && !rangeAccepted) {
+    ++f.ClickCount;
+    if (f.ClickCount == 2) {
+      X = std::max(X, g.PlotLeft.v);
+      f.RangeMin = FigureToX(X);
+      c.Line1.place(X, 15, X, 90);
+      c.Line2.visible = true;
+      f.TrackUpperLimit = True;
+      f.TrackLowerLimit = False;
+    } else if (f.ClickCount == 3) {
+      X = std::min(X, g.PlotRight.v);
+      f.RangeMax = FigureToX(X);
+      f.TrackLowerLimit = f.TrackUpperLimit = False;
+      if (f.RangeMax < f.RangeMin) std::swap(f.RangeMin, f.RangeMax);
+      const std::string sep = ui.decimalSeparator();
+      c.Text16 = "lower limit = " + Rounded(f.RangeMin, 3, sep);
+      c.Text17 = "upper limit = " + Rounded(f.RangeMax, 3, sep);
+      c.cursor = FitCursor::Default;
+      c.optVisible = true;
+    }
+  }
+}
+
+void PeakFit::MouseMove(int button, double X, double Y) {
+  if (f.PeakSelectMode) {
+    c.Line4.place(X, 15, X, 90);
+    return;
+  }
+  if (f.BkgDrawMode) {
+    if (f.ClickCount == 2) c.Line3.place(f.BkgClickX1, f.BkgClickY1, X, Y);
+    return;
+  }
+  ReadOut(X, Y);
+}
+
+void PeakFit::ReadOut(double X, double Y) {
+  const PlotGeometry& g = store.Plot;
+  const ProfileBuffer& p = store.Buf[b];
+  const std::string sep = ui.decimalSeparator();
+  X = std::clamp(X, g.PlotLeft.v, g.PlotRight.v);
+  Y = std::clamp(Y, g.PlotBottom.v, g.PlotTop.v);
+  const float x = FigureToX(X);
+  const std::string sx = Rounded(x, 3, sep);
+  const float y = FigureToY(Y);
+  c.Text3 = "x = " + sx;
+  c.Text4 = "y = " + SingleText(y, sep);
+  const double step = RoundHalfEven(p.XPerm[2].v - p.XPerm[1].v, 3);
+  const bool channels = step > 0.98;
+  if (f.TrackLowerLimit) c.Line1.place(X, 15, X, 90);
+  if (f.TrackUpperLimit) c.Line2.place(X, 15, X, 90);
+  c.Text10 = sx;
+  double angle = x;
+  if (channels) {
+    if (p.CalCoef[1] != 0.0) {
+      float t = static_cast<float>(p.CalCoef[1]);
+      for (int k = 2; k <= CalCoefs; ++k) {
+        if (p.CalCoef[k] == 0.0) continue;
+        t = static_cast<float>(t + p.CalCoef[k] * std::pow(static_cast<double>(x), k - 1));
+      }
+      c.Text14 = SingleText(t, sep);
+      angle = t;
+    } else {
+      c.Text14 = sx;
+      angle = 0;
+    }
+  } else {
+    c.Text14 = sx;
+  }
+  const float s = static_cast<float>(std::sin(angle / 2 * 0.017453292));
+  const float d = s == 0.0f ? 0.0f : static_cast<float>(p.Lambda / (2.0 * s));
+  c.Text15 = Rounded(d, 4, sep);
+}
+
+void PeakFit::CollectFitPoints() {
+  const ProfileBuffer& p = store.Buf[b];
+  const int n = std::clamp<int>(std::min(p.NPtsPerm, p.NPtsTemp), 0, MaxPoints);
+  int k = 0;
+  for (int i = 1; i <= n; ++i) {
+    const float x = p.XTemp[i].f();
+    if (x >= f.RangeMin && x <= f.RangeMax) {
+      ++k;
+      fit.FitX[k] = x;
+      fit.FitY[k] = p.YTemp[i].f();
+    }
+  }
+  f.NData = k;
+  fit.FitNPoints = static_cast<std::int16_t>(k);
+}
+
+void PeakFit::DrawFitPolyline(Canvas& pic, const Table<float, MaxPoints>& y, VbColor color,
+                              bool clip) const {
+  const PlotGeometry& g = store.Plot;
+  const double base = Base();
+  for (int k = 2; k <= f.NData; ++k) {
+    const double x1 = g.PlotLeft.v + g.XScale.v * (fit.FitX[k - 1] - f.RangeMin);
+    const double x2 = g.PlotLeft.v + g.XScale.v * (fit.FitX[k] - f.RangeMin);
+    const double y1 = base + g.YScale.v * y[k - 1];
+    const double y2 = base + g.YScale.v * y[k];
+    if (clip && (y1 > g.PlotTop.v || y2 > g.PlotTop.v)) continue;
+    pic.line(x1, y1, x2, y2, color);
+  }
+}
+
+void PeakFit::OK(Canvas& pic) {
+  if (f.BkgDrawMode) {
+    f.BkgDrawMode = False;
+  } else if (!rangeAccepted && f.RangeMax == f.RangeMin) {
+    ui.message(kNoRangeWidthMessage, "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
+    Cancel();
+    return;
+  }
+  c.Line1.visible = c.Line2.visible = false;
+  f.TrackLowerLimit = f.TrackUpperLimit = False;
+  f.ClickCount = 0;
+  c.optVisible = false;
+  pic.cls();
+  store.CurBuf = static_cast<std::int16_t>(b);
+  DrawPlotFrame(store, ui, pic, f.RangeMin, f.RangeMax, store.Plot.PlotYMin.v,
+                store.Plot.PlotYMax.v);
+  CollectFitPoints();
+  DrawFitPolyline(pic, fit.FitY, kBlack, true);
+  const std::string sep = ui.decimalSeparator();
+  c.Text6 = "xmin " + SingleText(f.RangeMin, sep);
+  c.Text7 = "xmax " + SingleText(f.RangeMax, sep);
+  c.cmdSelectRange = false;
+  c.Frame1 = true;
+  origin = f.RangeMin;
+  rangeAccepted = true;
+}
+
+void PeakFit::Cancel() {
+  if (f.BkgDrawMode) {
+    c.Line3.place(1, 1, 2, 2);
+    c.optVisible = false;
+    f.ClickCount = 1;
+    return;
+  }
+  if (rangeAccepted) return;
+  c.Line1.visible = c.Line2.visible = false;
+  f.RangeMode = f.TrackLowerLimit = f.TrackUpperLimit = False;
+  f.ClickCount = 0;
+  c.optVisible = false;
+  c.Text16 = " ";
+  c.Text17 = " ";
+  SelectRange();
+}
+
+void PeakFit::DrawBkg() {
+  ui.message(
+      "Start by drawing,with the mouse, a stright line \nthat approximately represents the "
+      "background within the selected range.",
+      "Instruction", MsgButtons::Ok, MsgIcon::None);
+  fit.BkgIsPolynomial = True;
+  c.Line3.visible = true;
+  c.Line3.place(1, 1, 2, 2);
+  c.optVisible = false;
+  f.BkgDrawMode = True;
+  f.ClickCount = 1;
+}
+
+void PeakFit::ComputeBkgLine() {
+  const float x1 = FigureToX(f.BkgClickX1), x2 = FigureToX(f.BkgClickX2);
+  const float y1 = FigureToY(f.BkgClickY1), y2 = FigureToY(f.BkgClickY2);
+  fit.BkgLine[0] = x1;
+  fit.BkgLine[1] = y1;
+  const float dy = y2 - y1, dx = x2 - x1;
+  fit.BkgLine[2] = dy / dx;
+  const float v = static_cast<float>(static_cast<double>(fit.BkgLine[2]) *
+                                         (static_cast<double>(f.RangeMin) - fit.BkgLine[0]) +
+                                     fit.BkgLine[1]);
+  fit.BkgLine[0] = f.RangeMin;
+  fit.BkgLine[1] = v;
+  fit.FitParam[FitBkgA] = fit.BkgLine[1];
+  fit.FitParam[FitBkgB] = fit.BkgLine[2];
+  // A new line starts a new cubic.
+  fit.FitParam[FitBkgC] = 0;
+  fit.FitParam[FitBkgD] = 0;
+  bkgDefined = true;
+}
+
+bool PeakFit::LoadBkgClick() {
+  fit.BkgIsPolynomial = False;
+  f.BkgLoadPending = 1;
+  return true;
+}
+
+void PeakFit::LoadBkgLoaded(int n, Canvas& pic) {
+  if (f.BkgLoadPending != 1) return;
+  f.BkgLoadPending = 0;
+  n = std::clamp(n, 0, MaxPoints);
+  if (n == 0) return;
+  for (int k = 1; k <= f.NData; ++k)
+    fit.FitBkg[k] = BackgroundAt(store.Bkg, store.BkgX, n, fit.FitX[k]);
+  DrawFitPolyline(pic, fit.FitBkg, kMagenta, true);
+  fit.FitParam[FitBkgScale] = 1;
+  bkgDefined = true;
+}
+
+void PeakFit::QuitBkg() {
+  c.Frame3 = true;
+  c.Frame1 = false;
+  // The drawing ends here: later clicks belong to the peaks.
+  if (f.BkgDrawMode) {
+    f.BkgDrawMode = False;
+    f.ClickCount = 0;
+    c.optVisible = false;
+  }
+}
+
+void PeakFit::QuitPeaks() {
+  c.cmdShowParam = true;
+  c.Frame3 = false;
+  c.Frame4 = true;
+  c.cmdStartFit = false;
+  c.cmdSave = false;
+}
+
+void PeakFit::SelectPeaks() {
+  if (f.PeakLimitReached || fit.NFitPeaks >= MaxFitPeaks) return;
+  c.Line4.visible = true;
+  f.PeakSelectMode = True;
+  c.cursor = FitCursor::Cross;
+  c.Line4.place(0, 15, 0, 90);
+}
+
+void PeakFit::GetProfileHeightAt(float& h, float x) const {
+  const ProfileBuffer& p = store.Buf[b];
+  const int n = std::clamp<int>(p.NPtsTemp, 0, MaxPoints);
+  for (int i = 2; i <= n; ++i) {
+    const float a = p.XTemp[i - 1].f(), z = p.XTemp[i].f();
+    if (a <= x && x <= z) h = std::max(p.YTemp[i - 1].f(), p.YTemp[i].f());
+  }
+}
+
+float PeakFit::BkgUnderPeak(float x) const {
+  if (fit.BkgIsPolynomial)
+    return static_cast<float>(static_cast<double>(fit.BkgLine[2]) *
+                                  (static_cast<double>(x) - f.RangeMin) +
+                              fit.BkgLine[1]);
+  return FitBkgAt(fit, f.NData, x);
+}
+
+void PeakFit::DrawPeakPreview(float x0, float I, float w, float bkg, int code,
+                              Canvas& pic) const {
+  if (code != 1 && code != 2) return;
+  const PlotGeometry& g = store.Plot;
+  const float sigma = static_cast<float>(w / (2.0 * std::sqrt(std::log(2.0))));
+  const float cc = static_cast<float>(2.0 / w);
+  const double base = Base();
+  for (int i = 1; i <= f.NData; ++i) {
+    const double d = std::fabs(static_cast<double>(fit.FitX[i]) - x0);
+    if (d > 6.0 * w) continue;
+    bkg = fit.BkgIsPolynomial
+              ? static_cast<float>(static_cast<double>(fit.BkgLine[2]) *
+                                       (static_cast<double>(fit.FitX[i]) - f.RangeMin) +
+                                   fit.BkgLine[1])
+              : fit.FitBkg[i];
+    const double ds = d / sigma;
+    const float y = static_cast<float>(
+        I * (0.5 * std::exp(-ds * ds) + 0.5 / (1.0 + static_cast<double>(cc) * cc * d * d)) +
+        bkg);
+    pic.pset(g.PlotLeft.v + g.XScale.v * (fit.FitX[i] - f.RangeMin), base + g.YScale.v * y,
+             code == 1 ? kRed : kWhite);
+  }
+}
+
+void PeakFit::TakePeak(float x, float hr, double markerX, Canvas& pic) {
+  if (fit.NFitPeaks >= MaxFitPeaks) return;
+  const PlotGeometry& g = store.Plot;
+  const double ytop = Base() + g.YScale.v * hr;
+  pic.line(markerX, ytop + 3, markerX, std::min(ytop + 13, g.FrameTop.v), kBlue);
+  const std::string sep = ui.decimalSeparator();
+  float w = 0, height = 0;
+  for (;;) {
+    const std::string answer = ui.inputBox(kWidthPrompt, "FWHM", "");
+    if (answer.empty()) continue;
+    w = static_cast<float>(RoundHalfEven(ParseBoxNumber(answer, sep).value_or(0.0), 3));
+    if (!(w > 0.0f)) {
+      ui.message(kZeroWidthMessage, "FWHM", MsgButtons::Ok, MsgIcon::Exclamation);
+      continue;
+    }
+    // The height is worked out once; the preview gets copies.
+    const float bkg = BkgUnderPeak(x);
+    height = hr - bkg;
+    DrawPeakPreview(x, height, w, bkg, 1, pic);
+    if (ui.message("OK?", "Peak's FWHM", MsgButtons::YesNo, MsgIcon::Question) ==
+        MsgAnswer::Yes)
+      break;
+    DrawPeakPreview(x, height, w, bkg, 2, pic);
+  }
+  fit.NFitPeaks = static_cast<std::int16_t>(fit.NFitPeaks + 1);
+  const int n = fit.NFitPeaks;
+  if (n >= MaxFitPeaks) {
+    ui.message(kTwelvePeaks, "End input", MsgButtons::Ok, MsgIcon::None);
+    f.PeakLimitReached = 1;
+    f.PeakSelectMode = False;
+    c.Line4.visible = false;
+    c.Line4.place(0, 0, 1, 1);
+    c.cmdSelPeaks = c.cmdLoadPeaks = false;
+  }
+  f.SelectedPeaksText = IntText(n);
+  c.Text18 = f.SelectedPeaksText + " selected peaks";
+  fit.FitParam[PeakSlot(n, 1)] = x;
+  fit.FitParam[PeakSlot(n, 2)] = height;
+  fit.FitParam[PeakSlot(n, 3)] = w;
+  fit.FitParam[PeakSlot(n, 4)] = w;
+  fit.FitParam[PeakSlot(n, 5)] = 0.5f;
+  fit.FitParam[PeakSlot(n, 6)] = 0.5f;
+}
+
+void PeakFit::LoadPeaks(Canvas& pic) {
+  const ProfileBuffer& p = store.Buf[b];
+  const std::string sep = ui.decimalSeparator();
+  const PlotGeometry& g = store.Plot;
+  const int n = std::clamp<int>(p.NPeaks, 0, MaxPeaks);
+  for (int j = 1; j <= n; ++j) {
+    if (f.PeakLimitReached == 1 || fit.NFitPeaks >= MaxFitPeaks) continue;
+    const float x = p.FileFormat == 4
+                        ? static_cast<float>(RoundHalfEven(PeakValue(p.PeakChan[j], sep), 1))
+                        : static_cast<float>(RoundHalfEven(PeakValue(p.PeakPos[j], sep), 3));
+    if (x < f.RangeMin || x > f.RangeMax) continue;
+    const float hr = static_cast<float>(RoundHalfEven(PeakValue(p.PeakInt[j], sep), 2));
+    TakePeak(x, hr, g.PlotLeft.v + g.XScale.v * (x - f.RangeMin), pic);
+  }
+  f.PeakLimitReached = 0;
+}
+
+void PeakFit::ParametersConfirmed() {
+  c.cmdStartFit = true;
+  c.cmdSave = true;
+  // New parameters start a new fit.
+  fit.FitRunning = False;
+  fit.FitStopRequested = False;
+}
+
+void PeakFit::ParametersChanged() {
+  c.cmdStartFit = false;
+  fit.FitRunning = False;
+  fit.FitStopRequested = False;
+}
+
+std::optional<std::string> PeakFit::FitRefusal() const {
+  if (!bkgDefined)
+    return std::string(
+        "No background has been defined for this fit: draw or load a background before "
+        "the fit.");
+  for (int k = 1; k <= fit.NFitPeaks; ++k)
+    if (!(fit.FitParam[PeakSlot(k, 3)] > 0.0f) || !(fit.FitParam[PeakSlot(k, 4)] > 0.0f))
+      return "The FWHM of peak " + IntText(k) + " is 0 or less.";
+  const int nfit = std::clamp<int>(fit.NFit, 0, FitParamCount);
+  if (f.NData < nfit)
+    return "The fit range holds " + IntText(f.NData) + " points, fewer than the " +
+           IntText(nfit) + " refined parameters.";
+  // A refined parameter that no fit point depends on.
+  FitIndexList list{};
+  int m = 0;
+  for (int j = 1; j <= nfit; ++j)
+    if (fit.FitList[j] >= 1 && fit.FitList[j] <= FitParamCount) list[++m] = fit.FitList[j];
+  if (m == 0) return std::nullopt;
+  auto alpha = std::make_unique<FitMatrix>();
+  FitVector beta{};
+  float chisq = 0;
+  FitNormalEquations(fit, f.NData, fit.FitParam, FitParamCount, list, m, *alpha, beta,
+                     FitDeclaredDim, chisq);
+  std::string dead;
+  for (int j = 1; j <= m; ++j)
+    if ((*alpha)(j, j) == 0.0f) dead += (dead.empty() ? "" : ", ") + ParamName(list[j]);
+  if (!dead.empty())
+    return "These refined parameters cannot change the fitted profile: " + dead +
+           ". Untick them in the parameter window.";
+  return std::nullopt;
+}
+
+void PeakFit::RunCycles(const std::function<void()>& progress) {
+  const std::string sep = ui.decimalSeparator();
+  for (auto& t : cyc.CycleChiSqText) t.clear();
+  cyc.FitCycle = 0;
+  for (;;) {
+    ++cyc.FitCycle;
+    c.Line5X2 = cyc.FitCycle / 5.0 * 2000.0;
+    if (progress) progress();
+    if (cyc.FitCycle > 5) break;
+    const FitStepResult r = FitMarquardtStep(fit, engine, f.NData, ui);
+    cyc.CycleChiSqText[cyc.FitCycle] = SingleText(engine.FitChiSq, sep);
+    if (r == FitStepResult::NonFinite)
+      ui.message(kNonFiniteMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
+    if (r == FitStepResult::NonFinite || r == FitStepResult::SingularMatrix ||
+        r == FitStepResult::ImproperPermutation)
+      break;
+  }
+  cyc.FitCycle = 0;
+  ui.setBusy(false);
+  c.Line5X2 = 2;
+  if (progress) progress();
+}
+
+StartFitOutcome PeakFit::StartFit(Canvas& pic, const std::function<void()>& progress) {
+  engine.FitMA = FitParamCount;
+  engine.FitNCA = FitDeclaredDim;
+  if (fit.FitStopRequested) {
+    engine.FitLambda = 0;
+    FitMarquardtStep(fit, engine, f.NData, ui);
+    fit.FitStopRequested = False;
+    c.cmdStartFit = false;
+    pic.cls();
+    c.Line3.place(0, 0, 1, 1);
+    c.Line3.visible = false;
+    store.CurBuf = static_cast<std::int16_t>(b);
+    DrawPlotFrame(store, ui, pic, f.RangeMin, f.RangeMax, store.Plot.PlotYMin.v,
+                  store.Plot.PlotYMax.v);
+    DrawFitCurves(pic);
+    return StartFitOutcome::Stopped;
+  }
+  if (!fit.FitRunning) {
+    if (std::optional<std::string> why = FitRefusal()) {
+      ui.message(*why, "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
+      return StartFitOutcome::Refused;
+    }
+    ui.setBusy(true);
+    c.Picture2 = true;
+    c.Line5X2 = 2;
+    fit.FitRunning = True;
+    engine.FitLambda = -1;
+    const FitStepResult r = FitMarquardtStep(fit, engine, f.NData, ui);
+    cyc.ChiSqStartText = SingleText(engine.FitChiSq, ui.decimalSeparator());
+    if (r == FitStepResult::NonFinite || r == FitStepResult::SingularMatrix ||
+        r == FitStepResult::ImproperPermutation) {
+      if (r == FitStepResult::NonFinite)
+        ui.message(kNonFiniteMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
+      // Not initialised: the next click starts afresh.
+      if (engine.FitLambda < 0) fit.FitRunning = False;
+      for (auto& t : cyc.CycleChiSqText) t.clear();
+      ui.setBusy(false);
+      return StartFitOutcome::Cycled;
+    }
+  } else {
+    ui.setBusy(true);
+  }
+  RunCycles(progress);
+  return StartFitOutcome::Cycled;
+}
+
+void PeakFit::RequestStop() {
+  fit.FitRunning = False;
+  fit.FitStopRequested = True;
+  c.Picture2 = false;
+}
+
+void PeakFit::DrawFitCurves(Canvas& pic) {
+  const PlotGeometry& g = store.Plot;
+  const double base = Base();
+  const bool poly = fit.BkgIsPolynomial != False;
+  auto bkgAt = [&](int i) -> float {
+    if (poly) {
+      const double t = static_cast<double>(fit.FitX[i]) - fit.BkgLine[0];
+      return static_cast<float>(fit.FitParam[FitBkgA] + fit.FitParam[FitBkgB] * t +
+                                fit.FitParam[FitBkgC] * t * t +
+                                fit.FitParam[FitBkgD] * t * t * t);
+    }
+    return static_cast<float>(static_cast<double>(fit.FitBkg[i]) * fit.FitParam[FitBkgScale]);
+  };
+  auto Y = [&](double v) { return static_cast<float>(g.YScale.v * v + base); };
+  for (int i = 2; i <= f.NData; ++i) {
+    const float x1 = static_cast<float>(g.PlotLeft.v + g.XScale.v * (fit.FitX[i - 1] - f.RangeMin));
+    const float x2 = static_cast<float>(g.PlotLeft.v + g.XScale.v * (fit.FitX[i] - f.RangeMin));
+    const float d1 = Y(fit.FitY[i - 1]), d2 = Y(fit.FitY[i]);
+    const float c1 = Y(fit.FitYCalc[i - 1]), c2 = Y(fit.FitYCalc[i]);
+    const double top = g.PlotTop.v;
+    if (d1 <= top && d2 <= top && c1 <= top && c2 <= top) {
+      pic.line(x1, d1, x2, d2, kBlack);
+      pic.line(x1, c1, x2, c2, kRed);
+    }
+    pic.line(x1, Y(static_cast<double>(fit.FitY[i - 1]) - fit.FitYCalc[i - 1]), x2,
+             Y(static_cast<double>(fit.FitY[i]) - fit.FitYCalc[i]), kBlue);
+    pic.line(x1, Y(bkgAt(i - 1)), x2, Y(bkgAt(i)), kMagenta);
+  }
+}
+
+}  // namespace torvel

@@ -1,0 +1,483 @@
+// The Peak fit window's logic: fit range, background, peak picks, the
+// Start-fit refusal and cycles, and a whole fit of the synthetic two-peak
+// profile of notes/fitting.md 3.3 through the window's own steps.
+#include "fitting/peak_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "display/profile_drawing.h"
+#include "display/recording_canvas.h"
+#include "fitting/fit_parameters.h"
+#include "fitting/reference_model.h"
+#include "fitting/refined_list.h"
+#include "shell/numtext.h"
+#include "support/scripted_ui.h"
+
+namespace torvel {
+namespace {
+
+constexpr double kPlotLeft = 20, kXScale28to32 = 95.0 / 4.0;
+
+struct FitFixture : ::testing::Test {
+  std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
+  test::ScriptedUi ui;
+  std::unique_ptr<PeakFit> pf;
+  RecordingCanvas pic;
+
+  // Buffer 1: the synthetic profile of notes/fitting.md 3.3 (28..32 step
+  // 0.01, 401 points, min 98, max 1357), wavelength 1.5406.
+  void SetUp() override {
+    test::RefModel truth;
+    truth.peaks = {{29.40, 1200, 0.12, 0.18, 0.60, 0.40}, {30.10, 800, 0.15, 0.22, 0.30, 0.50}};
+    truth.cubic = {150, -12, 3, -0.4};
+    truth.origin = 28;
+    test::Lcg rng{20240517ull};
+    ProfileBuffer& p = store->Buf[1];
+    p.Title = FixedTitle("synthetic");
+    p.FileFormat = 2;
+    p.Lambda = 1.5406f;
+    p.XStep = 0.01f;
+    double lo = 1e9, hi = -1e9;
+    for (int i = 1; i <= 401; ++i) {
+      const double x = 28.0 + 0.01 * (i - 1);
+      const double yt = truth(x);
+      const float y = static_cast<float>(
+          std::max(0.0, std::floor(yt + std::sqrt(yt) * rng.gauss() + 0.5)));
+      p.XPerm[i] = p.XTemp[i] = Cell(static_cast<float>(x));
+      p.YPerm[i] = p.YTemp[i] = Cell(y);
+      lo = std::min<double>(lo, y);
+      hi = std::max<double>(hi, y);
+    }
+    p.NPtsPerm = p.NPtsTemp = 401;
+    p.XMinPerm = p.XMinTemp = Cell(28.0f);
+    p.XMaxPerm = p.XMaxTemp = Cell(32.0f);
+    p.YMinPerm = p.YMinTemp = Cell(static_cast<float>(lo));
+    p.YMaxPerm = p.YMaxTemp = Cell(static_cast<float>(hi));
+    store->CurBuf = 1;
+    store->FitMode = True;
+    DrawProfile(*store, ui, pic, 1);
+    pf = std::make_unique<PeakFit>(*store, ui);
+    pf->LoadReset(1);
+  }
+
+  // Figure x of abscissa x on the opening figure (28..32).
+  static double FigX(double x) { return kPlotLeft + kXScale28to32 * (x - 28); }
+  // Figure y of intensity v (the y window starts at 98, so the base is 15).
+  double FigY(double v) const { return 15 + store->Plot.YScale.v * v; }
+
+  void AcceptRange(double x1, double x2) {
+    pf->SelectRange();
+    pf->MouseDown(1, FigX(x1), 50, pic);
+    pf->MouseDown(1, FigX(x2), 50, pic);
+    pf->OK(pic);
+  }
+  // A line through (xa, va) and (xb, vb), the second click first.
+  void DrawLine(double xa, double va, double xb, double vb) {
+    pf->DrawBkg();
+    pf->MouseDown(1, FigX(xb), FigY(vb), pic);
+    pf->MouseDown(1, FigX(xa), FigY(va), pic);
+    pf->OK(pic);
+  }
+};
+
+TEST_F(FitFixture, RangeSelectionClampsExchangesAndCollectsTheFitPoints) {
+  // Clicks beyond both plot edges take the whole profile (notes 3.5).
+  pf->SelectRange();
+  EXPECT_EQ(pf->c.cursor, FitCursor::SizeWE);
+  pf->MouseDown(1, 5, 50, pic);
+  pf->MouseDown(1, 130, 50, pic);
+  EXPECT_EQ(pf->f.RangeMin, 28.0f);
+  EXPECT_EQ(pf->f.RangeMax, 32.0f);
+  EXPECT_EQ(pf->c.Text16, "lower limit = 28");
+  EXPECT_EQ(pf->c.Text17, "upper limit = 32");
+  EXPECT_TRUE(pf->c.optVisible);
+  pf->OK(pic);
+  EXPECT_EQ(pf->f.NData, 401);
+  EXPECT_EQ(pf->fit.FitNPoints, 401);
+  EXPECT_EQ(pf->fit.FitY[141], 1336.0f);  // 29.40 (notes 3.3)
+  EXPECT_EQ(pf->c.Text6, "xmin 28");
+  EXPECT_EQ(pf->c.Text7, "xmax 32");
+  EXPECT_TRUE(pf->c.Frame1);
+  EXPECT_FALSE(pf->c.cmdSelectRange);
+  // 400 black segments, none above the top (the y window holds the data).
+  int black = 0;
+  for (const auto& op : pic.lines())
+    if (op.color == kBlack && op.y1 > 15.01 && op.x1 >= 20 && op.x2 <= 115.0001) ++black;
+  EXPECT_GE(black, 400);
+}
+
+TEST_F(FitFixture, UpperLimitLeftOfTheLowerIsExchanged) {
+  pf->SelectRange();
+  pf->MouseDown(1, FigX(31.5), 50, pic);
+  // While the upper limit is chosen the figure still starts at 28: the
+  // read-out converts with the figure's own origin.
+  pf->MouseMove(0, FigX(30), 50);
+  EXPECT_EQ(pf->c.Text10, "30");
+  EXPECT_EQ(pf->c.Text15, "2.9762");  // lambda 1.5406 at 30 degrees (notes 3.5)
+  EXPECT_TRUE(pf->c.Line2.visible);
+  EXPECT_DOUBLE_EQ(pf->c.Line2.x1, FigX(30));
+  pf->MouseDown(1, FigX(29), 50, pic);
+  EXPECT_EQ(pf->c.Text16, "lower limit = 29");
+  EXPECT_EQ(pf->c.Text17, "upper limit = 31.5");
+  pf->OK(pic);
+  EXPECT_EQ(pf->f.NData, 251);  // 29.00 .. 31.50
+  EXPECT_EQ(pf->fit.FitX[1], 29.0f);
+  // Afterwards the figure starts at 29 with 38 mm per degree.
+  pf->MouseMove(0, 20 + 38, 50);
+  EXPECT_EQ(pf->c.Text3, "x = 30");
+  EXPECT_EQ(pf->c.Text14, "30");
+  // Clicks after the acceptance do not start a new range.
+  pf->MouseDown(1, 30, 50, pic);
+  pf->MouseDown(1, 60, 50, pic);
+  pf->MouseDown(1, 90, 50, pic);
+  EXPECT_FALSE(pf->c.optVisible);
+  EXPECT_EQ(pf->f.RangeMin, 29.0f);
+}
+
+TEST_F(FitFixture, ZeroWidthRangeIsRefusedAndCancelStartsAfresh) {
+  pf->SelectRange();
+  pf->MouseDown(1, FigX(30), 50, pic);
+  pf->MouseDown(1, FigX(30), 50, pic);
+  EXPECT_EQ(pf->f.RangeMin, pf->f.RangeMax);
+  pf->OK(pic);
+  ASSERT_EQ(ui.messageTexts().size(), 1u);
+  EXPECT_EQ(ui.messageTexts()[0], kNoRangeWidthMessage);
+  EXPECT_FALSE(pf->c.Frame1);
+  EXPECT_EQ(pf->f.ClickCount, 1);
+  EXPECT_EQ(pf->f.RangeMin, 28.0f);
+  EXPECT_EQ(pf->c.Text16, " ");
+  // Cancel after the upper-limit click: blank texts, a fresh selection.
+  pf->MouseDown(1, FigX(29), 50, pic);
+  pf->MouseDown(1, FigX(31), 50, pic);
+  pf->Cancel();
+  EXPECT_EQ(pf->c.Text16, " ");
+  EXPECT_EQ(pf->c.Text17, " ");
+  EXPECT_EQ(pf->f.ClickCount, 1);
+  EXPECT_EQ(pf->f.RangeMax, 32.0f);
+  EXPECT_FALSE(pf->c.optVisible);
+}
+
+TEST_F(FitFixture, DrawnLineIsReReferredToTheRangeStart) {
+  AcceptRange(27, 33);
+  pf->fit.FitParam[FitBkgC] = 5;  // left over from an earlier fit
+  pf->fit.FitParam[FitBkgD] = 6;
+  // Clicks on (28.5, 145) and (31.5, 120), the right one first: A =
+  // 149.1667, B = -8.33333 (notes 3.5).
+  DrawLine(28.5, 145, 31.5, 120);
+  ASSERT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_EQ(ui.callsOf("message")[0].title, "Instruction");
+  EXPECT_EQ(pf->fit.BkgIsPolynomial, True);
+  EXPECT_EQ(pf->fit.BkgLine[0], 28.0f);
+  EXPECT_NEAR(pf->fit.FitParam[FitBkgA], 149.1667, 2e-3);
+  EXPECT_NEAR(pf->fit.FitParam[FitBkgB], -8.33333, 2e-4);
+  EXPECT_EQ(pf->fit.FitParam[FitBkgC], 0.0f);
+  EXPECT_EQ(pf->fit.FitParam[FitBkgD], 0.0f);
+  EXPECT_FALSE(pf->f.BkgDrawMode);
+  EXPECT_TRUE(pf->c.Line3.visible);
+}
+
+TEST_F(FitFixture, BackgroundClicksAtOneXAreRefusedAndCancelReArms) {
+  AcceptRange(27, 33);
+  pf->DrawBkg();
+  pf->MouseDown(1, 50, 40, pic);
+  pf->MouseDown(1, 50, 60, pic);
+  EXPECT_EQ(ui.messageTexts().back(), kNoBkgWidthMessage);
+  EXPECT_EQ(pf->f.ClickCount, 1);
+  EXPECT_FALSE(pf->c.optVisible);
+  EXPECT_FALSE(pf->bkgDefined);
+  // A line, then Cancel: two new clicks are needed, the line's values stay.
+  pf->MouseDown(1, FigX(28.5), FigY(145), pic);
+  pf->MouseMove(0, 80, 30);
+  EXPECT_DOUBLE_EQ(pf->c.Line3.x2, 80);
+  pf->MouseDown(1, FigX(31.5), FigY(120), pic);
+  pf->Cancel();
+  EXPECT_EQ(pf->f.ClickCount, 1);
+  EXPECT_DOUBLE_EQ(pf->c.Line3.x1, 1);
+  EXPECT_NEAR(pf->fit.FitParam[FitBkgA], 149.1667, 2e-3);
+  EXPECT_EQ(pf->f.BkgDrawMode, True);
+  // Quit of the frame ends the drawing: a later click is no line point.
+  pf->QuitBkg();
+  pf->MouseDown(1, 40, 40, pic);
+  EXPECT_EQ(pf->f.BkgDrawMode, False);
+  EXPECT_EQ(pf->f.ClickCount, 0);
+  EXPECT_TRUE(pf->c.Frame3);
+}
+
+TEST_F(FitFixture, LoadedBackgroundIsMatchedToTheFitAbscissae) {
+  AcceptRange(29, 31.5);
+  ASSERT_EQ(pf->f.NData, 251);
+  // A background on another grid (27.005, 27.025, ...), 100 + 2x: the
+  // values at the fit points are interpolated, not paired by order.
+  const int n = 300;
+  for (int i = 1; i <= n; ++i) {
+    store->BkgX[i] = static_cast<float>(27.005 + 0.02 * (i - 1));
+    store->Bkg[i] = static_cast<float>(100 + 2 * (27.005 + 0.02 * (i - 1)));
+  }
+  ASSERT_TRUE(pf->LoadBkgClick());
+  EXPECT_EQ(pf->fit.BkgIsPolynomial, False);
+  EXPECT_EQ(pf->f.BkgLoadPending, 1);
+  pic.clearOps();
+  pf->LoadBkgLoaded(n, pic);
+  EXPECT_EQ(pf->f.BkgLoadPending, 0);
+  for (int k : {1, 2, 100, 251})
+    EXPECT_NEAR(pf->fit.FitBkg[k], 100 + 2 * pf->fit.FitX[k], 1e-3) << k;
+  EXPECT_EQ(pf->fit.FitParam[FitBkgScale], 1.0f);
+  int magenta = 0;
+  for (const auto& op : pic.lines()) magenta += op.color == 0xFF00FF;
+  EXPECT_EQ(magenta, 250);
+  // Beyond its ends the background keeps its end values.
+  EXPECT_EQ(BackgroundAt(store->Bkg, store->BkgX, n, 20.0f), store->Bkg[1]);
+  EXPECT_EQ(BackgroundAt(store->Bkg, store->BkgX, n, 40.0f), store->Bkg[n]);
+  // On the profile's own grid the values are taken as they are.
+  for (int i = 1; i <= 401; ++i) {
+    store->BkgX[i] = store->Buf[1].XPerm[i].f();
+    store->Bkg[i] = static_cast<float>(i);
+  }
+  pf->LoadBkgClick();
+  pf->LoadBkgLoaded(401, pic);
+  EXPECT_EQ(pf->fit.FitBkg[1], 101.0f);
+  EXPECT_EQ(pf->fit.FitBkg[251], 351.0f);
+}
+
+TEST_F(FitFixture, ClickedPeakHeightWidthDialogueAndPreview) {
+  ui.separator = ",";
+  AcceptRange(27, 33);
+  DrawLine(28.5, 145, 31.5, 120);
+  pf->QuitBkg();
+  pf->SelectPeaks();
+  EXPECT_EQ(pf->c.cursor, FitCursor::Cross);
+  pf->MouseMove(0, 60, 40);
+  EXPECT_DOUBLE_EQ(pf->c.Line4.x1, 60);
+  ui.clear();
+  pic.clearOps();
+  // An empty answer asks again, a width of 0 is refused, "0,15" is not
+  // taken, "0,2" is.
+  ui.inputs = {"", "0", "0,15", "0,2"};
+  ui.answers = {MsgAnswer::No, MsgAnswer::Yes};
+  pf->MouseDown(1, FigX(29.385), 50, pic);
+  EXPECT_EQ(ui.callsOf("input").size(), 4u);
+  EXPECT_EQ(ui.callsOf("input")[0].title, "FWHM");
+  EXPECT_EQ(ui.callsOf("input")[0].text,
+            "Give approximate FWHM (2-theta units \nor channel units) of the selected peak.");
+  const auto msgs = ui.callsOf("message");
+  ASSERT_EQ(msgs.size(), 3u);
+  EXPECT_EQ(msgs[0].text, kZeroWidthMessage);
+  EXPECT_EQ(msgs[1].title, "Peak's FWHM");
+  EXPECT_EQ(msgs[1].text, "OK?");
+  EXPECT_EQ(pf->fit.NFitPeaks, 1);
+  EXPECT_EQ(pf->c.Text18, "1 selected peaks");
+  // Height: max(1277, 1305) of the bracketing pair minus the drawn line,
+  // 1305 - 137.625 = 1167.375 (notes 3.5).
+  EXPECT_NEAR(pf->fit.FitParam[1], 29.385, 1e-4);
+  EXPECT_NEAR(pf->fit.FitParam[2], 1167.375, 0.01);
+  EXPECT_EQ(pf->fit.FitParam[3], 0.2f);
+  EXPECT_EQ(pf->fit.FitParam[4], 0.2f);
+  EXPECT_EQ(pf->fit.FitParam[5], 0.5f);
+  // The rejected preview (points within 6 x 0.15 of the peak) was erased
+  // in white; the accepted one (6 x 0.2) stays red.
+  int red = 0, white = 0, blue = 0;
+  for (const auto& op : pic.ops) {
+    if (op.kind == CanvasOp::PSet) (op.color == kWhite ? white : red) += 1;
+    if (op.kind == CanvasOp::Line && op.color == kBlue) ++blue;
+  }
+  EXPECT_EQ(white, 180);  // 29.385 +- 0.9: 180 fit points
+  EXPECT_EQ(red, 180 + 240);
+  EXPECT_EQ(blue, 1);  // the marker
+  // A right click ends the peak mode and hides the cursor.
+  pf->MouseDown(2, 60, 40, pic);
+  EXPECT_EQ(pf->f.PeakSelectMode, False);
+  EXPECT_FALSE(pf->c.Line4.visible);
+}
+
+TEST_F(FitFixture, ListedPeaksUpToTwelveAndPast) {
+  AcceptRange(27, 33);
+  DrawLine(28, 148, 32, 124);
+  pf->QuitBkg();
+  pf->fit.NFitPeaks = 3;
+  ProfileBuffer& p = store->Buf[1];
+  // 14 peaks in range, one outside, one at the upper limit itself.
+  p.NPeaks = 16;
+  for (int j = 1; j <= 16; ++j) {
+    p.PeakPos[j] = SingleText(static_cast<float>(28.1 + 0.25 * (j - 1)));
+    p.PeakInt[j] = "500";
+  }
+  p.PeakPos[1] = "27.5";  // outside
+  p.PeakPos[2] = "32";    // the upper limit: proposed
+  ui.clear();
+  for (int i = 0; i < 9; ++i) {
+    ui.inputs.push_back("0.1");
+    ui.answers.push_back(MsgAnswer::Yes);
+  }
+  pf->LoadPeaks(pic);
+  EXPECT_EQ(pf->fit.NFitPeaks, 12);
+  EXPECT_EQ(ui.callsOf("input").size(), 9u);
+  int endInput = 0;
+  for (const auto& m : ui.callsOf("message")) endInput += m.title == "End input";
+  EXPECT_EQ(endInput, 1);
+  EXPECT_EQ(pf->fit.FitParam[PeakSlot(4, 1)], 32.0f);
+  EXPECT_EQ(pf->fit.FitParam[PeakSlot(5, 1)], 28.6f);
+  EXPECT_NEAR(pf->fit.FitParam[PeakSlot(4, 2)], 500 - 124, 0.01);
+  EXPECT_FALSE(pf->c.cmdSelPeaks);
+  EXPECT_FALSE(pf->c.cmdLoadPeaks);
+  EXPECT_EQ(pf->f.PeakLimitReached, 0);
+  EXPECT_EQ(pf->c.Text18, "12 selected peaks");
+  // Nothing takes a thirteenth peak.
+  ui.clear();
+  pf->SelectPeaks();
+  pf->MouseDown(1, 60, 40, pic);
+  pf->LoadPeaks(pic);
+  EXPECT_EQ(pf->fit.NFitPeaks, 12);
+  EXPECT_TRUE(ui.calls.empty());
+}
+
+TEST_F(FitFixture, StartFitRefusesParametersThatCannotChangeTheModel) {
+  AcceptRange(27, 33);
+  pf->fit.NFitPeaks = 1;
+  for (int w = 1; w <= 6; ++w) pf->fit.FitParam[w] = std::array<float, 6>{30, 500, 0.1f, 0.1f, 0.5f, 0.5f}[w - 1];
+  pf->QuitPeaks();
+  ParamTable t = LoadParamTable(pf->fit, ".");
+  ApplyParamTable(t, pf->fit, ".");
+  pf->ParametersConfirmed();
+  // No background was defined.
+  EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Refused);
+  ASSERT_EQ(ui.messageTexts().size(), 1u);
+  EXPECT_NE(ui.messageTexts()[0].find("No background"), std::string::npos);
+  EXPECT_EQ(pf->fit.FitRunning, False);
+  EXPECT_FALSE(ui.isBusy());
+  // A background, but a refined slot of a row beyond the peak count and
+  // the A..D of a loaded background.
+  for (int i = 1; i <= 401; ++i) store->BkgX[i] = store->Buf[1].XPerm[i].f(), store->Bkg[i] = 100;
+  pf->LoadBkgClick();
+  pf->LoadBkgLoaded(401, pic);
+  t = LoadParamTable(pf->fit, ".");
+  t.Check1[6] = true;  // peak 2 position
+  t.Text2[0] = "100";
+  t.Check2[0] = true;
+  ApplyParamTable(t, pf->fit, ".");
+  ui.clear();
+  EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Refused);
+  ASSERT_EQ(ui.messageTexts().size(), 1u);
+  EXPECT_NE(ui.messageTexts()[0].find("peak 2 position, background A"), std::string::npos)
+      << ui.messageTexts()[0];
+  // A width of 0.
+  t = LoadParamTable(pf->fit, ".");
+  t.Text1[2] = "0";
+  ApplyParamTable(t, pf->fit, ".");
+  ui.clear();
+  EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Refused);
+  EXPECT_EQ(ui.messageTexts()[0], "The FWHM of peak 1 is 0 or less.");
+  EXPECT_EQ(pf->fit.FitRunning, False);
+}
+
+TEST_F(FitFixture, SyntheticTwoPeakFitThroughTheWindow) {
+  // Range 28..32, the line A = 148, B = -6, the two listed peaks 1300 and
+  // 900 at widths 0.15: the start of notes 3.3 (heights 1160.28, 764.72).
+  AcceptRange(27, 33);
+  DrawLine(28, 148, 32, 124);
+  pf->QuitBkg();
+  ProfileBuffer& p = store->Buf[1];
+  p.NPeaks = 2;
+  p.PeakPos[1] = "29.38";
+  p.PeakInt[1] = "1300";
+  p.PeakPos[2] = "30.12";
+  p.PeakInt[2] = "900";
+  ui.inputs = {"0.15", "0.15"};
+  ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+  pf->LoadPeaks(pic);
+  ASSERT_EQ(pf->fit.NFitPeaks, 2);
+  EXPECT_NEAR(pf->fit.FitParam[2], 1160.28, 0.02);
+  EXPECT_NEAR(pf->fit.FitParam[8], 764.72, 0.02);
+  pf->QuitPeaks();
+  EXPECT_TRUE(pf->c.cmdShowParam);
+  EXPECT_FALSE(pf->c.cmdStartFit);
+  ParamTable t = LoadParamTable(pf->fit, ".");
+  EXPECT_EQ(t.Text5, "16");
+  EXPECT_EQ(ApplyParamTable(t, pf->fit, "."), 16);
+  pf->ParametersConfirmed();
+  EXPECT_TRUE(pf->c.cmdStartFit);
+  ui.clear();
+  std::vector<double> progress;
+  auto tick = [&] { progress.push_back(pf->c.Line5X2); };
+  EXPECT_EQ(pf->StartFit(pic, tick), StartFitOutcome::Cycled);
+  EXPECT_EQ(progress, (std::vector<double>{400, 800, 1200, 1600, 2000, 2400, 2}));
+  EXPECT_TRUE(pf->c.Picture2);
+  EXPECT_FALSE(ui.isBusy());
+  const std::string start = pf->cyc.ChiSqStartText;
+  EXPECT_NEAR(std::stod(start), 245627, 1);  // notes 3.3, the emulation
+  EXPECT_NEAR(std::stod(pf->cyc.CycleChiSqText[1]), 94834.73, 1);
+  EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Cycled);
+  EXPECT_EQ(pf->cyc.ChiSqStartText, start);
+  EXPECT_TRUE(ui.calls.empty());
+  // scipy's least-squares parameters within 0.05 esd (notes 3.3).
+  struct Want {
+    int slot;
+    double value, esd;
+  };
+  const Want want[] = {
+      {1, 29.39632, 0.0012}, {2, 1206.4747, 7.42}, {3, 0.11239, 0.0029}, {4, 0.18794, 0.0032},
+      {5, 0.48334, 0.052},   {6, 0.42592, 0.039},  {7, 30.09971, 0.0020}, {8, 798.5724, 6.65},
+      {9, 0.15246, 0.0052},  {10, 0.22557, 0.0051}, {11, 0.37393, 0.069}, {12, 0.57888, 0.055},
+      {73, 155.3491, 3.42},  {74, -30.1561, 8.94},  {75, 13.3531, 4.92},  {76, -1.94133, 0.77}};
+  for (const Want& w : want)
+    EXPECT_NEAR(pf->fit.FitParam[w.slot], w.value, 0.05 * w.esd) << "slot " << w.slot;
+  // Stop: the final pass and the fit figure.
+  pf->RequestStop();
+  EXPECT_FALSE(pf->c.Picture2);
+  pic.clearOps();
+  EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Stopped);
+  EXPECT_FALSE(pf->c.cmdStartFit);
+  EXPECT_EQ(pf->fit.FitRunning, False);
+  EXPECT_EQ(pf->fit.FitStopRequested, False);
+  EXPECT_NEAR(pf->fit.FitYCalc[141], 1336, 60);
+  int red = 0, blue = 0, magenta = 0;
+  for (const auto& op : pic.lines()) {
+    red += op.color == kRed && op.x1 >= 20;
+    blue += op.color == kBlue;
+    magenta += op.color == 0xFF00FF;
+  }
+  EXPECT_EQ(blue, 400);
+  EXPECT_EQ(magenta, 400);
+  EXPECT_GE(red, 390);
+  // The refined peak list: "1) 29.3963   1340.471", "2) 30.0997   931.4994"
+  // (notes 3.5).
+  RefinedList r = BuildRefinedList(pf->fit, pf->fit.FitNPoints, ".");
+  ASSERT_EQ(r.TempCount, 2);
+  EXPECT_EQ(r.TempPos[1], "29.3963");
+  EXPECT_EQ(r.TempPos[2], "30.0997");
+  EXPECT_NEAR(std::stod(r.TempInt[1]), 1340.471, 0.05);
+  EXPECT_NEAR(std::stod(r.TempInt[2]), 931.4994, 0.05);
+  // A new confirmation starts afresh.
+  pf->ParametersConfirmed();
+  EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Cycled);
+  EXPECT_NE(pf->cyc.ChiSqStartText, start);
+}
+
+TEST_F(FitFixture, ConfirmedParametersEndARunningFit) {
+  AcceptRange(27, 33);
+  DrawLine(28, 148, 32, 124);
+  pf->fit.NFitPeaks = 1;
+  const float peak[] = {29.4f, 1100, 0.15f, 0.15f, 0.5f, 0.5f};
+  for (int w = 1; w <= 6; ++w) pf->fit.FitParam[w] = peak[w - 1];
+  ParamTable t = LoadParamTable(pf->fit, ".");
+  ApplyParamTable(t, pf->fit, ".");
+  pf->ParametersConfirmed();
+  pf->StartFit(pic);
+  EXPECT_EQ(pf->fit.FitRunning, True);
+  // The user fixes both eta and confirms: the next click initialises.
+  t = LoadParamTable(pf->fit, ".");
+  t.Check1[4] = t.Check1[5] = false;
+  ApplyParamTable(t, pf->fit, ".");
+  pf->ParametersConfirmed();
+  EXPECT_EQ(pf->fit.FitRunning, False);
+  const float chiBefore = pf->engine.FitChiSq;
+  pf->StartFit(pic);
+  EXPECT_EQ(pf->fit.FitList[5], 73);  // the new list, initialised
+  EXPECT_NE(pf->cyc.ChiSqStartText, SingleText(chiBefore));
+}
+
+}  // namespace
+}  // namespace torvel
