@@ -540,6 +540,27 @@ TEST_F(Band, SaveStoresAWholeProfileOfTheFigureOnly) {
   ASSERT_EQ(ui.calls.size(), 1u);
 }
 
+TEST_F(Multi, ZoomLeavesOutHighSegmentsButNotCardSticks) {
+  // a: 10..20 at 10 counts with a spike of 1000 at 15; b: a card with
+  // reflections of 1000 at 12, 15 and 18.
+  Fill(*s, 1, 11, 10, 1, [](int i) { return i == 6 ? 1000.0f : 10.0f; });
+  Fill(*s, 2, 3, 12, 3, [](int i) { return 1000.0f; }, 1.54056f, 7);
+  Tick(*s, {1, 2});
+  const MultiFigure f = Draw();
+  RecordingCanvas zoom(kTallFigureScale);
+  // Up to 100 counts: YScale 0.7125, the spike's ends lie at 727.5 mm.
+  DrawMultiprofileZoom(*s, ui, zoom, f, 10, 20, 100);
+  EXPECT_EQ(LinesOf(zoom, 0xFF00FF), 8);
+  std::vector<CanvasOp> sticks;
+  for (const CanvasOp& op : zoom.lines())
+    if (op.color == 0xFF0000) sticks.push_back(op);
+  ASSERT_EQ(sticks.size(), 3u);
+  EXPECT_NEAR(sticks[1].x1, 20 + 5 * 9.5, 1e-9);
+  EXPECT_EQ(sticks[1].y1, 15);
+  EXPECT_NEAR(sticks[1].y2, 15 + 1000 * 0.7125, 1e-9);
+  EXPECT_EQ(s->CurBuf, 2);
+}
+
 // ---- The Zoom window ----
 
 class Zoom : public Band {
