@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -290,6 +291,25 @@ TEST_F(MultiWindow, ExplorerRouteReturnsToItsOpener) {
   EXPECT_EQ(shown<Form15>()->cmdCancel->text(), "Undo Zoom");
   EXPECT_TRUE(shown<Form15>()->cmdCancel->isEnabled());
   EXPECT_FALSE(shown<Form15>()->cmdRet->isEnabled());
+}
+
+TEST_F(MultiWindow, RealMouseEventsPullTheBand) {
+  Form2& f = Picked();
+  auto send = [&f](QEvent::Type type, double x, double y, Qt::MouseButton button,
+                   Qt::MouseButtons held) {
+    const QPointF px = f.Picture1->toPixel(x, y);
+    QMouseEvent e(type, px, f.Picture1->mapToGlobal(px), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.Picture1, &e);
+  };
+  f.cmdZoom->click();
+  send(QEvent::MouseButtonPress, 40, 70, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, 90, 30, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, 90, 30, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(f.optOK->isVisible());
+  // Within a pixel (0.26 mm, 0.19 of an abscissa unit) of the worked band.
+  EXPECT_NEAR(f.state().SelXmin, 24.737, 0.2);
+  EXPECT_NEAR(f.state().SelXmax, 61.579, 0.2);
+  EXPECT_TRUE(f.Text3->text().startsWith("x = 61.5"));
 }
 
 TEST_F(MultiWindow, CommandsOpenTheirWindows) {
