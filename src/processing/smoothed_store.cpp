@@ -1,0 +1,93 @@
+#include "processing/smoothed_store.h"
+
+#include <string>
+
+namespace torvel {
+
+namespace {
+bool IsBuf(int b) { return b >= 1 && b <= NBuffers; }
+}  // namespace
+
+bool CopySmoothedToBuffer(ProfileStore& st) {
+  const int sb = st.SourceBuf, db = st.CurBuf;
+  if (!IsBuf(sb) || !IsBuf(db)) return false;
+  const int n = st.Buf[sb].NPtsPerm;
+  if (n < 0 || n > MaxPoints) return false;
+  ProfileBuffer& d = st.Buf[db];
+  // The destination may be the source itself: take what is read first.
+  const ProfileBuffer& s = st.Buf[sb];
+  const bool self = sb == db;
+  PointCells y{}, x{};
+  for (int i = 1; i <= n; ++i) {
+    y[i] = s.YTemp[i];
+    x[i] = s.XTemp[i];
+  }
+  for (int i = 1; i <= MaxPoints; ++i) {
+    d.YPerm[i] = Cell(0.0f);
+    d.XPerm[i] = Cell(0.0f);
+  }
+  for (int i = 1; i <= n; ++i) {
+    d.YPerm[i] = y[i];
+    d.XPerm[i] = x[i];
+  }
+  d.NPtsPerm = static_cast<std::int16_t>(n);
+  d.NPtsTemp = static_cast<std::int16_t>(n);
+  d.XMinPerm = d.XPerm[1];
+  d.XMaxPerm = d.XPerm[n > 0 ? n : 1];
+  Cell ymin = s.YMinPerm, ymax = s.YMaxPerm;
+  for (int i = 1; i <= n; ++i) {
+    if (y[i].v < ymin.v) ymin = y[i];
+    if (y[i].v > ymax.v) ymax = y[i];
+  }
+  d.YMinPerm = ymin;
+  d.YMaxPerm = ymax;
+
+  std::string base = s.Title;
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  base += st.SmoothedByDft != False ? kSmoothedByDftSuffix : kSmoothedSuffix;
+  st.SmoothedByDft = False;
+  d.Title = FixedTitle(base);
+
+  if (!self) {
+    d.XStep = s.XStep;
+    d.XStart = s.XStart;
+    d.XEnd = s.XEnd;
+    d.Lambda = s.Lambda;
+    d.NegY = s.NegY;
+    d.CpsDateLine = s.CpsDateLine;
+    d.CpsTime = s.CpsTime;
+    d.CpsOperator = s.CpsOperator;
+    d.PeakListText = s.PeakListText;
+    d.CalCoef = s.CalCoef;
+    d.PeakPos = s.PeakPos;
+    d.PeakInt = s.PeakInt;
+    d.PeakChan = s.PeakChan;
+    d.PeakD = s.PeakD;
+    d.NPeaks = s.NPeaks;
+    d.FileFormat = s.FileFormat;
+    if (d.FileFormat == 5) {
+      for (int k = 1; k <= UdfHeaderLines; ++k) d.UdfHeader[k] = s.UdfHeader[k];
+    } else if (d.FileFormat == 6) {
+      int nh = s.UxdNHeader < 0 ? 0 : (s.UxdNHeader > UxdHeaderLines ? UxdHeaderLines : s.UxdNHeader);
+      d.UxdNHeader = static_cast<std::int16_t>(nh);
+      for (int k = 1; k <= nh; ++k) d.UxdHeader[k] = s.UxdHeader[k];
+    }
+    // The temporary copy follows the new profile, so that NPtsTemp never
+    // counts stale points.
+    for (int i = 1; i <= MaxPoints; ++i) {
+      d.YTemp[i] = d.YPerm[i];
+      d.XTemp[i] = d.XPerm[i];
+    }
+    d.XMinTemp = d.XMinPerm;
+    d.XMaxTemp = d.XMaxPerm;
+    d.YMinTemp = d.YMinPerm;
+    d.YMaxTemp = d.YMaxPerm;
+  }
+  // A background result computed for the old profile of another
+  // destination no longer belongs to it.
+  if (!self && st.BkgOwner == db) st.BkgOwner = st.BkgPoints = 0;
+  st.CurBuf = static_cast<std::int16_t>(sb);
+  return true;
+}
+
+}  // namespace torvel
