@@ -9,7 +9,8 @@
 //
 //  - the Multiprofile window's OK: ShowMultiprofileZoom draws the part of
 //    every shown profile inside the band; "Undo Zoom" (cmdCancel) leads
-//    back to the Multiprofile window.
+//    back to the Multiprofile window. Its read-out and picks work on the
+//    last shown buffer; a pick goes into that buffer's list only.
 //
 //  - Display and Work's suspended explorer: OpenExplorerZoom. The explorer
 //    passes its buffer and three functions of its own:
@@ -21,7 +22,8 @@
 //      onPick(pick)  a peak picked here was filed into the buffer's list:
 //                    append pick.line to the explorer's list text and mark
 //                    the peak in Display and Work's own figure;
-//      onReturn()    "Return" (or the close box) closed this window: hide
+//      onReturn()    "Return", the close box or a Multiprofile zoom that
+//                    takes the window over closed this window: hide
 //                    the selection, enable the explorer's commands and
 //                    restore the figure's texts and scales.
 //    Return itself sets ZoomMode false and XScale, YScale back from
