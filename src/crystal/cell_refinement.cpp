@@ -1,0 +1,868 @@
+#include "crystal/cell_refinement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "crystal/matrix_inversion.h"
+#include "display/canvas.h"
+#include "display/peak_list.h"
+#include "platform/ui.h"
+#include "shell/dialogs.h"
+#include "shell/numtext.h"
+#include "shell/parser.h"
+
+namespace torvel {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+// A value rounded half to even to `decimals`, as a single-precision text.
+std::string Rounded(double v, int decimals, std::string_view sep) {
+  float r = static_cast<float>(RoundHalfEven(v, decimals));
+  if (r == 0.0f) r = 0.0f;  // never "-0"
+  return SingleText(r, sep);
+}
+
+std::string RoundedDouble(double v, int decimals, std::string_view sep) {
+  double r = RoundHalfEven(v, decimals);
+  if (r == 0.0) r = 0.0;
+  return DoubleText(r, sep);
+}
+
+double BoxValue(std::string_view text, std::string_view sep) {
+  return ParseBoxNumber(text, sep).value_or(0.0);
+}
+
+float Sq(double v) { return static_cast<float>(v * v); }
+
+// 2-theta of a channel by the buffer's calibration, coefficients 1..5,
+// those equal to 0 skipped.
+double ChannelTwoTheta(const ProfileBuffer& p, double ch) {
+  double t = p.CalCoef[1];
+  for (int k = 2; k <= 5; ++k)
+    if (p.CalCoef[k] != 0.0) t += p.CalCoef[k] * std::pow(ch, k - 1);
+  return t;
+}
+
+bool IsChannelList(const ProfileBuffer& p) { return p.XUnits == 4; }
+
+// Position of peak i on the figure's abscissa.
+float PeakAbscissa(const ProfileBuffer& p, int i, std::string_view sep) {
+  return static_cast<float>(
+      PeakValue(IsChannelList(p) ? p.PeakChan[i] : p.PeakPos[i], sep));
+}
+
+void CellError(Ui& ui, std::string_view text) {
+  ui.message(text, "Error", MsgButtons::Ok, MsgIcon::Critical);
+}
+
+}  // namespace
+
+void ResetCellOpening(CellRefinementState& st) {
+  st.NAccepted = 0;
+  st.IndexingOn = false;
+  st.Picked = false;
+  st.TripletPlaced = false;
+}
+
+std::string LoadPeakListPrompt(int b) {
+  return "No peak was selected or refined in buffer " + IntText(b) + "." + kCrLf +
+         "Do you want to load peak list from disk ? (Y/N)";
+}
+
+bool WavelengthAsksCalibration(const ProfileBuffer& p) {
+  return IsChannelList(p) && p.CalCoef[1] < 0.0001;
+}
+
+bool ChannelListWithoutCalibration(const ProfileBuffer& p) {
+  if (!IsChannelList(p)) return false;
+  for (int k = 1; k <= CalCoefs; ++k)
+    if (p.CalCoef[k] != 0.0) return false;
+  return true;
+}
+
+PeakFigureTexts DrawPeakFigure(CellRefinementState& st, Ui& ui, Canvas& pic,
+                               const ProfileBuffer& p, std::string_view sep) {
+  PeakFigureTexts out;
+  st.MaxPeakIntensity = 0;
+  float pmin = 10000, pmax = 0;
+  const int n = std::clamp<int>(p.NPeaks, 0, MaxPeaks);
+  for (int i = 1; i <= n; ++i) {
+    const float v = static_cast<float>(PeakValue(p.PeakInt[i], sep));
+    if (v > st.MaxPeakIntensity) st.MaxPeakIntensity = v;
+    const float q = static_cast<float>(PeakValue(p.PeakPos[i], sep));
+    if (q < pmin) pmin = q;
+    if (q > pmax) pmax = q;
+  }
+  if (IsChannelList(p)) {
+    st.FigXMin[CellFigure] = 0;
+    st.FigXMax[CellFigure] = 4096;
+  } else if (n == 0) {
+    // No peak to frame: the default window of the figures.
+    st.FigXMin[CellFigure] = 0;
+    st.FigXMax[CellFigure] = 120;
+  } else {
+    st.FigXMin[CellFigure] = pmin - 5;
+    st.FigXMax[CellFigure] = pmax + 5;
+  }
+  out.Text2 = "xmin = " + Rounded(st.FigXMin[CellFigure], 3, sep);
+  out.Text3 = "xmax = " + Rounded(st.FigXMax[CellFigure], 3, sep);
+  if (DrawAxes(st.Axes, ui, pic, st.FigXMin[CellFigure], st.FigXMax[CellFigure], 0, 120,
+               CellFigure, p.NegY)) {
+    for (int i = 1; i <= n; ++i) {
+      const double x = PeakAbscissa(p, i, sep);
+      if (x < st.FigXMin[CellFigure] || x > st.FigXMax[CellFigure]) continue;
+      // All intensities 0: the sticks have no height.
+      const double h = st.MaxPeakIntensity > 0
+                           ? 100.0 * PeakValue(p.PeakInt[i], sep) / st.MaxPeakIntensity
+                           : 0.0;
+      const double X = st.Axes.FigAxisLeft +
+                       static_cast<double>(st.Axes.FigXScale[CellFigure]) *
+                           (x - st.FigXMin[CellFigure]);
+      pic.line(X, st.Axes.FigAxisBottom,
+               X, st.Axes.FigAxisBottom + st.Axes.FigYScale[CellFigure] * h, kRed);
+    }
+  }
+  if (p.Lambda == 0) {
+    out.needsWavelength = true;
+  } else {
+    out.Text1 = "  l = " + SingleText(p.Lambda, sep);
+    st.CellLambda = p.Lambda;
+  }
+  return out;
+}
+
+CellReadout CellCursorReadout(const CellRefinementState& st, const ProfileBuffer& p, double X,
+                              double Y, std::string_view sep) {
+  const StickAxes& a = st.Axes;
+  if (X > a.FigAxisRight) X = a.FigAxisRight;
+  if (Y > a.FigAxisTop) Y = a.FigAxisTop;
+  if (X < a.FigAxisLeft) X = a.FigAxisLeft;
+  if (Y < a.FigAxisBottom) Y = a.FigAxisBottom;
+  CellReadout r;
+  const float xs = a.FigXScale[CellFigure], ys = a.FigYScale[CellFigure];
+  const float x = xs != 0 ? static_cast<float>((X - a.FigAxisLeft) / xs + st.FigXMin[CellFigure])
+                          : st.FigXMin[CellFigure];
+  r.Text4 = "x = " + Rounded(x, 4, sep);
+  const float y = ys != 0 ? static_cast<float>((Y - a.FigAxisBottom) / ys) : 0.0f;
+  r.Text5 = "y = " + SingleText(y, sep);
+  double half;
+  if (IsChannelList(p)) {
+    const double t = ChannelTwoTheta(p, x);
+    r.Text13 = "2q = " + RoundedDouble(t, 3, sep);
+    half = t / 2;
+  } else {
+    half = x / 2.0;
+  }
+  const double s = std::sin(half * kDegToRad);
+  const double d = s > 0 ? p.Lambda / (2 * s) : 0.0;
+  r.Text12 = Rounded(d, 4, sep);
+  return r;
+}
+
+bool TakeCellWavelength(CellRefinementState& st, ProfileBuffer& p, Ui& ui,
+                        std::string_view comboText, ParsedLineData& parsed, std::string& text1) {
+  const float lambda = WavelengthFromText(comboText, ui.decimalSeparator(), parsed, ui);
+  if (!(lambda > 0) || !std::isfinite(lambda)) {
+    CellError(ui, "The wavelength must be a number above 0 (Angstrom).");
+    return false;
+  }
+  p.Lambda = lambda;
+  st.CellLambda = lambda;
+  text1 = "  l = " + SingleText(lambda, ui.decimalSeparator());
+  return true;
+}
+
+int CrystalSystemFromText(std::string_view text, int current, ParsedLineData& parsed, Ui& ui) {
+  ParseCounts c = ParseInputLine(parsed, FixedTitle(text), ui);
+  if (c.words < 1) return current;
+  const std::string w = parsed.ParsedWord[1].substr(0, 4);
+  static constexpr const char* kCodes[] = {"Tric", "Mono", "Orth", "Tetr", "Trig", "Cubi"};
+  for (int k = 0; k < 6; ++k)
+    if (w == kCodes[k]) return k + 1;
+  return current;
+}
+
+CellBoxLocks LocksOfSystem(int system) {
+  CellBoxLocks l;
+  switch (system) {
+    case 2:
+      l.locked = {false, false, false, true, false, true};
+      break;
+    case 3:
+      l.locked = {false, false, false, true, true, true};
+      break;
+    case 4:
+      l.locked = {false, true, false, true, true, true};
+      l.text[1] = " a";
+      break;
+    case 5:
+      l.locked = {false, true, false, true, true, true};
+      l.text[1] = " a";
+      l.text[5] = "120";
+      break;
+    case 6:
+      l.locked = {false, true, true, true, true, true};
+      l.text[1] = " a";
+      l.text[2] = " a";
+      break;
+    default:
+      break;
+  }
+  return l;
+}
+
+bool AcceptTrialCell(CellRefinementState& st, Ui& ui, const std::array<std::string, 6>& boxes,
+                     std::string_view sep) {
+  const int sys = st.CrystalSystem;
+  if (sys < 1 || sys > 6) {
+    CellError(ui, "Select the crystal system first and confirm it with its OK.");
+    return false;
+  }
+  double v[6];
+  for (int j = 0; j < 6; ++j) v[j] = BoxValue(boxes[j], sep);
+  const double a = v[0], b = v[1], c = v[2];
+  double al = 90, be = 90, ga = 90;
+  if (sys == 1) {
+    al = v[3];
+    be = v[4];
+    ga = v[5];
+  } else if (sys == 2) {
+    be = v[4];
+  }
+  for (double ang : {al, be, ga}) {
+    if (!(ang > 0 && ang < 180)) {
+      CellError(ui, "The cell angles must lie between 0 and 180 degrees.");
+      return false;
+    }
+  }
+  auto cosOf = [](double deg) { return static_cast<float>(std::cos(deg * kDegToRad)); };
+  CellArray d{};
+  switch (sys) {
+    case 1: d = {0, float(a), float(b), float(c), cosOf(al), cosOf(be), cosOf(ga)}; break;
+    case 2: d = {0, float(a), float(b), float(c), 0, cosOf(be), 0}; break;
+    case 3: d = {0, float(a), float(b), float(c), 0, 0, 0}; break;
+    case 4: d = {0, float(a), float(a), float(c), 0, 0, 0}; break;
+    case 5: d = {0, float(a), float(a), float(c), 0, 0, -0.5f}; break;
+    default: d = {0, float(a), float(a), float(a), 0, 0, 0}; break;
+  }
+  CellArray r{}, q{};
+  if (CheckCell(d) != CellResult::Ok) {
+    CellError(ui,
+              "This cell has no volume: the lengths must be above 0 and the angles must "
+              "form a cell.");
+    return false;
+  }
+  if (ConvertCell(d, r, 1) != CellResult::Ok || ConvertCell(r, q, 2) != CellResult::Ok) {
+    CellError(ui, "This cell cannot be converted: check its values.");
+    return false;
+  }
+  st.DegToRad = kDegToRad;
+  st.DirectCell = d;
+  st.RecipCell = r;
+  st.QCoef = q;
+  st.IndexingOn = true;
+  return true;
+}
+
+std::string ReflectionLine(float twoTheta, int h, int k, int l, std::string_view sep) {
+  std::string t = Rounded(twoTheta, 3, sep);
+  AlignDecimal(t, 8, 3, sep);
+  std::string hs = IntText(h), ks = IntText(k), ls = IntText(l);
+  RightJustify(hs, 3);
+  RightJustify(ks, 3);
+  RightJustify(ls, 3);
+  return t + " " + hs + " " + ks + ls + kCrLf;
+}
+
+std::optional<GeneratedList> GenerateReflections(CellRefinementState& st, Ui& ui,
+                                                 std::string_view tminText,
+                                                 std::string_view tmaxText, std::string_view sep) {
+  const float tmin = static_cast<float>(BoxValue(tminText, sep));
+  const float tmax = static_cast<float>(BoxValue(tmaxText, sep));
+  if (!(st.CellLambda > 0)) {
+    CellError(ui, "No wavelength is set: the reflections cannot be placed.");
+    return std::nullopt;
+  }
+  if (CheckCell(st.DirectCell) != CellResult::Ok || !(st.RecipCell[1] > 0) ||
+      !(st.RecipCell[2] > 0) || !(st.RecipCell[3] > 0)) {
+    CellError(ui, "No trial cell is set: accept a cell first.");
+    return std::nullopt;
+  }
+  st.DegToRad = kDegToRad;
+  // The largest reciprocal distance inside the window; 2/lambda is the
+  // largest that can diffract at all.
+  float s = tmax >= 180 ? 2.0f / st.CellLambda
+                        : static_cast<float>(2.0 * std::sin(tmax / 2.0 * kDegToRad) /
+                                             st.CellLambda);
+  if (s < 0) s = 0;
+  // |h| = |r·a| <= |r|·a for every reciprocal vector r: the direct lengths
+  // bound the indices also for oblique cells.
+  const double bound[3] = {std::trunc(double(s) * st.DirectCell[1]) + 1,
+                           std::trunc(double(s) * st.DirectCell[2]) + 1,
+                           std::trunc(double(s) * st.DirectCell[3]) + 1};
+  const int sys = st.CrystalSystem;
+  const double span = (2 * bound[0] + 1) * (2 * bound[1] + 1) * (bound[2] + 1);
+  if (bound[0] > 2000 || bound[1] > 2000 || bound[2] > 2000 || span > 5e7) {
+    CellError(ui,
+              "The 2-theta window holds too many index triplets for this cell: reduce "
+              "2-theta max.");
+    return std::nullopt;
+  }
+  const int hmax = int(bound[0]), kmax = int(bound[1]), lmax = int(bound[2]);
+  for (int j = 1; j <= MaxReflections; ++j) {
+    st.GenH[j] = st.GenK[j] = st.GenL[j] = 0;
+    st.SortH[j] = st.SortK[j] = st.SortL[j] = 0;
+    st.Gen2Theta[j] = st.Sort2Theta[j] = 0;
+  }
+  const int hlo = sys == 1 || sys == 2 ? -hmax : 0;
+  const int klo = sys == 1 ? -kmax : 0;
+  int n = 0;
+  bool full = false;
+  for (int l = 0; l <= lmax && !full; ++l) {
+    for (int k = klo; k <= kmax && !full; ++k) {
+      for (int h = hlo; h <= hmax; ++h) {
+        if (h == 0 && k == 0 && l == 0) continue;
+        if (h < 0 && k == 0 && l == 0) continue;
+        const float Q = QValue(h, k, l, st.QCoef);
+        const std::optional<float> t = TwoThetaFromQ(Q, st.CellLambda);
+        if (!t) continue;
+        if (!(tmin <= *t && *t <= tmax)) continue;
+        if (n + 1 > MaxReflections) {
+          ui.message(std::string("Maximum number of peaks (300) reached!!") + kCrLf +
+                         "Reduce 2-theta range for peak generation, otherwise some peak "
+                         "will be lost.",
+                     "Warning", MsgButtons::Ok, MsgIcon::None);
+          full = true;
+          break;
+        }
+        ++n;
+        st.GenH[n] = static_cast<std::int16_t>(h);
+        st.GenK[n] = static_cast<std::int16_t>(k);
+        st.GenL[n] = static_cast<std::int16_t>(l);
+        st.Gen2Theta[n] = *t;
+      }
+    }
+  }
+  // Stable selection sort: the smallest remaining angle and every entry
+  // equal to it, in index order.
+  std::array<bool, MaxReflections + 1> taken{};
+  int m = 0;
+  while (m < n) {
+    float best = 0;
+    bool have = false;
+    for (int j = 1; j <= n; ++j)
+      if (!taken[j] && (!have || st.Gen2Theta[j] < best)) {
+        best = st.Gen2Theta[j];
+        have = true;
+      }
+    for (int j = 1; j <= n; ++j)
+      if (!taken[j] && st.Gen2Theta[j] == best) {
+        taken[j] = true;
+        ++m;
+        st.SortH[m] = st.GenH[j];
+        st.SortK[m] = st.GenK[j];
+        st.SortL[m] = st.GenL[j];
+        st.Sort2Theta[m] = st.Gen2Theta[j];
+      }
+  }
+  GeneratedList out;
+  out.count = n;
+  for (int j = 1; j <= n; ++j)
+    out.listing += ReflectionLine(st.Sort2Theta[j], st.SortH[j], st.SortK[j], st.SortL[j], sep);
+  return out;
+}
+
+std::optional<CellPick> PickCellPeak(CellRefinementState& st, Ui& ui, const ProfileBuffer& p,
+                                     double X, std::string_view sep) {
+  if (!st.IndexingOn) return std::nullopt;
+  const float xs = st.Axes.FigXScale[CellFigure];
+  if (xs == 0) return std::nullopt;
+  const float x = static_cast<float>((X - st.Axes.FigAxisLeft) / xs + st.FigXMin[CellFigure]);
+  float best = 1000;
+  int n = 0;
+  const int np = std::clamp<int>(p.NPeaks, 0, MaxPeaks);
+  for (int i = 1; i <= np; ++i) {
+    const float q = PeakAbscissa(p, i, sep);
+    if (std::fabs(q - x) < best) {
+      best = std::fabs(q - x);
+      n = i;
+    }
+  }
+  if (n == 0) return std::nullopt;
+  if (ChannelListWithoutCalibration(p)) {
+    CellError(ui,
+              "This peak list is in detector channels and its buffer has no calibration: "
+              "the peaks have no 2-theta. Load the calibration file first.");
+    return std::nullopt;
+  }
+  CellPick pk;
+  pk.peak = n;
+  const float h = st.MaxPeakIntensity > 0
+                      ? static_cast<float>(100.0 * PeakValue(p.PeakInt[n], sep) /
+                                           st.MaxPeakIntensity)
+                      : 0.0f;
+  const float q = PeakAbscissa(p, n, sep);
+  pk.Xs = (q - st.FigXMin[CellFigure]) * xs + st.Axes.FigAxisLeft;
+  pk.bottom = st.Axes.FigAxisBottom;
+  pk.top = st.Axes.FigAxisBottom + h * st.Axes.FigYScale[CellFigure];
+  st.PickMarkX[CellFigure] = pk.Xs;
+  st.PickMarkBottom[CellFigure] = pk.bottom;
+  st.PickMarkTop[CellFigure] = pk.top;
+  if (IsChannelList(p))
+    pk.Text15 = RoundedDouble(ChannelTwoTheta(p, q), 3, sep);
+  else
+    pk.Text15 = " " + p.PeakPos[n];
+  st.Picked = true;
+  return pk;
+}
+
+std::optional<std::string> EvaluateTriplet(CellRefinementState& st, std::string_view h,
+                                           std::string_view k, std::string_view l,
+                                           std::string_view sep) {
+  st.TypedH = static_cast<float>(BoxValue(h, sep));
+  st.TypedK = static_cast<float>(BoxValue(k, sep));
+  st.TypedL = static_cast<float>(BoxValue(l, sep));
+  st.TripletPlaced = false;
+  const float Q = QValue(st.TypedH, st.TypedK, st.TypedL, st.QCoef);
+  const std::optional<float> t = TwoThetaFromQ(Q, st.CellLambda);
+  if (!t) return std::nullopt;
+  const bool zero = RoundHalfEven(st.TypedH) == 0 && RoundHalfEven(st.TypedK) == 0 &&
+                    RoundHalfEven(st.TypedL) == 0;
+  st.TripletPlaced = !zero && *t > 0;
+  return Rounded(*t, 3, sep);
+}
+
+bool AcceptAllowed(const CellRefinementState& st) { return st.Picked && st.TripletPlaced; }
+
+bool AcceptReflection(CellRefinementState& st, Ui& ui, std::string_view text15,
+                      std::string_view sep) {
+  if (!AcceptAllowed(st)) return false;
+  if (st.NAccepted >= MaxReflections) {
+    CellError(ui, "300 reflections are accepted already: no more can be taken.");
+    return false;
+  }
+  const double t = BoxValue(text15, sep);
+  if (!(t > 0 && t < 180)) {
+    CellError(ui, "The observed 2-theta must lie between 0 and 180 degrees.");
+    return false;
+  }
+  const int n = ++st.NAccepted;
+  st.AccH[n] = static_cast<std::int16_t>(RoundHalfEven(st.TypedH));
+  st.AccK[n] = static_cast<std::int16_t>(RoundHalfEven(st.TypedK));
+  st.AccL[n] = static_cast<std::int16_t>(RoundHalfEven(st.TypedL));
+  st.Acc2Theta[n] = static_cast<float>(t);
+  return true;
+}
+
+int RefinedParameterCount(int system) {
+  static constexpr int kCount[] = {0, 7, 5, 4, 3, 3, 2};
+  return system >= 1 && system <= 6 ? kCount[system] : 0;
+}
+
+namespace {
+
+// Derivative row of reflection (h, k, l) for the system's cell parameters:
+// g of each parameter (g/2 = dq/dp), in the order of the parameter table.
+int CellGradient(int sys, const CellArray& rc, int h, int k, int l, double g[7]) {
+  const double as = rc[1], bs = rc[2], cs = rc[3], ca = rc[4], cb = rc[5], cg = rc[6];
+  const double hh = double(h) * h, kk = double(k) * k, ll = double(l) * l;
+  const double hk = double(h) * k, hl = double(h) * l, kl = double(k) * l;
+  switch (sys) {
+    case 1:
+      g[2] = cb * cs * hl + hh * as + cg * bs * hk;
+      g[3] = ca * cs * kl + kk * bs + cg * as * hk;
+      g[4] = ca * bs * kl + ll * cs + cb * as * hl;
+      g[5] = kl * bs * cs;
+      g[6] = hl * as * cs;
+      g[7] = hk * as * bs;
+      return 7;
+    case 2:
+      g[2] = cb * cs * hl + hh * as;
+      g[3] = kk * bs;
+      g[4] = cb * as * hl + ll * cs;
+      g[5] = hl * as * cs;
+      return 5;
+    case 3:
+      g[2] = hh * as;
+      g[3] = kk * bs;
+      g[4] = ll * cs;
+      return 4;
+    case 4:
+      g[2] = hh * as + kk * bs;
+      g[3] = ll * cs;
+      return 3;
+    case 5:
+      g[2] = kk * bs + hh * as + hk * as;
+      g[3] = ll * cs;
+      return 3;
+    case 6:
+      g[2] = hh * as + kk * bs + ll * cs;
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+struct Placed {
+  float q = 0, Qobs = 0, c2 = 0, thetaC = 0, Qcalc = 0;
+};
+
+// The quantities of one reflection with the cell QCoef and zero shift z;
+// none when the cell cannot place it (q·lambda² not strictly in 0..1).
+std::optional<Placed> PlaceReflection(const CellArray& qc, float lambda, int h, int k, int l,
+                                      float obs2Theta, float z) {
+  Placed p;
+  const float Q = QValue(h, k, l, qc);
+  p.q = static_cast<float>(0.01 * Q);
+  const float thetaO = static_cast<float>(0.5 * obs2Theta * kDegToRad);
+  p.Qobs = Sq(std::sin(double(thetaO)) / lambda);
+  const double l2 = double(lambda) * lambda;
+  p.c2 = static_cast<float>(1.0 - double(p.q) * l2);
+  if (!(p.c2 > 0 && p.c2 < 1)) return std::nullopt;
+  p.thetaC = static_cast<float>(std::atan(std::sqrt(1.0 - p.c2) / std::sqrt(double(p.c2))));
+  const double cz = std::cos(double(z)), sz = std::sin(double(z));
+  p.Qcalc = static_cast<float>(cz * cz * p.q + sz * sz * p.c2 / l2 +
+                               std::sin(2.0 * p.thetaC) / (2.0 * l2) * std::sin(2.0 * z));
+  return p;
+}
+
+double AngleOfCosine(float c) {
+  if (c == 0) return 90.0f;
+  float a = static_cast<float>(std::atan(std::sqrt(1.0 - double(c) * c) / c) / kDegToRad);
+  if (a < 0) a = static_cast<float>(a + 180.0);
+  return a;
+}
+
+}  // namespace
+
+std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::string_view sep) {
+  const int sys = st.CrystalSystem;
+  const int n = st.NAccepted;
+  if (n >= 1 && (sys < 1 || sys > 6)) {
+    CellError(ui, "Wrong definition of crystal system");
+    return std::nullopt;
+  }
+  const int npar = RefinedParameterCount(sys);
+  if (npar == 0 || n < npar + 1) {
+    CellError(ui, "At least " + IntText(npar + 1) +
+                      " accepted reflections are needed to refine the zero shift and the "
+                      "cell of this crystal system; " +
+                      IntText(n) + " are accepted.");
+    return std::nullopt;
+  }
+  const float lambda = st.CellLambda;
+  if (!(lambda > 0)) {
+    CellError(ui, "No wavelength is set: the cell cannot be refined.");
+    return std::nullopt;
+  }
+  const double l2 = double(lambda) * lambda;
+
+  // First pass, z = 0.
+  std::vector<std::array<float, 8>> X(static_cast<std::size_t>(n + 1));
+  std::vector<float> r(static_cast<std::size_t>(n + 1), 0.0f), qobs(r.size(), 0.0f);
+  double sum1 = 0;
+  for (int i = 1; i <= n; ++i) {
+    const std::optional<Placed> p = PlaceReflection(st.QCoef, lambda, st.AccH[i], st.AccK[i],
+                                                    st.AccL[i], st.Acc2Theta[i], 0.0f);
+    if (!p || !(st.Acc2Theta[i] > 0)) {
+      CellError(ui, "Reflection " + IntText(st.AccH[i]) + " " + IntText(st.AccK[i]) + " " +
+                        IntText(st.AccL[i]) +
+                        " cannot be placed by the current cell at this wavelength: the "
+                        "cell is not refined.");
+      return std::nullopt;
+    }
+    r[i] = p->Qobs - p->Qcalc;
+    qobs[i] = p->Qobs;
+    sum1 += std::fabs(r[i]) / p->Qobs;
+    const float s2 = static_cast<float>(std::sin(2.0 * p->thetaC));
+    const float s100 = static_cast<float>(100.0 * std::sin(2.0 * p->thetaC));
+    X[i][1] = static_cast<float>(s2 / l2);
+    double g[8] = {};
+    CellGradient(sys, st.RecipCell, st.AccH[i], st.AccK[i], st.AccL[i], g);
+    for (int j = 2; j <= npar; ++j)
+      X[i][j] = static_cast<float>(static_cast<float>(g[j]) * (double(s2) * 50.0) / s100);
+  }
+  const float before = static_cast<float>(100.0 * sum1);
+
+  // Normal equations.
+  float N[8][8] = {};
+  double B[8] = {};
+  for (int j = 1; j <= npar; ++j) {
+    for (int k = 1; k <= npar; ++k) {
+      float acc = 0;
+      for (int i = 1; i <= n; ++i) acc = static_cast<float>(acc + double(X[i][j]) * X[i][k]);
+      N[j][k] = acc;
+    }
+    for (int i = 1; i <= n; ++i) B[j] += static_cast<float>(double(X[i][j]) * r[i]);
+  }
+  std::array<float, 50> P{};
+  int m = 1;
+  for (int j = 1; j <= npar; ++j)
+    for (int k = 1; k <= npar; ++k) P[m++] = N[k][j];
+  std::array<int, 8> L{}, M{};
+  float det = 0;
+  const InvertResult inv = InvertMatrix(P, npar, det, L, M);
+  if (inv != InvertResult::Ok) {
+    CellError(ui,
+              "Singular matrix: the accepted reflections cannot determine every refined "
+              "parameter (index more reflections, with other h, k and l). The cell is "
+              "unchanged.");
+    return std::nullopt;
+  }
+  m = 1;
+  for (int j = 1; j <= npar; ++j)
+    for (int k = 1; k <= npar; ++k) N[k][j] = P[m++];
+  float W[8] = {};
+  for (int j = 1; j <= npar; ++j) {
+    float acc = 0;
+    for (int k = 1; k <= npar; ++k) acc = static_cast<float>(acc + N[j][k] * B[k]);
+    W[j] = acc;
+    if (!std::isfinite(W[j])) {
+      CellError(ui, "The refinement gives no finite shifts: the cell is unchanged.");
+      return std::nullopt;
+    }
+  }
+  const float z = W[1];
+  CellArray rc = st.RecipCell;
+  auto add = [](float& v, float w) { v = static_cast<float>(double(v) + w); };
+  switch (sys) {
+    case 1:
+      for (int q = 1; q <= 6; ++q) add(rc[q], W[q + 1]);
+      break;
+    case 2:
+      add(rc[1], W[2]);
+      add(rc[2], W[3]);
+      add(rc[3], W[4]);
+      add(rc[5], W[5]);
+      break;
+    case 3:
+      add(rc[1], W[2]);
+      add(rc[2], W[3]);
+      add(rc[3], W[4]);
+      break;
+    case 4:
+      add(rc[1], W[2]);
+      add(rc[2], W[2]);
+      add(rc[3], W[3]);
+      break;
+    case 5:
+      add(rc[1], W[2]);
+      add(rc[2], W[2]);
+      add(rc[3], W[3]);
+      rc[6] = 0.5f;
+      break;
+    default:
+      add(rc[1], W[2]);
+      add(rc[2], W[2]);
+      add(rc[3], W[2]);
+      break;
+  }
+  CellArray qc{}, dc{};
+  if (CheckCell(rc) != CellResult::Ok || ConvertCell(rc, qc, 2) != CellResult::Ok ||
+      ConvertCell(rc, dc, 1) != CellResult::Ok) {
+    CellError(ui, "The refinement leads to a cell without volume: the cell is unchanged.");
+    return std::nullopt;
+  }
+
+  // Second pass with the new cell and z.
+  std::string text = std::string("  h   k   l   2th(Obs)    2th(Calc) ')") + kCrLf;
+  double sum2 = 0;
+  for (int i = 1; i <= n; ++i) {
+    const std::optional<Placed> p =
+        PlaceReflection(qc, lambda, st.AccH[i], st.AccK[i], st.AccL[i], st.Acc2Theta[i], z);
+    if (!p) continue;
+    const double s = std::sqrt(double(p->Qcalc) * l2);
+    if (!(s <= 1)) continue;
+    const double t = std::sqrt(1 - s * s);
+    const double calc = t == 0 ? 180.0 : 2 * std::atan(s / t) / kDegToRad;
+    text += IntText(st.AccH[i]) + "  " + IntText(st.AccK[i]) + "  " + IntText(st.AccL[i]) +
+            "    " + Rounded(st.Acc2Theta[i], 3, sep) + "    " + RoundedDouble(calc, 3, sep) +
+            kCrLf;
+    r[i] = p->Qobs - p->Qcalc;
+    sum2 += std::fabs(r[i]) / p->Qobs;
+  }
+
+  Table<float, 7> E{};
+  for (int j = 1; j <= npar; ++j) {
+    double S = 0;
+    for (int i = 1; i <= n; ++i)
+      S += static_cast<float>(double(N[j][j]) / (n - npar) * double(r[i]) * r[i]);
+    if (!(S >= 0)) {
+      CellError(ui, "Negative value found for e.s.d. of parameter nr. " + IntText(j));
+      E[j] = 0;
+    } else {
+      E[j] = static_cast<float>(std::sqrt(S));
+    }
+  }
+  const float after = static_cast<float>(100.0 * sum2);
+  text += "Disagreement factor before refinement = " + Rounded(before, 3, sep) + kCrLf +
+          "Disagreement factor after refinement = " + Rounded(after, 3, sep) + kCrLf;
+
+  st.RecipCell = rc;
+  st.QCoef = qc;
+  st.DirectCell = dc;
+  const float alpha = static_cast<float>(AngleOfCosine(dc[4]));
+  const float beta = static_cast<float>(AngleOfCosine(dc[5]));
+  const float gamma = static_cast<float>(AngleOfCosine(dc[6]));
+  text += RefinementReport(st, alpha, beta, gamma, E, z, sep);
+  return text;
+}
+
+namespace {
+
+double TriclinicVolume(const CellArray& d) {
+  const double ca = d[4], cb = d[5], cg = d[6];
+  return double(d[1]) * d[2] * d[3] *
+         std::sqrt(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg);
+}
+
+// The e.s.d. of a cosine as one of its angle in degrees.
+float AngleEsd(float s, float c) {
+  const double sn = std::sqrt(1.0 - double(c) * c);
+  if (!(sn > 0)) return 0;
+  return static_cast<float>(s / (sn * kDegToRad));
+}
+
+}  // namespace
+
+std::string RefinementReport(const CellRefinementState& st, float alpha, float beta,
+                             float gamma, const Table<float, 7>& E, float z,
+                             std::string_view sep) {
+  const CellArray& d = st.DirectCell;
+  const CellArray& rc = st.RecipCell;
+  const int sys = st.CrystalSystem;
+  float v[7] = {};         // variances of a*, b*, c*, cos alpha*, cos beta*, cos gamma*
+  float G[7][7] = {};      // squared derivatives of the direct parameters
+  float dV[7] = {};        // squared derivatives of the volume
+  float s[7] = {};
+  float V = 0, sV = 0;
+  const double a = d[1], b = d[2], c = d[3];
+  switch (sys) {
+    case 1: {
+      V = static_cast<float>(TriclinicVolume(d));
+      for (int q = 1; q <= 6; ++q) v[q] = Sq(E[q + 1]);
+      CellArray pert = rc;
+      for (int q = 1; q <= 6; ++q) {
+        const float step = q <= 3 ? 0.0001f : 1e-5f;
+        const float saved = pert[q];
+        pert[q] = static_cast<float>(double(saved) + step);
+        CellArray sd{};
+        if (ConvertCell(pert, sd, 1) == CellResult::Ok) {
+          const double Vp = TriclinicVolume(sd);
+          dV[q] = Sq((Vp - V) / step);
+          for (int p = 1; p <= 6; ++p) G[p][q] = Sq((double(sd[p]) - d[p]) / step);
+        }
+        pert[q] = saved;
+      }
+      for (int p = 1; p <= 6; ++p) {
+        double acc = 0;
+        for (int q = 1; q <= 6; ++q) acc += double(G[p][q]) * v[q];
+        s[p] = static_cast<float>(std::sqrt(acc));
+      }
+      double accV = 0;
+      for (int q = 1; q <= 6; ++q) accV += double(dV[q]) * v[q];
+      sV = static_cast<float>(std::sqrt(accV));
+      s[4] = AngleEsd(s[4], d[4]);
+      s[5] = AngleEsd(s[5], d[5]);
+      s[6] = AngleEsd(s[6], d[6]);
+      break;
+    }
+    case 2: {
+      const double cb = d[5];
+      V = static_cast<float>(a * b * c * std::sqrt(1 - cb * cb));
+      v[1] = Sq(E[2]);
+      v[2] = Sq(E[3]);
+      v[3] = Sq(E[4]);
+      v[5] = Sq(E[5]);
+      const double cbs = rc[5], sbs = std::sqrt(1 - cbs * cbs);
+      G[1][1] = Sq(a / rc[1]);
+      G[2][2] = Sq(b * b);
+      G[3][3] = Sq(c / rc[3]);
+      G[1][5] = Sq(cbs / (sbs * sbs * sbs * rc[1]));
+      G[3][5] = Sq(cbs / (sbs * sbs * sbs * rc[3]));
+      G[5][5] = 1;
+      dV[1] = Sq(V / rc[1]);
+      dV[2] = Sq(V / rc[2]);
+      dV[3] = Sq(V / rc[3]);
+      dV[5] = Sq(V * cbs / (sbs * sbs));
+      for (int p = 1; p <= 6; ++p) {
+        double acc = 0;
+        for (int q = 1; q <= 6; ++q) acc += double(G[p][q]) * v[q];
+        s[p] = static_cast<float>(std::sqrt(acc));
+      }
+      double accV = 0;
+      for (int q = 1; q <= 6; ++q) accV += double(dV[q]) * v[q];
+      sV = static_cast<float>(std::sqrt(accV));
+      s[5] = AngleEsd(s[5], d[5]);
+      break;
+    }
+    case 3: {
+      V = static_cast<float>(a * b * c);
+      const double e[4] = {0, a, b, c};
+      double accV = 0;
+      for (int p = 1; p <= 3; ++p) {
+        v[p] = Sq(E[p + 1]);
+        G[p][p] = Sq(e[p] * e[p]);
+        dV[p] = Sq(double(V) * e[p]);
+        s[p] = static_cast<float>(std::sqrt(double(G[p][p]) * v[p]));
+        accV += double(dV[p]) * v[p];
+      }
+      sV = static_cast<float>(std::sqrt(accV));
+      break;
+    }
+    case 4:
+    case 5: {
+      // V = 1 / (a*² c* sin gamma*): the a* term carries a factor 2; for the
+      // hexagonal cell a = 2 / (sqrt(3) a*) gives da/da* = -(sqrt(3)/2) a².
+      const bool hex = sys == 5;
+      V = hex ? static_cast<float>(a * b * c * std::sqrt(1 - double(d[6]) * d[6]))
+              : static_cast<float>(a * b * c);
+      v[1] = Sq(E[2]);
+      v[2] = Sq(E[3]);
+      G[1][1] = static_cast<float>((hex ? 0.75 : 1.0) * a * a * a * a);
+      G[2][2] = static_cast<float>(c * c * c * c);
+      dV[1] = static_cast<float>((hex ? 3.0 : 4.0) * double(V) * a * double(V) * a);
+      dV[2] = Sq(double(V) * c);
+      s[1] = static_cast<float>(std::sqrt(double(G[1][1]) * v[1]));
+      s[2] = static_cast<float>(std::sqrt(double(G[2][2]) * v[2]));
+      s[3] = s[2];
+      s[2] = s[1];
+      sV = static_cast<float>(std::sqrt(double(dV[1]) * v[1] + double(dV[2]) * v[2]));
+      break;
+    }
+    case 6: {
+      // V = 1 / a*³: dV/da* = -3 V a.
+      V = static_cast<float>(a * b * c);
+      v[1] = Sq(E[2]);
+      G[1][1] = static_cast<float>(a * a * a * a);
+      dV[1] = static_cast<float>(9.0 * double(V) * a * double(V) * a);
+      s[1] = static_cast<float>(std::sqrt(double(G[1][1]) * v[1]));
+      s[2] = s[3] = s[1];
+      sV = static_cast<float>(std::sqrt(double(dV[1]) * v[1]));
+      break;
+    }
+    default:
+      break;
+  }
+  const double zc = 2.0 * z / kDegToRad, szc = 2.0 * E[1] / kDegToRad;
+  std::string t;
+  t += std::string(kCrLf) + kCrLf + "Zero correction (2-theta) = " + Rounded(zc, 4, sep) + kCrLf;
+  t += " Standard deviation = " + Rounded(szc, 6, sep) + kCrLf + kCrLf;
+  t += std::string("Direct parameters and standard deviations ") + kCrLf;
+  const char* names[] = {"", "   a   = ", "   b   = ", "   c   = ",
+                         " alpha = ", " beta  = ", " gamma = "};
+  const double val[] = {0, a, b, c, alpha, beta, gamma};
+  for (int p = 1; p <= 6; ++p)
+    t += names[p] + Rounded(val[p], 4, sep) + "   " + Rounded(s[p], 5, sep) + kCrLf;
+  t += kCrLf;
+  t += std::string("Cell volume and standard deviation") + kCrLf + "   V  = " +
+       Rounded(V, 3, sep) + "   " + Rounded(sV, 4, sep) + kCrLf + kCrLf;
+  t += "For a new refinement cycle click again on the \"Refine\" button.";
+  return t;
+}
+
+}  // namespace torvel

@@ -1,0 +1,164 @@
+#pragma once
+// The Cell refinement window's model: the peak figure and its read-out, the
+// wavelength, crystal system and trial cell, the generation of the trial
+// cell's reflections, the indexing of observed peaks, one least-squares
+// cycle on the cell and a zero shift, and its report.
+//
+// Peak-list texts are read back accepting "." and the system separator
+// (they are written with the latter); boxes the user types in accept both.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "crystal/cell_conversions.h"
+#include "crystal/stick_axes.h"
+#include "shell/store.h"
+
+namespace torvel {
+
+class Canvas;
+class Ui;
+
+inline constexpr int MaxReflections = 300;
+inline constexpr int CellFigure = 2;  // FigIndex of the window's stick figure
+inline constexpr float kDegToRad = 0.017453292f;
+
+// The window's own fields: they live for the whole run.
+struct CellRefinementState {
+  StickAxes Axes;
+  Table<float, 2> FigXMin{}, FigXMax{};
+  float MaxPeakIntensity = 0;
+  float CellLambda = 0;
+  std::int16_t CrystalSystem = 0;  // 1 triclinic .. 6 cubic, 0 none yet
+  float DegToRad = 0;
+  CellArray DirectCell{}, RecipCell{}, QCoef{};
+  bool IndexingOn = false;
+  std::int16_t NAccepted = 0;
+  float TypedH = 0, TypedK = 0, TypedL = 0;
+  Table<std::int16_t, MaxReflections> AccH{}, AccK{}, AccL{};
+  Table<float, MaxReflections> Acc2Theta{};
+  Table<std::int16_t, MaxReflections> GenH{}, GenK{}, GenL{}, SortH{}, SortK{}, SortL{};
+  Table<float, MaxReflections> Gen2Theta{}, Sort2Theta{};
+  Table<float, 2> PickMarkX{}, PickMarkBottom{}, PickMarkTop{};
+  // Accept takes a reflection only after a pick and an OK that placed a
+  // real reflection (not 0 0 0) since the last change of the triplet.
+  bool Picked = false;
+  bool TripletPlaced = false;
+};
+
+// What an opening resets: NAccepted, IndexingOn (and the Accept state).
+void ResetCellOpening(CellRefinementState& st);
+
+// The load question when the buffer has no peak list (b as a number 1..6).
+std::string LoadPeakListPrompt(int b);
+
+// The wavelength OK's test: a peak list in channels (XUnits 4) whose
+// calibration's first coefficient is below 0.0001 asks for a calibration
+// file.
+bool WavelengthAsksCalibration(const ProfileBuffer& p);
+// A peak list in channels whose buffer has no calibration polynomial at all
+// (every coefficient 0): its peaks have no 2-theta, so picks are refused. A
+// real calibration may well have a negative constant term.
+bool ChannelListWithoutCalibration(const ProfileBuffer& p);
+
+// The figure of the observed peaks of buffer p. Sets MaxPeakIntensity, the
+// abscissa window and, when the buffer has a wavelength, CellLambda.
+struct PeakFigureTexts {
+  std::string Text2, Text3;  // "xmin = ...", "xmax = ..."
+  std::string Text1;         // "  l = ..." when the wavelength is known
+  bool needsWavelength = false;  // Lambda 0: the wavelength frame is shown
+};
+PeakFigureTexts DrawPeakFigure(CellRefinementState& st, Ui& ui, Canvas& pic,
+                               const ProfileBuffer& p, std::string_view sep);
+
+// The cursor read-out at figure point (X, Y).
+struct CellReadout {
+  std::string Text4, Text5, Text12;
+  std::optional<std::string> Text13;  // only for a channel list
+};
+CellReadout CellCursorReadout(const CellRefinementState& st, const ProfileBuffer& p, double X,
+                              double Y, std::string_view sep);
+
+// The wavelength OK: reads the first number of the box's text into Lambda
+// and CellLambda. A text without a positive wavelength is refused with a
+// message (nothing changed); `text1` gets "  l = ..." otherwise.
+bool TakeCellWavelength(CellRefinementState& st, ProfileBuffer& p, Ui& ui,
+                        std::string_view comboText, ParsedLineData& parsed, std::string& text1);
+
+// The system OK: the code of the first word's first four characters
+// ("Tric" .. "Cubi"), or `current` when none matches.
+int CrystalSystemFromText(std::string_view text, int current, ParsedLineData& parsed, Ui& ui);
+
+// The cell boxes Text6..Text11 (index 0..5) that the system locks, and the
+// texts it puts in some of them.
+struct CellBoxLocks {
+  std::array<bool, 6> locked{};
+  std::array<std::optional<std::string>, 6> text{};
+};
+CellBoxLocks LocksOfSystem(int system);
+
+// The cell OK: the direct cell from the boxes as the system gives, then the
+// reciprocal cell and QCoef; DegToRad is set. Refused with a message, and
+// nothing changed, before a system is chosen or for a cell that has no
+// volume (a length not above 0, an angle not strictly between 0 and 180).
+bool AcceptTrialCell(CellRefinementState& st, Ui& ui, const std::array<std::string, 6>& boxes,
+                     std::string_view sep);
+
+// Generation of every reflection of the trial cell in the 2-theta window
+// tmin..tmax (limits included), in ascending 2-theta (equal angles in
+// generation order), at most 300 ("Warning" beyond, the first 300 found
+// kept). Returns the listing, or none after a refusal (no wavelength, no
+// trial cell, a window too large to scan).
+struct GeneratedList {
+  int count = 0;
+  std::string listing;  // lines end with CR LF
+};
+std::optional<GeneratedList> GenerateReflections(CellRefinementState& st, Ui& ui,
+                                                 std::string_view tminText,
+                                                 std::string_view tmaxText, std::string_view sep);
+// One line of the listing.
+std::string ReflectionLine(float twoTheta, int h, int k, int l, std::string_view sep);
+
+// A pick in the figure at abscissa X (figure units): the nearest peak
+// within 1000 abscissa units and the line of its stick. None when indexing
+// is off, no peak is near, or (after a message) a channel list has no
+// calibration.
+struct CellPick {
+  int peak = 0;
+  float Xs = 0, bottom = 0, top = 0;
+  std::string Text15;
+};
+std::optional<CellPick> PickCellPeak(CellRefinementState& st, Ui& ui, const ProfileBuffer& p,
+                                     double X, std::string_view sep);
+
+// The indexing OK: the typed triplet's 2-theta as Text21's text, or none
+// when it has no reflection (Text21 keeps its text).
+std::optional<std::string> EvaluateTriplet(CellRefinementState& st, std::string_view h,
+                                           std::string_view k, std::string_view l,
+                                           std::string_view sep);
+// Whether Accept may take a reflection now.
+bool AcceptAllowed(const CellRefinementState& st);
+// Accept: the triplet of the last OK (rounded) with the observed 2-theta of
+// Text15. Refused with a message beyond 300 reflections or for an observed
+// 2-theta not strictly between 0 and 180.
+bool AcceptReflection(CellRefinementState& st, Ui& ui, std::string_view text15,
+                      std::string_view sep);
+
+// One refinement cycle ("Refine"). Returns the whole text for Text23, or
+// none after a refusal, with the cell unchanged.
+std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::string_view sep);
+
+// Number of refined parameters of a system (the zero shift included), 0
+// for no system.
+int RefinedParameterCount(int system);
+
+// The report appended to the cycle's text: zero correction, direct cell,
+// volume, each with its e.s.d. E[1] is the e.s.d. of the zero shift z (rad
+// of theta), E[2..] those of the reciprocal parameters of the system.
+// Reads DirectCell and RecipCell.
+std::string RefinementReport(const CellRefinementState& st, float alpha, float beta,
+                             float gamma, const Table<float, 7>& E, float z,
+                             std::string_view sep);
+
+}  // namespace torvel

@@ -1,0 +1,584 @@
+#include "crystal/cell_refinement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "display/recording_canvas.h"
+#include "shell/numtext.h"
+#include "support/scripted_ui.h"
+
+namespace torvel {
+namespace {
+
+using test::ScriptedUi;
+
+struct Hkl {
+  int h, k, l;
+  double obs;  // observed 2-theta
+};
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A window state with system `sys`, wavelength `lambda` and the trial cell
+// of the six box texts, accepted through the cell OK.
+std::unique_ptr<CellRefinementState> Trial(int sys, float lambda,
+                                           std::array<std::string, 6> boxes, ScriptedUi& ui) {
+  auto st = std::make_unique<CellRefinementState>();
+  st->CrystalSystem = static_cast<std::int16_t>(sys);
+  st->CellLambda = lambda;
+  EXPECT_TRUE(AcceptTrialCell(*st, ui, boxes, ui.separator));
+  return st;
+}
+
+void Accept(CellRefinementState& st, const std::vector<Hkl>& refl) {
+  st.NAccepted = 0;
+  for (const Hkl& r : refl) {
+    const int n = ++st.NAccepted;
+    st.AccH[n] = static_cast<std::int16_t>(r.h);
+    st.AccK[n] = static_cast<std::int16_t>(r.k);
+    st.AccL[n] = static_cast<std::int16_t>(r.l);
+    st.Acc2Theta[n] = static_cast<float>(r.obs);
+  }
+}
+
+// The numbers after `label` on its line of the text ("." or ",").
+std::vector<double> Numbers(const std::string& text, const std::string& label) {
+  std::vector<double> out;
+  const std::size_t p = text.find(label);
+  if (p == std::string::npos) return out;
+  std::string line = text.substr(p + label.size(), text.find("\r\n", p) - p - label.size());
+  for (char& c : line)
+    if (c == ',') c = '.';
+  std::istringstream in(line);
+  double v;
+  while (in >> v) out.push_back(v);
+  return out;
+}
+
+// Independent reference: 2-theta of h k l of a direct cell (double precision
+// metric tensor), plus a zero correction in 2-theta.
+double Reference2Theta(double a, double b, double c, double al, double be, double ga, int h,
+                       int k, int l, double lambda, double zero2Theta) {
+  const double ca = std::cos(al * kPi / 180), cb = std::cos(be * kPi / 180),
+               cg = std::cos(ga * kPi / 180);
+  const double g[3][3] = {{a * a, a * b * cg, a * c * cb},
+                          {a * b * cg, b * b, b * c * ca},
+                          {a * c * cb, b * c * ca, c * c}};
+  // inverse of g by cofactors
+  const double det = g[0][0] * (g[1][1] * g[2][2] - g[1][2] * g[2][1]) -
+                     g[0][1] * (g[1][0] * g[2][2] - g[1][2] * g[2][0]) +
+                     g[0][2] * (g[1][0] * g[2][1] - g[1][1] * g[2][0]);
+  double inv[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+      inv[i][j] = (g[i1][j1] * g[i2][j2] - g[i1][j2] * g[i2][j1]) / det;
+    }
+  const int v[3] = {h, k, l};
+  double s2 = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) s2 += v[i] * inv[i][j] * v[j];
+  return 2 * std::asin(lambda * std::sqrt(s2) / 2) * 180 / kPi + zero2Theta;
+}
+
+// ---------------------------------------------------------------------------
+// Reflection generation
+
+TEST(CellGeneration, CubicListingAndBounds) {
+  ScriptedUi ui;
+  auto st = Trial(6, 1.54056f, {"4", "", "", "", "", ""}, ui);
+  // The notes' listing of a = 4 over 5..40.
+  std::optional<GeneratedList> g = GenerateReflections(*st, ui, "5", "40", ".");
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->count, 7);
+  EXPECT_EQ(g->listing,
+            "  22.206   1   0  0\r\n  22.206   0   1  0\r\n  22.206   0   0  1\r\n"
+            "  31.607   1   1  0\r\n  31.607   1   0  1\r\n  31.607   0   1  1\r\n"
+            "  38.968   1   1  1\r\n");
+  // The default window: 77 lines, no warning.
+  g = GenerateReflections(*st, ui, "5", "120", ".");
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->count, 77);
+  EXPECT_TRUE(ui.calls.empty());
+  // Under "," the angle is written with a comma; the columns stay.
+  g = GenerateReflections(*st, ui, "5", "40", ",");
+  EXPECT_EQ(g->listing.substr(0, 21), "  22,206   1   0  0\r\n");
+  // A limit exactly on a reflection lists it; an empty window lists nothing.
+  g = GenerateReflections(*st, ui, "22.206", "22.206", ".");
+  EXPECT_EQ(g->count, 0);  // 22.2056 rounds only in the listing
+  g = GenerateReflections(*st, ui, "40", "5", ".");
+  EXPECT_EQ(g->count, 0);
+  EXPECT_EQ(g->listing, "");
+}
+
+TEST(CellGeneration, MonoclinicWindowAndWarning) {
+  ScriptedUi ui;
+  auto st = Trial(2, 1.54056f, {"5", "6", "7", "90", "100", "90"}, ui);
+  std::optional<GeneratedList> g = GenerateReflections(*st, ui, "5", "30", ".");
+  ASSERT_TRUE(g);
+  // The notes' 14 lines.
+  EXPECT_EQ(g->listing,
+            "  12.831   0   0  1\r\n  14.752   0   1  0\r\n  18       1   0  0\r\n"
+            "  19.598   0   1  1\r\n  20.244  -1   0  1\r\n  23.351  -1   1  0\r\n"
+            "  23.351   1   1  0\r\n  23.944   1   0  1\r\n  25.141  -1   1  1\r\n"
+            "  25.826   0   0  2\r\n  28.239   1   1  1\r\n  28.901  -1   0  2\r\n"
+            "  29.756   0   2  0\r\n  29.87    0   1  2\r\n");
+  EXPECT_TRUE(ui.calls.empty());
+  g = GenerateReflections(*st, ui, "5", "120", ".");
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->count, 300);
+  ASSERT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_EQ(ui.calls[0].title, "Warning");
+  EXPECT_EQ(ui.calls[0].text,
+            "Maximum number of peaks (300) reached!!\r\nReduce 2-theta range for peak "
+            "generation, otherwise some peak will be lost.");
+  for (int j = 2; j <= 300; ++j) EXPECT_LE(st->Sort2Theta[j - 1], st->Sort2Theta[j]);
+}
+
+TEST(CellGeneration, ObliqueCellListsEveryReflection) {
+  // Monoclinic a 9, b 6, c 8, beta 120 over 100..120: the reciprocal bounds
+  // would miss -10 0 4 and -10 0 5 (notes); every reflection of the window
+  // is counted here by brute force over a wide index box.
+  ScriptedUi ui;
+  auto st = Trial(2, 1.54056f, {"9", "6", "8", "90", "120", "90"}, ui);
+  std::optional<GeneratedList> g = GenerateReflections(*st, ui, "100", "120", ".");
+  ASSERT_TRUE(g);
+  int expected = 0;
+  for (int l = 0; l <= 12; ++l)
+    for (int k = 0; k <= 12; ++k)
+      for (int h = -14; h <= 14; ++h) {
+        if ((h == 0 && k == 0 && l == 0) || (h < 0 && k == 0 && l == 0)) continue;
+        const double t = Reference2Theta(9, 6, 8, 90, 120, 90, h, k, l, 1.54056, 0);
+        if (std::isfinite(t) && t >= 100.0001 && t <= 119.9999) ++expected;
+      }
+  EXPECT_EQ(expected, 200);
+  EXPECT_EQ(g->count, 200);
+  EXPECT_NE(g->listing.find(" -10   0  4"), std::string::npos);
+  EXPECT_NE(g->listing.find(" -10   0  5"), std::string::npos);
+  // Triclinic cells list both members of h -k 0 pairs, never -h 0 0.
+  auto tri = Trial(1, 1.54056f, {"5", "6", "7", "80", "100", "110"}, ui);
+  g = GenerateReflections(*tri, ui, "5", "40", ".");
+  EXPECT_NE(g->listing.find("   1  -1  0"), std::string::npos);
+  EXPECT_NE(g->listing.find("  -1   1  0"), std::string::npos);
+  EXPECT_EQ(g->listing.find("  -1   0  0"), std::string::npos);
+}
+
+TEST(CellGeneration, RefusalsWithoutWavelengthOrCell) {
+  ScriptedUi ui;
+  CellRefinementState st;  // no trial cell
+  st.CellLambda = 1.54f;
+  EXPECT_FALSE(GenerateReflections(st, ui, "5", "120", "."));
+  auto c = Trial(6, 1.54056f, {"4", "", "", "", "", ""}, ui);
+  c->CellLambda = 0;
+  EXPECT_FALSE(GenerateReflections(*c, ui, "5", "120", "."));
+  EXPECT_EQ(ui.callsOf("message").size(), 2u);
+  // An upper limit beyond 180 scans as far as 180.
+  c->CellLambda = 1.54056f;
+  auto g = GenerateReflections(*c, ui, "100", "360", ".");
+  ASSERT_TRUE(g);
+  EXPECT_GT(g->count, 0);
+  EXPECT_EQ(g->count, GenerateReflections(*c, ui, "100", "180", ".")->count);
+}
+
+// ---------------------------------------------------------------------------
+// Trial cell
+
+TEST(CellTrial, SystemsLocksAndRefusals) {
+  ScriptedUi ui;
+  EXPECT_EQ(CrystalSystemFromText("Monoclinic (b unique axis)", 0, *std::make_unique<ParsedLineData>(), ui), 2);
+  auto parsed = std::make_unique<ParsedLineData>();
+  EXPECT_EQ(CrystalSystemFromText("Trigonal-Hexagonal", 1, *parsed, ui), 5);
+  EXPECT_EQ(CrystalSystemFromText("cubic", 3, *parsed, ui), 3);  // case-sensitive
+  EXPECT_EQ(LocksOfSystem(5).text[5], "120");
+  EXPECT_EQ(LocksOfSystem(6).text[2], " a");
+
+  auto hex = Trial(5, 1.54056f, {"3", " a", "5", "90", "90", "120"}, ui);
+  EXPECT_EQ(hex->DirectCell[6], -0.5f);
+  EXPECT_NEAR(hex->RecipCell[6], 0.5f, 1e-7);
+  EXPECT_NEAR(hex->QCoef[1], 100.0 / 27, 1e-5);
+  EXPECT_TRUE(hex->IndexingOn);
+  ScriptedUi comma;
+  comma.separator = ",";
+  auto tet = Trial(4, 1.54056f, {"4,5", "9", "3", "", "", ""}, comma);  // "," accepted
+  EXPECT_EQ(tet->DirectCell[2], 4.5f);
+  auto tri = Trial(1, 1.54056f, {"5", "6", "7", "90", "90", "90"}, ui);
+  EXPECT_NEAR(tri->DirectCell[4], 1.2e-8, 1e-8);
+
+  CellRefinementState st;
+  EXPECT_FALSE(AcceptTrialCell(st, ui, {"5", "5", "5", "90", "90", "90"}, "."));  // no system
+  st.CrystalSystem = 1;
+  EXPECT_FALSE(AcceptTrialCell(st, ui, {"5", "5", "5", "90", "180", "90"}, "."));
+  EXPECT_FALSE(AcceptTrialCell(st, ui, {"0", "5", "5", "90", "90", "90"}, "."));
+  EXPECT_FALSE(AcceptTrialCell(st, ui, {"5", "5", "5", "10", "10", "170"}, "."));  // no volume
+  EXPECT_FALSE(st.IndexingOn);
+  EXPECT_EQ(st.DirectCell[1], 0.0f);
+  EXPECT_EQ(ui.callsOf("message").size(), 4u);
+}
+
+// ---------------------------------------------------------------------------
+// Peak figure, read-out and indexing
+
+std::unique_ptr<ProfileBuffer> TwoThetaList() {
+  auto p = std::make_unique<ProfileBuffer>();
+  const char* pos[] = {"", "22.206", "31.607", "38.968"};
+  const char* in[] = {"", "50", "100", "25"};
+  for (int i = 1; i <= 3; ++i) {
+    p->PeakPos[i] = pos[i];
+    p->PeakChan[i] = pos[i];
+    p->PeakInt[i] = in[i];
+  }
+  p->NPeaks = 3;
+  p->Lambda = 1.54056f;
+  return p;
+}
+
+TEST(CellIndexing, FigurePickEvaluateAccept) {
+  ScriptedUi ui;
+  auto p = TwoThetaList();
+  auto st = Trial(6, 0, {"4", "", "", "", "", ""}, ui);
+  RecordingCanvas pic(kSmallScale);
+  PeakFigureTexts t = DrawPeakFigure(*st, ui, pic, *p, ".");
+  EXPECT_EQ(t.Text2, "xmin = 17.206");
+  EXPECT_EQ(t.Text3, "xmax = 43.968");
+  EXPECT_EQ(t.Text1, "  l = 1.54056");
+  EXPECT_FALSE(t.needsWavelength);
+  EXPECT_EQ(st->CellLambda, 1.54056f);
+  EXPECT_EQ(st->MaxPeakIntensity, 100.0f);
+  int red = 0;
+  for (const CanvasOp& op : pic.lines())
+    if (op.color == kRed) {
+      ++red;
+      if (op.x1 > 60 && op.x1 < 70) EXPECT_NEAR(op.y2 - op.y1, 23.75, 1e-4);  // tallest
+    }
+  EXPECT_EQ(red, 3);
+
+  // Read-out at the tallest stick: x, y and d.
+  const double X = StickX(st->Axes, CellFigure, st->FigXMin[CellFigure], 31.607f);
+  CellReadout r = CellCursorReadout(*st, *p, X, 20, ",");
+  EXPECT_EQ(r.Text4, "x = 31,607");
+  EXPECT_EQ(r.Text12, "2,8284");  // d of 1 1 0 at a = 4
+  EXPECT_FALSE(r.Text13);
+
+  // Accept is not possible before a pick and an OK.
+  EXPECT_FALSE(AcceptAllowed(*st));
+  std::optional<CellPick> pk = PickCellPeak(*st, ui, *p, X + 0.5, ".");
+  ASSERT_TRUE(pk);
+  EXPECT_EQ(pk->peak, 2);
+  EXPECT_EQ(pk->Text15, " 31.607");
+  EXPECT_NEAR(pk->top - pk->bottom, 23.75, 1e-4);
+  EXPECT_FALSE(AcceptAllowed(*st));
+  EXPECT_EQ(EvaluateTriplet(*st, "1", "1", "0", "."), "31.607");
+  EXPECT_TRUE(AcceptAllowed(*st));
+  EXPECT_TRUE(AcceptReflection(*st, ui, pk->Text15, "."));
+  EXPECT_TRUE(AcceptReflection(*st, ui, pk->Text15, "."));  // twice: stored twice
+  EXPECT_EQ(st->NAccepted, 2);
+  EXPECT_EQ(st->AccH[2], 1);
+  EXPECT_EQ(st->AccL[2], 0);
+  EXPECT_FLOAT_EQ(st->Acc2Theta[1], 31.607f);
+  // 0 0 0 places no reflection to accept; sin theta above 1 gives no text.
+  EXPECT_EQ(EvaluateTriplet(*st, "0", "0", "0", "."), "0");
+  EXPECT_FALSE(AcceptAllowed(*st));
+  EXPECT_FALSE(EvaluateTriplet(*st, "9", "9", "9", "."));
+  // A non-integer triplet is evaluated as typed and stored rounded half to even.
+  EvaluateTriplet(*st, "2.5", "0", "0", ".");
+  EXPECT_TRUE(AcceptReflection(*st, ui, "45,3", ","));
+  EXPECT_EQ(st->AccH[3], 2);
+  EXPECT_FLOAT_EQ(st->Acc2Theta[3], 45.3f);
+  // An observed 2-theta of 0 is refused.
+  EXPECT_FALSE(AcceptReflection(*st, ui, "", "."));
+  EXPECT_EQ(st->NAccepted, 3);
+  EXPECT_EQ(ui.callsOf("message").size(), 1u);
+}
+
+TEST(CellIndexing, PickRulesAndChannelLists) {
+  ScriptedUi ui;
+  auto p = TwoThetaList();
+  auto st = Trial(6, 1.54056f, {"4", "", "", "", "", ""}, ui);
+  RecordingCanvas pic(kSmallScale);
+  DrawPeakFigure(*st, ui, pic, *p, ".");
+  // Midway between the first two peaks: the first in the list wins.
+  const double mid = StickX(st->Axes, CellFigure, st->FigXMin[CellFigure], 26.9065f);
+  EXPECT_EQ(PickCellPeak(*st, ui, *p, mid, ".")->peak, 1);
+  // Left of the axis still picks the nearest peak.
+  EXPECT_EQ(PickCellPeak(*st, ui, *p, 0, ".")->peak, 1);
+  // Indexing off: nothing.
+  st->IndexingOn = false;
+  EXPECT_FALSE(PickCellPeak(*st, ui, *p, mid, "."));
+  st->IndexingOn = true;
+
+  // A channel list: window 0..4096, 2-theta from the calibration.
+  p->XUnits = 4;
+  p->PeakChan[1] = "1020.81";
+  p->PeakChan[2] = "2000";
+  p->PeakChan[3] = "5000";  // beyond the window: not drawn
+  RecordingCanvas pic2(kSmallScale);
+  PeakFigureTexts t = DrawPeakFigure(*st, ui, pic2, *p, ".");
+  EXPECT_EQ(t.Text2, "xmin = 0");
+  EXPECT_EQ(t.Text3, "xmax = 4096");
+  int red = 0;
+  for (const CanvasOp& op : pic2.lines()) red += op.color == kRed;
+  EXPECT_EQ(red, 2);
+  const double X = StickX(st->Axes, CellFigure, 0, 1020.81f);
+  // Without calibration a pick is refused with a message.
+  EXPECT_TRUE(ChannelListWithoutCalibration(*p));
+  EXPECT_TRUE(WavelengthAsksCalibration(*p));
+  EXPECT_FALSE(PickCellPeak(*st, ui, *p, X, "."));
+  EXPECT_EQ(ui.callsOf("message").size(), 1u);
+  // The notes' double calibration: channel 1020.81 reads 28.442.
+  p->CalCoef[1] = -2.500383;
+  p->CalCoef[2] = 0.03050068;
+  p->CalCoef[3] = -2.00299E-07;
+  p->CalCoef[4] = 1.503653E-11;
+  EXPECT_FALSE(ChannelListWithoutCalibration(*p));
+  std::optional<CellPick> pk = PickCellPeak(*st, ui, *p, X, ",");
+  ASSERT_TRUE(pk);
+  EXPECT_EQ(pk->Text15, "28,442");
+  CellReadout r = CellCursorReadout(*st, *p, X, 100, ".");
+  EXPECT_EQ(r.Text13, "2q = 28.442");
+  EXPECT_EQ(r.Text5, "y = 126.3158");  // clamped to the axis top (30 / 0.2375)
+}
+
+// ---------------------------------------------------------------------------
+// Refinement and report
+
+std::vector<Hkl> SiliconLines() {
+  // The Si lines at 1.54056 rounded to 3 decimals (notes).
+  return {{1, 1, 1, 28.442},  {2, 2, 0, 47.303},  {3, 1, 1, 56.12},  {4, 0, 0, 69.13},
+          {3, 3, 1, 76.377},  {4, 2, 2, 88.026},  {5, 1, 1, 94.948}, {4, 4, 0, 106.715},
+          {5, 3, 1, 114.088}, {6, 2, 0, 127.541}, {5, 3, 3, 136.89}};
+}
+
+TEST(CellRefinement, CubicSilicon) {
+  ScriptedUi ui;
+  auto st = Trial(6, 1.54056f, {"5.40", "", "", "", "", ""}, ui);
+  Accept(*st, SiliconLines());
+  std::optional<std::string> t = RefineCell(*st, ui, ".");
+  ASSERT_TRUE(t);
+  // Cycle 1 of the notes: a 5.430774, factors 12.612 and 0.052.
+  EXPECT_NEAR(st->DirectCell[1], 5.430774, 2e-5);
+  EXPECT_NEAR(Numbers(*t, "Disagreement factor before refinement = ")[0], 12.612, 0.002);
+  EXPECT_NEAR(Numbers(*t, "Disagreement factor after refinement = ")[0], 0.052, 0.002);
+  EXPECT_EQ(t->substr(0, 40), "  h   k   l   2th(Obs)    2th(Calc) ')\r\n");
+  EXPECT_NE(t->find("\r\n1  1  1    28.442    "), std::string::npos);
+  t = RefineCell(*st, ui, ".");
+  t = RefineCell(*st, ui, ".");
+  ASSERT_TRUE(t);
+  EXPECT_NEAR(st->DirectCell[1], 5.430862, 2e-5);
+  EXPECT_EQ(st->DirectCell[1], st->DirectCell[2]);
+  EXPECT_EQ(st->RecipCell[1], st->RecipCell[3]);
+  // Report: a 5.4309 (9.35e-05 -> "9E-05"), zero -0.0001 (0.002462),
+  // V 160.179 with the volume e.s.d. 3·a²·sigma(a) = 0.0083 (ruling 15).
+  EXPECT_NE(t->find("   a   = 5.4309   9E-05\r\n"), std::string::npos) << *t;
+  EXPECT_NE(t->find("   c   = 5.4309   9E-05\r\n"), std::string::npos);
+  EXPECT_NE(t->find(" alpha = 90   0\r\n"), std::string::npos);
+  EXPECT_NEAR(Numbers(*t, "Zero correction (2-theta) = ")[0], -0.0001, 0.00011);
+  EXPECT_NEAR(Numbers(*t, " Standard deviation = ")[0], 0.002462, 0.00005);
+  const std::vector<double> V = Numbers(*t, "   V  = ");
+  ASSERT_EQ(V.size(), 2u);
+  EXPECT_NEAR(V[0], 160.179, 0.0015);
+  EXPECT_NEAR(V[1], 0.0083, 0.00015);
+  EXPECT_TRUE(ui.calls.empty());
+}
+
+TEST(CellRefinement, MonoclinicMainCheck) {
+  ScriptedUi ui;
+  auto st = Trial(2, 1.54056f, {"5.10", "6.20", "7.30", "", "101.0", ""}, ui);
+  Accept(*st, {{0, 0, 1, 12.328},  {1, 0, 0, 17.681},  {0, 1, 1, 18.859},
+               {-1, 0, 1, 19.498}, {1, 1, 0, 22.76},   {1, 0, 1, 23.506},
+               {-1, 1, 1, 24.211}, {1, 1, 1, 27.573},  {0, 2, 0, 28.658},
+               {0, 0, 2, 24.745},  {-1, 1, 2, 31.115}, {0, 2, 1, 31.293},
+               {2, 0, 0, 35.751},  {-2, 1, 1, 38.406}, {1, 2, 1, 37.368},
+               {-1, 0, 3, 38.279}, {2, 2, 0, 46.422},  {0, 3, 1, 45.434}});
+  std::optional<std::string> t = RefineCell(*st, ui, ".");
+  ASSERT_TRUE(t);
+  // Cycle 1: a 5.12381, b 6.23448, c 7.34479, beta 101.2317, zero 0.0505.
+  EXPECT_NEAR(st->DirectCell[1], 5.12381, 5e-5);
+  EXPECT_NEAR(st->DirectCell[2], 6.23448, 5e-5);
+  EXPECT_NEAR(st->DirectCell[3], 7.34479, 5e-5);
+  EXPECT_NEAR(Numbers(*t, " beta  = ")[0], 101.2317, 2e-4);
+  EXPECT_NEAR(Numbers(*t, "Zero correction (2-theta) = ")[0], 0.0505, 2e-4);
+  EXPECT_NEAR(Numbers(*t, "Disagreement factor before refinement = ")[0], 11.616, 0.005);
+  EXPECT_NEAR(Numbers(*t, "Disagreement factor after refinement = ")[0], 0.308, 0.003);
+  t = RefineCell(*st, ui, ".");
+  t = RefineCell(*st, ui, ".");
+  ASSERT_TRUE(t);
+  // Stable from cycle 2 on: the notes' values with their e.s.d.s.
+  struct Want {
+    const char* label;
+    double v, s;
+  } want[] = {{"   a   = ", 5.1239, 0.00046}, {"   b   = ", 6.2346, 0.00046},
+              {"   c   = ", 7.345, 0.00092},  {" beta  = ", 101.2335, 0.00652},
+              {"   V  = ", 230.142, 0.039}};
+  for (const Want& w : want) {
+    const std::vector<double> n = Numbers(*t, w.label);
+    ASSERT_EQ(n.size(), 2u) << w.label;
+    EXPECT_NEAR(n[0], w.v, 1.5e-4) << w.label;
+    EXPECT_NEAR(n[1], w.s, 0.03 * w.s + 1e-5) << w.label;
+  }
+  EXPECT_NE(t->find(" alpha = 90   0\r\n"), std::string::npos);
+  EXPECT_NE(t->find(" gamma = 90   0\r\n"), std::string::npos);
+  EXPECT_NEAR(Numbers(*t, "Zero correction (2-theta) = ")[0], 0.0507, 1.5e-4);
+  EXPECT_NEAR(Numbers(*t, " Standard deviation = ")[0], 0.00282, 0.0001);
+  EXPECT_NEAR(Numbers(*t, "Disagreement factor before refinement = ")[0], 6.905, 0.05);
+  EXPECT_NEAR(Numbers(*t, "Disagreement factor after refinement = ")[0], 0.292, 0.003);
+}
+
+TEST(CellRefinement, HexagonalCorundum) {
+  // Corundum lines 2..19 at 1.54056, trial 4.75 / 13.0 (notes): a 4.7589,
+  // c 12.9929, V 254.825; correct e.s.d.s 0.00017, 0.00081, 0.024.
+  ScriptedUi ui;
+  auto st = Trial(5, 1.54056f, {"4.75", " a", "13.0", "", "", "120"}, ui);
+  Accept(*st, {{0, 1, 4, 35.150},  {1, 1, 0, 37.784},  {0, 0, 6, 41.683},
+               {1, 1, 3, 43.362},  {0, 2, 2, 46.183},  {0, 2, 4, 52.558},
+               {1, 1, 6, 57.502},  {1, 2, 1, 59.763},  {0, 1, 8, 61.303},
+               {1, 2, 4, 66.520},  {0, 3, 0, 68.207},  {0, 1, 10, 76.880},
+               {2, 2, 0, 80.692},  {2, 2, 6, 95.248},  {1, 2, 10, 101.064},
+               {2, 3, 4, 116.101}, {1, 3, 10, 127.677}, {1, 4, 6, 136.094}});
+  std::optional<std::string> t;
+  for (int c = 0; c < 4; ++c) t = RefineCell(*st, ui, ".");
+  ASSERT_TRUE(t);
+  EXPECT_FLOAT_EQ(st->RecipCell[6], 0.5f);
+  EXPECT_EQ(st->RecipCell[1], st->RecipCell[2]);
+  std::vector<double> a = Numbers(*t, "   a   = "), c = Numbers(*t, "   c   = "),
+                      b = Numbers(*t, "   b   = "), V = Numbers(*t, "   V  = ");
+  EXPECT_NEAR(a[0], 4.7589, 1.5e-4);
+  EXPECT_NEAR(a[1], 0.00017, 0.00001);
+  EXPECT_EQ(a, b);
+  EXPECT_NEAR(c[0], 12.9929, 1.5e-4);
+  EXPECT_NEAR(c[1], 0.00081, 0.00002);
+  EXPECT_NEAR(V[0], 254.825, 0.002);
+  EXPECT_NEAR(V[1], 0.024, 0.0006);
+  EXPECT_NE(t->find(" gamma = 120   0\r\n"), std::string::npos);
+  EXPECT_NEAR(Numbers(*t, "Zero correction (2-theta) = ")[0], 0.0048, 2e-4);
+}
+
+// Exact synthetic observations of a true cell with a zero correction,
+// rounded to 3 decimals: the refinement finds the cell and the zero back.
+struct Synthetic {
+  int sys;
+  std::array<double, 6> cell;  // a b c alpha beta gamma
+  double zero;
+  std::array<std::string, 6> trial;
+  std::vector<std::array<int, 3>> hkl;
+};
+
+TEST(CellRefinement, TetragonalOrthorhombicTriclinicFindTheCell) {
+  const Synthetic cases[] = {
+      {4, {4.5932, 4.5932, 2.9592, 90, 90, 90}, -0.03, {"4.6", " a", "2.95", "", "", ""},
+       {{1, 1, 0}, {1, 0, 1}, {1, 1, 1}, {2, 0, 0}, {2, 1, 0}, {2, 1, 1}, {2, 2, 0},
+        {0, 0, 2}, {3, 1, 0}, {3, 0, 1}, {1, 1, 2}, {3, 1, 1}, {2, 0, 2}, {3, 2, 1},
+        {4, 0, 0}}},
+      {3, {5.4, 6.3, 7.2, 90, 90, 90}, 0.02, {"5.38", "6.33", "7.18", "", "", ""},
+       {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1},
+        {2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {2, 1, 1}, {1, 2, 1}, {1, 1, 2}, {2, 2, 2}}},
+      {1, {5.5, 6.5, 7.5, 80, 100, 110}, 0.04, {"5.48", "6.52", "7.47", "80.3", "99.8", "110.2"},
+       {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, -1, 0}, {1, 0, 1}, {1, 0, -1},
+        {0, 1, 1}, {0, 1, -1}, {1, 1, 1}, {-1, 1, 1}, {1, -1, 1}, {1, 1, -1}, {2, 0, 0},
+        {0, 2, 0}, {0, 0, 2}, {2, 1, 0}, {1, 2, 0}, {0, 1, 2}, {2, 0, 1}, {1, 2, 1},
+        {2, -1, 1}}},
+  };
+  for (const Synthetic& s : cases) {
+    SCOPED_TRACE(s.sys);
+    ScriptedUi ui;
+    auto st = Trial(s.sys, 1.54056f, s.trial, ui);
+    std::vector<Hkl> refl;
+    for (const auto& h : s.hkl) {
+      const double t = Reference2Theta(s.cell[0], s.cell[1], s.cell[2], s.cell[3], s.cell[4],
+                                       s.cell[5], h[0], h[1], h[2], 1.54056, s.zero);
+      refl.push_back({h[0], h[1], h[2], RoundHalfEven(t, 3)});
+    }
+    Accept(*st, refl);
+    std::optional<std::string> t;
+    for (int c = 0; c < 4; ++c) t = RefineCell(*st, ui, ".");
+    ASSERT_TRUE(t);
+    EXPECT_NEAR(st->DirectCell[1], s.cell[0], 1.5e-3);
+    EXPECT_NEAR(st->DirectCell[2], s.cell[1], 1.5e-3);
+    EXPECT_NEAR(st->DirectCell[3], s.cell[2], 1.5e-3);
+    EXPECT_NEAR(Numbers(*t, " alpha = ")[0], s.cell[3], 0.02);
+    EXPECT_NEAR(Numbers(*t, " beta  = ")[0], s.cell[4], 0.02);
+    EXPECT_NEAR(Numbers(*t, " gamma = ")[0], s.cell[5], 0.02);
+    EXPECT_NEAR(Numbers(*t, "Zero correction (2-theta) = ")[0], s.zero, 0.005);
+    EXPECT_LT(Numbers(*t, "Disagreement factor after refinement = ")[0], 0.5);
+    if (s.sys == 4) EXPECT_EQ(st->RecipCell[1], st->RecipCell[2]);
+    EXPECT_TRUE(ui.calls.empty());
+  }
+}
+
+TEST(CellRefinement, RefusalsLeaveTheCellAlone) {
+  ScriptedUi ui;
+  // Too few reflections for the parameters.
+  auto st = Trial(6, 1.54056f, {"5.40", "", "", "", "", ""}, ui);
+  Accept(*st, {{1, 1, 1, 28.442}});
+  const CellArray before = st->RecipCell;
+  EXPECT_FALSE(RefineCell(*st, ui, "."));
+  EXPECT_EQ(st->RecipCell, before);
+  // Wrong crystal system.
+  st->CrystalSystem = 0;
+  EXPECT_FALSE(RefineCell(*st, ui, "."));
+  EXPECT_EQ(ui.lastMessage()->text, "Wrong definition of crystal system");
+  EXPECT_EQ(ui.lastMessage()->icon, MsgIcon::Critical);
+  // Tetragonal without any l: c* cannot be refined (singular matrix).
+  auto tet = Trial(4, 1.54056f, {"4.6", " a", "2.95", "", "", ""}, ui);
+  Accept(*tet, {{1, 0, 0, 19.3}, {1, 1, 0, 27.4}, {2, 0, 0, 39.2}, {2, 1, 0, 44.0},
+                {2, 2, 0, 56.6}, {3, 1, 0, 63.9}});
+  const CellArray tb = tet->RecipCell;
+  ui.clear();
+  EXPECT_FALSE(RefineCell(*tet, ui, "."));
+  EXPECT_EQ(tet->RecipCell, tb);
+  ASSERT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_NE(ui.calls[0].text.find("Singular matrix"), std::string::npos);
+  // A reflection the cell cannot place (0 0 0).
+  Accept(*st, SiliconLines());
+  st->CrystalSystem = 6;
+  st->AccH[3] = st->AccK[3] = st->AccL[3] = 0;
+  EXPECT_FALSE(RefineCell(*st, ui, "."));
+  EXPECT_EQ(st->RecipCell, before);
+}
+
+TEST(CellReport, LayoutAndPropagationPerSystem) {
+  // Hand values: z = 0.001 rad gives 0.1146 (2z in degrees), E1 = 1e-4 gives
+  // 0.011459; sigma(a) = a²·sigma(a*) for a = 1/a*.
+  Table<float, 7> E{};
+  E[1] = 1e-4f;
+  for (int j = 2; j <= 7; ++j) E[j] = 1e-4f;
+  ScriptedUi ui;
+  auto cub = Trial(6, 1.54056f, {"4", "", "", "", "", ""}, ui);
+  // Cubic: V = 64, sigma(V) = 3·V·a·sigma(a*) = 0.0768.
+  EXPECT_EQ(RefinementReport(*cub, 90, 90, 90, E, 0.001f, ","),
+            "\r\n\r\nZero correction (2-theta) = 0,1146\r\n Standard deviation = 0,011459"
+            "\r\n\r\nDirect parameters and standard deviations \r\n   a   = 4   0,0016\r\n"
+            "   b   = 4   0,0016\r\n   c   = 4   0,0016\r\n alpha = 90   0\r\n"
+            " beta  = 90   0\r\n gamma = 90   0\r\n\r\nCell volume and standard deviation"
+            "\r\n   V  = 64   0,0768\r\n\r\nFor a new refinement cycle click again on the "
+            "\"Refine\" button.");
+  // Tetragonal a 4, c 3: sigma(c) = 0.0009, V 48,
+  // sigma(V) = sqrt((2·48·4e-4)² + (48·3e-4)²) = 0.041.
+  auto tet = Trial(4, 1.54056f, {"4", " a", "3", "", "", ""}, ui);
+  std::string t = RefinementReport(*tet, 90, 90, 90, E, 0, ".");
+  EXPECT_NE(t.find("   b   = 4   0.0016\r\n   c   = 3   0.0009\r\n"), std::string::npos);
+  EXPECT_NE(t.find("   V  = 48   0.041\r\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("Zero correction (2-theta) = 0\r\n"), std::string::npos);
+  // Hexagonal a 3, c 5: sigma(a) = (sqrt 3 / 2)·9e-4 = 0.00078, sigma(c)
+  // 0.0025, V = 38.971, sigma(V) = sqrt(3·(V·3e-4)² + (V·5e-4)²) = 0.0281.
+  auto hex = Trial(5, 1.54056f, {"3", " a", "5", "", "", "120"}, ui);
+  t = RefinementReport(*hex, 90, 90, 120, E, 0, ".");
+  EXPECT_NE(t.find("   a   = 3   0.00078\r\n   b   = 3   0.00078\r\n   c   = 5   0.0025\r\n"),
+            std::string::npos) << t;
+  EXPECT_NE(t.find("   V  = 38.971   0.0281\r\n"), std::string::npos) << t;
+  // Orthorhombic 4 5 6: V 120, sigma(V) = 120·sqrt(16 + 25 + 36)·1e-4 = 0.1053.
+  auto ort = Trial(3, 1.54056f, {"4", "5", "6", "", "", ""}, ui);
+  t = RefinementReport(*ort, 90, 90, 90, E, 0, ".");
+  EXPECT_NE(t.find("   c   = 6   0.0036\r\n"), std::string::npos);
+  EXPECT_NE(t.find("   V  = 120   0.1053\r\n"), std::string::npos) << t;
+  // A variance of 0 (a negative sum in the cycle) adds nothing.
+  Table<float, 7> none{};
+  t = RefinementReport(*ort, 90, 90, 90, none, 0, ".");
+  EXPECT_NE(t.find("   V  = 120   0\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace torvel
