@@ -1,0 +1,546 @@
+#include "processing/arithmetic.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "display/plot_frame.h"
+#include "shell/numtext.h"
+
+namespace torvel {
+
+namespace {
+
+constexpr int kCardFormat = 7;
+constexpr int kPhilipsFormat = 5;
+constexpr int kSiemensFormat = 6;
+
+bool IsBuffer(int b) { return b >= 1 && b <= NBuffers; }
+int PointCount(int n) { return std::clamp(n, 0, MaxPoints); }
+
+std::string Rounded(double v, int decimals, std::string_view sep) {
+  return SingleText(static_cast<float>(RoundHalfEven(v, decimals)), sep);
+}
+
+bool AskWarning(Ui& ui, std::string_view text) {
+  return ui.message(text, "Warning", MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
+}
+
+// K as the system reads a number: the whole text, with the system's
+// separator (a "." is taken as well), blanks around it ignored.
+std::optional<double> ReadK(std::string_view text, std::string_view sep) {
+  std::string t(text);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+  std::size_t i = 0;
+  while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+  t.erase(0, i);
+  if (!sep.empty() && sep != ".")
+    for (std::size_t pos = t.find(sep); pos != std::string::npos; pos = t.find(sep, pos + 1))
+      t.replace(pos, sep.size(), ".");
+  if (!t.empty() && t.front() == '+') t.erase(0, 1);
+  if (t.empty()) return std::nullopt;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// Asks for K; empty (Cancel) or no number gives nothing.
+std::optional<double> AskK(Ui& ui, ArithOp op) {
+  const std::string answer = ui.inputBox(kGiveKPrompt, ArithCaption(op), "");
+  if (answer.empty()) return std::nullopt;
+  std::optional<double> k = ReadK(answer, ui.decimalSeparator());
+  if (!k) ui.message(kKNotNumberText, "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
+  return k;
+}
+
+void Track(ProfileStore& s, double v) {
+  if (v > s.OpYMax.v) s.OpYMax = Cell(v);
+  if (v < s.OpYMin.v) s.OpYMin = Cell(v);
+}
+
+ArithOutcome Refuse(Ui& ui, std::string_view text) {
+  ui.message(text, "Error", MsgButtons::Ok, MsgIcon::Exclamation);
+  return ArithOutcome::Abandoned;
+}
+
+}  // namespace
+
+std::string_view ArithCaption(ArithOp op) {
+  switch (op) {
+    case ArithOp::AddK: return "Y=Y+K";
+    case ArithOp::ProdK: return "Y=Y*K";
+    case ArithOp::LogY: return "Y = ln Y";
+    case ArithOp::ExpY: return "Y=EXP(Y)";
+    case ArithOp::SumX: return "X=X+K";
+  }
+  return "";
+}
+
+void ArithLoad(ProfileStore& s, ArithView& v) {
+  v = ArithView{};
+  v.frame2Enabled = false;
+  s.KeepTemp = False;
+  if (s.NSelected == 1) {
+    v.frame1Enabled = true;
+  } else if (s.NSelected == 2) {
+    v.frame1Enabled = false;
+    v.frame2Enabled = true;
+    v.optY1 = v.optY2 = false;
+  }
+}
+
+int ArithChooseY(ProfileStore& s, ArithView& v, int which) {
+  v.frame1Enabled = true;
+  v.optY1 = which == 1;
+  v.optY2 = which == 2;
+  int seen = 0;
+  for (int b = 1; b <= NBuffers; ++b) {
+    if (s.Buf[b].BufSelected != 1) continue;
+    if (++seen == which) {
+      s.CurBuf = static_cast<std::int16_t>(b);
+      break;
+    }
+  }
+  s.KeepTemp = True;
+  return s.CurBuf;
+}
+
+ArithOutcome ArithSingle(ProfileStore& s, Ui& ui, int b, ArithOp op) {
+  if (!IsBuffer(b) || PointCount(s.Buf[b].NPtsTemp) < 1) {
+    ui.message(kNoPointsText, "Message", MsgButtons::Ok, MsgIcon::Information);
+    return ArithOutcome::Abandoned;
+  }
+  ProfileBuffer& p = s.Buf[b];
+  const int n = PointCount(p.NPtsTemp);
+
+  double k = 0;
+  if (op == ArithOp::AddK || op == ArithOp::ProdK || op == ArithOp::SumX) {
+    const std::optional<double> given = AskK(ui, op);
+    if (!given) return ArithOutcome::KeptOpen;
+    k = *given;
+  }
+  s.OpYMax = Cell(-1000000);
+  s.OpYMin = Cell(1000000);
+
+  switch (op) {
+    case ArithOp::AddK:
+    case ArithOp::ProdK: {
+      bool negative = false;
+      for (int i = 1; i <= n; ++i) {
+        const double y = p.YTemp[i].v;
+        const double v = op == ArithOp::AddK ? y + k : k * y;
+        s.TmpY[i] = Cell(v);
+        Track(s, v);
+        if (v < 0) negative = true;
+      }
+      if (negative && !AskWarning(ui, kNegativeYText)) return ArithOutcome::Abandoned;
+      for (int i = 1; i <= n; ++i) p.YTemp[i] = s.TmpY[i];
+      if (s.OpYMax.v > p.YMaxTemp.v) p.YMaxTemp = s.OpYMax;
+      p.YMinTemp = s.OpYMin;
+      return ArithOutcome::Done;
+    }
+    case ArithOp::ExpY: {
+      bool asked = false, overflow = false;
+      for (int i = 1; i <= n; ++i) {
+        const double y = p.YTemp[i].v;
+        if (!asked && !(y > -10 && y < 10)) {
+          asked = true;
+          if (!AskWarning(ui, kExpDangerText)) return ArithOutcome::Abandoned;
+        }
+        const double v = std::exp(y);
+        if (!std::isfinite(v)) overflow = true;
+        s.TmpY[i] = Cell(v);
+        Track(s, v);
+      }
+      // Beyond the range of the numbers the profile can hold.
+      if (overflow) return Refuse(ui, kExpOverflowText);
+      for (int i = 1; i <= n; ++i) p.YTemp[i] = s.TmpY[i];
+      p.YMaxTemp = s.OpYMax;
+      p.YMinTemp = s.OpYMin;
+      return ArithOutcome::Done;
+    }
+    case ArithOp::LogY: {
+      for (int i = 1; i <= n; ++i) {
+        const double y = p.YTemp[i].v;
+        if (!(y > 0)) {
+          ui.message(kLnErrorText, "Error", MsgButtons::Ok, MsgIcon::Exclamation);
+          return ArithOutcome::Abandoned;
+        }
+        if (y < 0.001 && !AskWarning(ui, kLnUnderflowText)) return ArithOutcome::Abandoned;
+        const double v = std::log(y);
+        s.TmpY[i] = Cell(v);
+        Track(s, v);
+      }
+      // The new top comes from the old one, which must be above 0.
+      const double top = 1.2 * p.YMaxTemp.v;
+      if (!(top > 0)) return Refuse(ui, kLnWindowText);
+      for (int i = 1; i <= n; ++i) p.YTemp[i] = s.TmpY[i];
+      p.YMaxTemp = Cell(std::log(top));
+      p.YMinTemp = s.OpYMin;
+      return ArithOutcome::Done;
+    }
+    case ArithOp::SumX: {
+      s.OpXMax = Cell(-1000000);
+      int kept = 0;
+      for (int i = 1; i <= n; ++i) {
+        const double v = p.XTemp[i].v + k;
+        s.TmpX[i] = Cell(v);
+        if (v > s.OpXMax.v) s.OpXMax = Cell(v);
+        if (v >= 0) ++kept;
+      }
+      if (kept == n) {
+        for (int i = 1; i <= n; ++i) p.XTemp[i] = s.TmpX[i];
+        p.XMinTemp = s.TmpX[1];
+        p.XMaxTemp = s.OpXMax;
+        return ArithOutcome::Done;
+      }
+      // Nothing would be left of the profile.
+      if (kept == 0) return Refuse(ui, kAllXLostText);
+      if (!AskWarning(ui, kNegativeXText)) return ArithOutcome::Abandoned;
+      int m = 0;
+      for (int i = 1; i <= n; ++i) {
+        if (s.TmpX[i].v < 0) continue;
+        ++m;
+        p.XTemp[m] = s.TmpX[i];
+        p.YTemp[m] = p.YTemp[i];
+        if (m == 1) p.XMinTemp = s.TmpX[i];
+      }
+      p.XMaxTemp = s.OpXMax;
+      p.NPtsTemp = static_cast<std::int16_t>(m);
+      return ArithOutcome::Done;
+    }
+  }
+  return ArithOutcome::KeptOpen;
+}
+
+// ---- Sum and difference ----
+
+std::string_view TwoOpLegend(TwoOp op) {
+  return op == TwoOp::Sum ? "Y = Y1 + Y2,  no buffer yet" : "Y = Y1 - Y2,  no buffer yet";
+}
+
+std::string_view TwoOpTitle(TwoOp op) { return op == TwoOp::Sum ? "Y = Y1 + Y2" : "Y = Y1 - Y2"; }
+
+TwoProfileOutcome CombineTwoProfiles(ProfileStore& s, Ui& ui, TwoOp op) {
+  TwoProfileOutcome out;
+  const bool sum = op == TwoOp::Sum;
+  int y[3] = {0, 0, 0};
+  int found = 0;
+  for (int b = 1; b <= NBuffers && found < 2; ++b)
+    if (s.Buf[b].BufSelected == 1) y[++found] = b;
+  out.y1 = y[1];
+  out.y2 = y[2];
+  auto noPoints = [&] {
+    ui.message(kNoCommonPointsText, "Message", MsgButtons::Ok, MsgIcon::Information);
+    return out;
+  };
+  if (found < 2) return noPoints();
+  const ProfileBuffer& p1 = s.Buf[y[1]];
+  const ProfileBuffer& p2 = s.Buf[y[2]];
+  if (p1.FileFormat == kCardFormat || p2.FileFormat == kCardFormat) {
+    ui.message(sum ? "PDF files cannot be summed!" : "PDF files cannot be subtracted!", "Message",
+               MsgButtons::Ok, MsgIcon::None);
+    return out;
+  }
+  // The profiles as they are now: a shifted or shortened working profile
+  // enters with its own abscissae and count.
+  const int n1 = PointCount(p1.NPtsTemp), n2 = PointCount(p2.NPtsTemp);
+  if (n1 < 1 || n2 < 1) return noPoints();
+  auto X1 = [&](int i) { return p1.XTemp[i].f(); };
+  auto Y1 = [&](int i) { return p1.YTemp[i].f(); };
+  auto X2 = [&](int j) { return p2.XTemp[j].f(); };
+  auto Y2 = [&](int j) { return p2.YTemp[j].f(); };
+  const float sign = sum ? 1.0f : -1.0f;
+  const float xStart = std::max(X1(1), X2(1));
+  const float xEnd = std::min(X1(n1), X2(n2));
+  const float step1 = p1.XStep, step2 = p2.XStep;
+  const float stepTol = sum ? 0.00001f : 0.0001f;
+
+  std::vector<float> rx, ry;
+  rx.reserve(n1);
+  ry.reserve(n1);
+  auto put = [&](float x, float v) {
+    rx.push_back(x);
+    ry.push_back(v);
+  };
+
+  // Identical grids: each of the ends and the step within 0.001, and the
+  // same number of points.
+  const bool identical = std::fabs(X1(1) - X2(1)) <= 0.001f &&
+                         std::fabs(X1(n1) - X2(n2)) <= 0.001f &&
+                         std::fabs(step1 - step2) <= 0.001f && n1 == n2;
+  bool aligned = false;
+  if (!identical && step1 > 0 && step2 > 0 && std::fabs(step1 - step2) <= stepTol) {
+    // The lower start catches up with the other; once both have moved
+    // without meeting, the grids are not in register.
+    float x1 = X1(1), x2 = X2(1);
+    long c1 = 0, c2 = 0;
+    for (;;) {
+      if (std::fabs(x1 - x2) < 0.0001f) {
+        aligned = true;
+        break;
+      }
+      if ((c1 > 0 && c2 > 0) || c1 > n1 || c2 > n2) break;
+      if (x1 < x2) {
+        x1 += step1;
+        ++c1;
+      } else if (x2 < x1) {
+        x2 += step2;
+        ++c2;
+      } else {
+        aligned = true;
+        break;
+      }
+    }
+  }
+
+  if (identical) {
+    out.method = CombineMethod::PointByPoint;
+    for (int i = 1; i <= n1; ++i) put(X1(i), Y1(i) + sign * Y2(i));
+  } else if (aligned) {
+    // Abscissae in register pair when they agree within 0.0001.
+    out.method = CombineMethod::Aligned;
+    int i = 1, j = 1;
+    while (i <= n1 && j <= n2) {
+      const float a = X1(i), b = X2(j);
+      if (std::fabs(a - b) < 0.0001f) {
+        put(a, Y1(i) + sign * Y2(j));
+        ++i;
+        ++j;
+      } else if (a < b) {
+        ++i;
+      } else {
+        ++j;
+      }
+    }
+  } else {
+    out.method = CombineMethod::Interpolated;
+    for (int i = 1; i <= n1; ++i) {
+      const float x = X1(i);
+      for (int j = 1; j <= n2 - 1; ++j) {
+        const float xa = X2(j), xb = X2(j + 1);
+        if (!(xa <= x && x <= xb)) continue;
+        const float w = xb - xa;
+        // A zero-width interval holds the value of Y2 there.
+        const float y2 = w == 0 ? Y2(j) : Y2(j) + (x - xa) * (Y2(j + 1) - Y2(j)) / w;
+        put(x, Y1(i) + sign * y2);
+        break;
+      }
+    }
+  }
+  if (rx.empty()) {
+    out.method = CombineMethod::None;
+    return noPoints();
+  }
+
+  ArithResultData& r = s.ArithResult;
+  r.ResXStart = xStart;
+  r.ResXEnd = xEnd;
+  r.ResXStep = step1;
+  r.ResYMin = 100000;
+  r.ResYMax = -100000;
+  const int m = static_cast<int>(rx.size());
+  for (int i = 1; i <= m; ++i) {
+    r.ResX[i] = rx[i - 1];
+    r.ResY[i] = ry[i - 1];
+    if (ry[i - 1] < r.ResYMin) r.ResYMin = ry[i - 1];
+    if (ry[i - 1] > r.ResYMax) r.ResYMax = ry[i - 1];
+  }
+  if (!sum) {
+    const float top = p1.YMaxTemp.f();
+    if (r.ResYMax < 0.2f * top) r.ResYMax = top;
+  }
+  r.ResNPts = static_cast<float>(m);
+  out.ok = true;
+  return out;
+}
+
+ResultFigure DrawArithResult(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legend, TwoOp op,
+                             double xmin, double xmax) {
+  ResultFigure f;
+  const ArithResultData& r = s.ArithResult;
+  const double ymin = r.ResYMin, ymax = r.ResYMax;
+  DrawPlotFrame(s, ui, pic, xmin, xmax, ymin, ymax);
+  const double span = ymin < 0 ? ymax - ymin : ymax;
+  const int n = PointCount(static_cast<int>(RoundHalfEven(r.ResNPts)));
+  f.fig = s.Plot;
+  f.fig.PlotXMin = Cell(xmin);
+  f.fig.PlotXMax = Cell(xmax);
+  f.negY = IsBuffer(s.CurBuf) ? s.Buf[s.CurBuf].NegY : 0;
+  // A refused frame leaves scales that do not belong to this figure.
+  f.valid = xmax != xmin && span != 0 && std::isfinite(s.Plot.XScale.v) &&
+            std::isfinite(s.Plot.YScale.v) && s.Plot.XScale.v != 0 && s.Plot.YScale.v != 0;
+  if (f.valid) {
+    const PlotGeometry& g = s.Plot;
+    const double base = f.negY == 1 ? g.YZero.v : g.PlotBottom.v;
+    for (int i = 2; i <= n; ++i) {
+      const float xa = r.ResX[i - 1], xb = r.ResX[i];
+      if (xa < r.ResXStart || xa > r.ResXEnd || xb < r.ResXStart || xb > r.ResXEnd) continue;
+      const double ya = base + g.YScale.v * r.ResY[i - 1];
+      const double yb = base + g.YScale.v * r.ResY[i];
+      if (ya > g.PlotTop.v || yb > g.PlotTop.v) continue;
+      pic.line(g.PlotLeft.v + g.XScale.v * (xa - xmin), ya, g.PlotLeft.v + g.XScale.v * (xb - xmin),
+               yb);
+    }
+  }
+  const float step = n >= 2 ? r.ResX[2] - r.ResX[1] : 0.0f;
+  if (step <= 0.97f) {
+    pic.setCurrent(103, 10);
+    pic.setFont("symbol", 12);
+    pic.print("2q");
+    pic.setFont("MS Sans Serif", 8);
+  } else {
+    pic.setCurrent(101, 9);
+    pic.print("Channel");
+  }
+  pic.setCurrent(6, 94);
+  pic.print("Intensity");
+  pic.print("        (counts)");
+  legend.line(1, 3, 16, 3);
+  legend.setCurrent(18, 2);
+  legend.print(TwoOpLegend(op));
+  return f;
+}
+
+ResultReadout ResultMouseMove(const ProfileStore& s, const ResultFigure& f, int b,
+                              std::string_view sep, double X, double Y) {
+  ResultReadout out;
+  if (!f.valid) return out;
+  const PlotGeometry& g = f.fig;
+  X = std::clamp(X, g.PlotLeft.v, g.PlotRight.v);
+  Y = std::clamp(Y, g.PlotBottom.v, g.PlotTop.v);
+  const float x = static_cast<float>(g.PlotXMin.v + (X - g.PlotLeft.v) / g.XScale.v);
+  std::string xText = Rounded(x, 3, sep);
+  const double base = f.negY == 1 ? g.YZero.v : g.PlotBottom.v;
+  const double y = (Y - base) / g.YScale.v;
+  const ArithResultData& r = s.ArithResult;
+  const int n = PointCount(static_cast<int>(RoundHalfEven(r.ResNPts)));
+  const float step = n >= 2 ? r.ResX[2] - r.ResX[1] : 0.0f;
+  const bool channel = step > 0.98f;
+  const ProfileBuffer* p = IsBuffer(b) ? &s.Buf[b] : nullptr;
+  float t = 0;
+  if (channel && p && p->CalCoef[1] != 0) {
+    double sum = p->CalCoef[1];
+    for (int k = 2; k <= CalCoefs; ++k)
+      if (p->CalCoef[k] != 0) sum += p->CalCoef[k] * std::pow(static_cast<double>(x), k - 1);
+    t = static_cast<float>(sum);
+    xText = Rounded(t, 4, sep);
+  }
+  const float h = (channel ? t : x) / 2;
+  const float sn = static_cast<float>(std::sin(h * 0.017453292));
+  const float lambda = p ? p->Lambda : 0.0f;
+  const float d = sn == 0 ? 0.0f : lambda / (2 * sn);
+  out.Text1 = "X-pos = " + xText;
+  out.Text3 = Rounded(y, 2, sep);
+  out.Text2 = "d = " + Rounded(d, 4, sep);
+  return out;
+}
+
+void ClearArithResult(ArithResultData& r) {
+  if (r.ResNPts > MaxPoints) r.ResNPts = MaxPoints;
+  const int n = PointCount(static_cast<int>(RoundHalfEven(r.ResNPts)));
+  for (int i = 1; i <= n; ++i) r.ResY[i] = r.ResX[i] = 0;
+  r.ResXStart = 0;
+  r.ResXEnd = 1;
+  r.ResYMin = 0;
+  r.ResYMax = 1;
+  r.ResNPts = 0;
+  r.ResXStep = 0;
+}
+
+// ---- Store ----
+
+bool StoreResultInBuffer(ProfileStore& s, Ui& ui, std::string_view title) {
+  const int target = s.CurBuf, source = s.SourceBuf;
+  const ArithResultData& r = s.ArithResult;
+  const int n = PointCount(static_cast<int>(RoundHalfEven(r.ResNPts)));
+  if (!IsBuffer(target)) {
+    s.CurBuf = static_cast<std::int16_t>(source);
+    return false;
+  }
+  if (n < 1) {
+    ui.message(kNoResultText, "Message", MsgButtons::Ok, MsgIcon::Information);
+    s.CurBuf = static_cast<std::int16_t>(source);
+    return false;
+  }
+  ProfileBuffer& p = s.Buf[target];
+  if (!p.IsEmpty()) {
+    if (ui.message(kOccupiedText, "Message", MsgButtons::YesNo, MsgIcon::Information) !=
+        MsgAnswer::Yes) {
+      s.CurBuf = static_cast<std::int16_t>(source);
+      return false;
+    }
+  }
+  // What the target takes from the source, read before the target is reset
+  // (the source may be the target itself).
+  std::int16_t format = 0, uxdCount = 0;
+  Table<std::string, UdfHeaderLines> udf{};
+  Table<std::string, UxdHeaderLines> uxd{};
+  if (IsBuffer(source)) {
+    const ProfileBuffer& src = s.Buf[source];
+    format = src.FileFormat;
+    udf = src.UdfHeader;
+    uxd = src.UxdHeader;
+    uxdCount = src.UxdNHeader;
+  }
+  if (!p.IsEmpty()) {
+    p.YMinPerm = 0;
+    p.XMinPerm = 1;
+    p.YMaxPerm = 3;
+    p.XMaxPerm = 2;
+    p.XMinTemp = 1;
+    p.XMaxTemp = 2;
+    p.YMinTemp = 0;
+    p.YMaxTemp = 3;
+    p.XStart = 1.0f;
+    p.XEnd = 2.0f;
+    p.NPtsPerm = 0;
+    p.NPtsTemp = 0;
+    p.XStep = 0;
+    p.Lambda = 0;
+    p.Title = EmptyTitleText;
+    p.FileFormat = 0;
+    for (int i = 1; i <= MaxPoints; ++i) p.YPerm[i] = p.XPerm[i] = p.YTemp[i] = p.XTemp[i] = 0;
+    // The old profile's peak list and calibration do not belong to the
+    // result.
+    for (int k = 1; k <= CalCoefs; ++k) p.CalCoef[k] = 0;
+    for (int k = 1; k <= MaxPeaks; ++k) p.PeakPos[k] = p.PeakInt[k] = p.PeakChan[k] = p.PeakD[k] = "";
+    p.NPeaks = 0;
+    p.PeakListText.clear();
+  }
+  p.XMinPerm = Cell(r.ResXStart);
+  p.XMaxPerm = Cell(r.ResXEnd);
+  p.YMinPerm = Cell(r.ResYMin);
+  p.YMaxPerm = Cell(r.ResYMax);
+  p.Lambda = r.ResLambda;
+  p.NPtsPerm = p.NPtsTemp = static_cast<std::int16_t>(n);
+  p.XMinTemp = p.XMinPerm;
+  p.XMaxTemp = p.XMaxPerm;
+  p.XStart = p.XMinPerm.f();
+  p.XEnd = p.XMaxPerm.f();
+  p.YMinTemp = p.YMinPerm;
+  p.YMaxTemp = p.YMaxPerm;
+  p.XStep = r.ResXStep;
+  p.FileFormat = format;
+  for (int i = 1; i <= n; ++i) {
+    p.YPerm[i] = p.YTemp[i] = Cell(r.ResY[i]);
+    p.XPerm[i] = p.XTemp[i] = Cell(r.ResX[i]);
+  }
+  if (format == kPhilipsFormat)
+    for (int k = 1; k <= UdfHeaderLines; ++k) p.UdfHeader[k] = udf[k];
+  if (format == kSiemensFormat) {
+    p.UxdNHeader = uxdCount;
+    const int m = std::clamp<int>(uxdCount, 0, UxdHeaderLines);
+    for (int k = 1; k <= m; ++k) p.UxdHeader[k] = uxd[k];
+  }
+  // A stored result is never listed as empty, even when the title window
+  // is closed without its OK.
+  p.Title = FixedTitle(title);
+  s.TitleFromSelect = True;
+  return true;
+}
+
+}  // namespace torvel
