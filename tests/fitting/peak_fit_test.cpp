@@ -12,9 +12,9 @@
 #include "display/profile_drawing.h"
 #include "display/recording_canvas.h"
 #include "fitting/fit_parameters.h"
-#include "fitting/reference_model.h"
 #include "fitting/refined_list.h"
 #include "shell/numtext.h"
+#include "fitting/synthetic_profile.h"
 #include "support/scripted_ui.h"
 
 namespace torvel {
@@ -31,32 +31,7 @@ struct FitFixture : ::testing::Test {
   // Buffer 1: the synthetic profile of notes/fitting.md 3.3 (28..32 step
   // 0.01, 401 points, min 98, max 1357), wavelength 1.5406.
   void SetUp() override {
-    test::RefModel truth;
-    truth.peaks = {{29.40, 1200, 0.12, 0.18, 0.60, 0.40}, {30.10, 800, 0.15, 0.22, 0.30, 0.50}};
-    truth.cubic = {150, -12, 3, -0.4};
-    truth.origin = 28;
-    test::Lcg rng{20240517ull};
-    ProfileBuffer& p = store->Buf[1];
-    p.Title = FixedTitle("synthetic");
-    p.FileFormat = 2;
-    p.Lambda = 1.5406f;
-    p.XStep = 0.01f;
-    double lo = 1e9, hi = -1e9;
-    for (int i = 1; i <= 401; ++i) {
-      const double x = 28.0 + 0.01 * (i - 1);
-      const double yt = truth(x);
-      const float y = static_cast<float>(
-          std::max(0.0, std::floor(yt + std::sqrt(yt) * rng.gauss() + 0.5)));
-      p.XPerm[i] = p.XTemp[i] = Cell(static_cast<float>(x));
-      p.YPerm[i] = p.YTemp[i] = Cell(y);
-      lo = std::min<double>(lo, y);
-      hi = std::max<double>(hi, y);
-    }
-    p.NPtsPerm = p.NPtsTemp = 401;
-    p.XMinPerm = p.XMinTemp = Cell(28.0f);
-    p.XMaxPerm = p.XMaxTemp = Cell(32.0f);
-    p.YMinPerm = p.YMinTemp = Cell(static_cast<float>(lo));
-    p.YMaxPerm = p.YMaxTemp = Cell(static_cast<float>(hi));
+    test::FillSynthetic(store->Buf[1]);
     store->CurBuf = 1;
     store->FitMode = True;
     DrawProfile(*store, ui, pic, 1);

@@ -1,15 +1,64 @@
 #include "fitting/forms/peak_fit.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "display/forms/picture_box.h"
 #include "display/profile_drawing.h"
+#include "fitting/forms/fit_parameters.h"
+#include "fitting/forms/fit_results.h"
+#include "fitting/forms/refined_list.h"
+#include "shell/forms/choosers.h"
+#include "shell/forms/help_window.h"
 #include "shell/forms/main_menu.h"
 
 namespace torvel {
 
 namespace {
+
+// The figure with the line controls Line1..Line4 above its image.
+class FitPicture : public PictureBox {
+ public:
+  FitPicture(const PeakFitControls& c, QWidget* parent) : PictureBox(kFigureScale, parent), c_(c) {}
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    PictureBox::paintEvent(e);
+    QPainter p(this);
+    const FitOverlay* lines[] = {&c_.Line1, &c_.Line2, &c_.Line3, &c_.Line4};
+    const QColor colors[] = {Qt::black, Qt::black, Qt::black, Qt::blue};
+    for (int i = 0; i < 4; ++i) {
+      if (!lines[i]->visible) continue;
+      p.setPen(colors[i]);
+      p.drawLine(toPixel(lines[i]->x1, lines[i]->y1), toPixel(lines[i]->x2, lines[i]->y2));
+    }
+  }
+
+ private:
+  const PeakFitControls& c_;
+};
+
+// Picture2 with its progress line Line5 from (1, 5) to (Line5X2, 5) twips.
+class ProgressBox : public QWidget {
+ public:
+  ProgressBox(const PeakFitControls& c, QWidget* parent) : QWidget(parent), c_(c) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setPen(QPen(Qt::blue, 3));
+    p.drawLine(QPointF(1 / 15.0, height() / 2.0), QPointF(c_.Line5X2 / 15.0, height() / 2.0));
+  }
+
+ private:
+  const PeakFitControls& c_;
+};
 
 QLineEdit* MakeBox(QWidget* parent, const char* name, int x, int y, int w) {
   auto* t = new QLineEdit(parent);
@@ -18,57 +67,321 @@ QLineEdit* MakeBox(QWidget* parent, const char* name, int x, int y, int w) {
   return t;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int y,
-                        const char* tip) {
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,
+                        int w, const char* tip = nullptr) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
-  b->setGeometry(486, y, 118, 26);
-  b->setToolTip(tip);
+  b->setGeometry(x, y, w, 24);
+  if (tip) b->setToolTip(tip);
   return b;
+}
+
+QPushButton* MakeHelp(QWidget* parent, const char* name, int x, int y) {
+  return MakeButton(parent, name, "?", x, y, 22);
+}
+
+QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, int y, int h) {
+  auto* f = new QGroupBox(caption, parent);
+  f->setObjectName(name);
+  f->setGeometry(486, y, 285, h);
+  return f;
+}
+
+QRadioButton* MakeOption(QWidget* parent, const char* name, const char* caption, int y,
+                         const char* color) {
+  auto* o = new QRadioButton(caption, parent);
+  o->setObjectName(name);
+  o->setGeometry(392, y, 66, 20);
+  o->setStyleSheet(color);
+  o->setAutoExclusive(false);
+  o->hide();
+  return o;
 }
 
 }  // namespace
 
-Form19::Form19(App& a) : Form(a) {
+Form19::Form19(App& a) : Form(a), pf_(std::make_unique<PeakFit>(a.store, a.ui)) {
   setWindowTitle("Peak fit");
   setFixedSize(779, 568);
+  const PeakFitControls& c = pf_->c;
   Text1 = MakeBox(this, "Text1", 8, 8, 300);
   Text2 = MakeBox(this, "Text2", 314, 8, 70);
   Text6 = MakeBox(this, "Text6", 390, 8, 105);
   Text7 = MakeBox(this, "Text7", 501, 8, 105);
+  Text8 = MakeBox(this, "Text8", 612, 8, 100);
   Text5 = MakeBox(this, "Text5", 8, 34, 460);
   Text9 = MakeBox(this, "Text9", 474, 34, 132);
-  Picture1 = new PictureBox(kFigureScale, this);
+  Picture1 = new FitPicture(c, this);
   Picture1->setObjectName("Picture1");
   Picture1->move(8, 62);
-  Command15 = MakeButton(this, "Command15", "Quit", 62 + 361 - 58, "Quit peak fitting mode");
-  cmdMain = MakeButton(this, "cmdMain", "Main Menu", 62 + 361 - 26, "Return to main menu");
-  connect(cmdMain, &QPushButton::clicked, this, &Form19::cmdMain_Click);
+  optOK = MakeOption(Picture1, "optOK", "OK", 8, "background-color: #00c000;");
+  optNO = MakeOption(Picture1, "optNO", "Cancel", 32, "background-color: #ff0000;");
+
+  // The read-out below the figure.
+  auto* lx = new QLabel("X", this);
+  lx->setGeometry(150, 428, 80, 16);
+  auto* lt = new QLabel("2-theta  (deg)", this);
+  lt->setGeometry(236, 428, 100, 16);
+  auto* ld = new QLabel("d  (angstrom)", this);
+  ld->setGeometry(342, 428, 100, 16);
+  Text3 = MakeBox(this, "Text3", 8, 446, 136);
+  Text4 = MakeBox(this, "Text4", 8, 472, 136);
+  Text10 = MakeBox(this, "Text10", 150, 446, 80);
+  Text14 = MakeBox(this, "Text14", 236, 446, 100);
+  Text15 = MakeBox(this, "Text15", 342, 446, 100);
+  Text16 = MakeBox(this, "Text16", 150, 472, 160);
+  Text17 = MakeBox(this, "Text17", 316, 472, 160);
+  for (QLineEdit* t : {Text3, Text4, Text10, Text14, Text15, Text16, Text17}) t->setReadOnly(true);
+  Picture2 = new ProgressBox(c, this);
+  Picture2->setObjectName("Picture2");
+  Picture2->setGeometry(8, 500, 140, 12);
+
+  cmdSelectRange = MakeButton(this, "cmdSelectRange", "Select range", 486, 62, 150,
+                              "Select range of peaks to be fitted");
+  Command1 = MakeHelp(this, "Command1", 642, 62);
+
+  Frame1 = MakeFrame(this, "Frame1", "Define Background", 94, 92);
+  cmdDefBkg = MakeButton(Frame1, "cmdDefBkg", "Draw bkg", 8, 22, 110, "Draw background with mouse");
+  Command9 = MakeHelp(Frame1, "Command9", 122, 22);
+  Command2 = MakeButton(Frame1, "Command2", "Load bkg", 8, 52, 110,
+                        "Load a previously defined background");
+  Command8 = MakeHelp(Frame1, "Command8", 122, 52);
+  Command5 = MakeButton(Frame1, "Command5", "Quit", 160, 22, 80, "Quit background definition mode");
+  Command12 = MakeHelp(Frame1, "Command12", 250, 22);
+
+  Frame3 = MakeFrame(this, "Frame3", "Define Peaks to fit", 192, 118);
+  cmdSelPeaks = MakeButton(Frame3, "cmdSelPeaks", "Select peaks", 8, 22, 110,
+                           "Select, with mouse, peaks to be fitted");
+  Command4 = MakeHelp(Frame3, "Command4", 122, 22);
+  cmdLoadPeaks = MakeButton(Frame3, "cmdLoadPeaks", "Load peaks", 8, 52, 110,
+                            "Load previously defined peaks");
+  Command3 = MakeHelp(Frame3, "Command3", 122, 52);
+  Command10 = MakeButton(Frame3, "Command10", "Quit", 160, 22, 80, "Quit peak definition mode");
+  Command11 = MakeHelp(Frame3, "Command11", 250, 22);
+  Text18 = MakeBox(Frame3, "Text18", 8, 84, 160);
+  Text18->setReadOnly(true);
+
+  Frame4 = MakeFrame(this, "Frame4", "Fit", 316, 118);
+  cmdShowParam = MakeButton(Frame4, "cmdShowParam", "Parameters", 8, 22, 110,
+                            "Show-Edit-Print Parameters");
+  Command7 = MakeHelp(Frame4, "Command7", 122, 22);
+  cmdStartFit = MakeButton(Frame4, "cmdStartFit", "Start fit", 8, 52, 110,
+                           "Start peak fitting procedure");
+  Command13 = MakeHelp(Frame4, "Command13", 122, 52);
+  cmdSave = MakeButton(Frame4, "cmdSave", "Save", 8, 82, 110, "Save refined peaks");
+  Command16 = MakeHelp(Frame4, "Command16", 122, 82);
+  Command15 = MakeButton(Frame4, "Command15", "Quit", 160, 22, 80, "Quit peak fitting mode");
+  Command14 = MakeHelp(Frame4, "Command14", 250, 22);
+
+  cmdMain = MakeButton(this, "cmdMain", "Main Menu", 486, 530, 150, "Return to main menu");
+  Command6 = MakeHelp(this, "Command6", 642, 530);
+
+  connect(cmdSelectRange, &QPushButton::clicked, this, &Form19::cmdSelectRange_Click);
+  connect(Picture1, &PictureBox::MouseDown, this, &Form19::Picture1_MouseDown);
+  connect(Picture1, &PictureBox::MouseMove, this, &Form19::Picture1_MouseMove);
+  connect(Picture1, &PictureBox::MouseUp, this, &Form19::Picture1_MouseUp);
+  connect(optOK, &QRadioButton::clicked, this, &Form19::optOK_Click);
+  connect(optNO, &QRadioButton::clicked, this, &Form19::optNO_Click);
+  connect(cmdDefBkg, &QPushButton::clicked, this, &Form19::cmdDefBkg_Click);
+  connect(Command2, &QPushButton::clicked, this, &Form19::Command2_Click);
+  connect(Command5, &QPushButton::clicked, this, &Form19::Command5_Click);
+  connect(cmdSelPeaks, &QPushButton::clicked, this, &Form19::cmdSelPeaks_Click);
+  connect(cmdLoadPeaks, &QPushButton::clicked, this, &Form19::cmdLoadPeaks_Click);
+  connect(Command10, &QPushButton::clicked, this, &Form19::Command10_Click);
+  connect(cmdShowParam, &QPushButton::clicked, this, &Form19::cmdShowParam_Click);
+  connect(cmdStartFit, &QPushButton::clicked, this, &Form19::cmdStartFit_Click);
+  connect(cmdSave, &QPushButton::clicked, this, &Form19::cmdSave_Click);
   connect(Command15, &QPushButton::clicked, this, &Form19::Command15_Click);
+  connect(cmdMain, &QPushButton::clicked, this, &Form19::cmdMain_Click);
+  connect(Command1, &QPushButton::clicked, this, &Form19::Command1_Click);
+  connect(Command6, &QPushButton::clicked, this, &Form19::Command6_Click);
+  connect(Command12, &QPushButton::clicked, this, &Form19::Command12_Click);
+  connect(Command9, &QPushButton::clicked, this, &Form19::Command9_Click);
+  connect(Command8, &QPushButton::clicked, this, &Form19::Command8_Click);
+  connect(Command11, &QPushButton::clicked, this, &Form19::Command11_Click);
+  connect(Command4, &QPushButton::clicked, this, &Form19::Command4_Click);
+  connect(Command3, &QPushButton::clicked, this, &Form19::Command3_Click);
+  connect(Command14, &QPushButton::clicked, this, &Form19::Command14_Click);
+  connect(Command7, &QPushButton::clicked, this, &Form19::Command7_Click);
+  connect(Command13, &QPushButton::clicked, this, &Form19::Command13_Click);
+  connect(Command16, &QPushButton::clicked, this, &Form19::Command16_Click);
 }
 
-void Form19::Form_Load() { b_ = store().CurBuf; }
+Form19::~Form19() = default;
+
+void Form19::Form_Load() {
+  pf_->LoadReset(store().CurBuf);
+  Sync();
+}
+
+void Form19::CloseSatellites() {
+  app.windows.close<Form20>();
+  app.windows.close<Form22>();
+}
 
 int Form19::DrawFigure(int b) {
-  b_ = b;
+  if (b < 1 || b > NBuffers) return 1;
+  ProfileBuffer& p = store().Buf[b];
+  if (!(p.XMaxTemp.v - p.XMinTemp.v >= 0.00001)) return 1;
+  // A new buffer or a second Fit: the window starts afresh.
+  CloseSatellites();
+  pf_->LoadReset(b);
+  Picture1->cls();
+  store().CurBuf = static_cast<std::int16_t>(b);
   ProfileDrawing d = DrawProfile(store(), ui(), Picture1->canvas(), b);
   if (d.failed) return 1;
-  Text6->setText(QString::fromStdString(d.Text6));
-  Text7->setText(QString::fromStdString(d.Text7));
+  pf_->c.Text6 = d.Text6;
+  pf_->c.Text7 = d.Text7;
   Text9->setText(QString::fromStdString(d.Text9));
   Text1->setText(QString::fromStdString(d.Text1));
   Text2->setText(QString::fromStdString(d.Text2));
   Text5->setText(QString::fromStdString(d.Text5));
+  Sync();
   show();
   return 0;
 }
 
+void Form19::Sync() {
+  const PeakFitControls& c = pf_->c;
+  auto text = [](QLineEdit* box, const std::string& s) {
+    const QString q = QString::fromStdString(s);
+    if (box->text() != q) box->setText(q);
+  };
+  text(Text3, c.Text3);
+  text(Text4, c.Text4);
+  text(Text6, c.Text6);
+  text(Text7, c.Text7);
+  text(Text8, c.Text8);
+  text(Text10, c.Text10);
+  text(Text14, c.Text14);
+  text(Text15, c.Text15);
+  text(Text16, c.Text16);
+  text(Text17, c.Text17);
+  text(Text18, c.Text18);
+  optOK->setChecked(false);
+  optNO->setChecked(false);
+  optOK->setVisible(c.optVisible);
+  optNO->setVisible(c.optVisible);
+  Frame1->setVisible(c.Frame1);
+  Frame3->setVisible(c.Frame3);
+  Frame4->setVisible(c.Frame4);
+  cmdSelectRange->setEnabled(c.cmdSelectRange);
+  cmdShowParam->setEnabled(c.cmdShowParam);
+  cmdStartFit->setEnabled(c.cmdStartFit);
+  cmdSave->setEnabled(c.cmdSave);
+  cmdSelPeaks->setEnabled(c.cmdSelPeaks);
+  cmdLoadPeaks->setEnabled(c.cmdLoadPeaks);
+  Picture2->setVisible(c.Picture2);
+  switch (c.cursor) {
+    case FitCursor::Default: Picture1->unsetCursor(); break;
+    case FitCursor::SizeWE: Picture1->setCursor(Qt::SizeHorCursor); break;
+    case FitCursor::Cross: Picture1->setCursor(Qt::CrossCursor); break;
+  }
+  Picture1->update();
+}
+
+void Form19::cmdSelectRange_Click() {
+  pf_->SelectRange();
+  Sync();
+}
+
+void Form19::Picture1_MouseDown(int button, int shift, double x, double y) {
+  pf_->MouseDown(button, x, y, Picture1->canvas());
+  Sync();
+}
+
+void Form19::Picture1_MouseMove(int button, int shift, double x, double y) {
+  pf_->MouseMove(button, x, y);
+  Sync();
+}
+
+void Form19::optOK_Click() {
+  pf_->OK(Picture1->canvas());
+  Sync();
+}
+
+void Form19::optNO_Click() {
+  pf_->Cancel();
+  Sync();
+}
+
+void Form19::cmdDefBkg_Click() {
+  pf_->DrawBkg();
+  Sync();
+}
+
+void Form19::Command2_Click() {
+  if (!pf_->LoadBkgClick()) return;
+  Sync();
+  QPointer<Form19> self(this);
+  OpenBkgSourceChooser(
+      app, [self](int n) { if (self) self->BkgLoaded(n); },
+      [self] { if (self) self->pf_->LoadBkgAbandoned(); });
+}
+
+void Form19::BkgLoaded(int n) {
+  pf_->LoadBkgLoaded(n, Picture1->canvas());
+  Sync();
+}
+
+void Form19::Command5_Click() {
+  pf_->QuitBkg();
+  Sync();
+}
+
+void Form19::cmdSelPeaks_Click() {
+  pf_->SelectPeaks();
+  Sync();
+}
+
+void Form19::cmdLoadPeaks_Click() {
+  pf_->LoadPeaks(Picture1->canvas());
+  Sync();
+}
+
+void Form19::Command10_Click() {
+  pf_->QuitPeaks();
+  Sync();
+}
+
+void Form19::cmdShowParam_Click() { app.windows.open<Form20>(); }
+
+void Form19::cmdStartFit_Click() {
+  const StartFitOutcome r = pf_->StartFit(Picture1->canvas(), [this] {
+    Picture2->setVisible(pf_->c.Picture2);
+    Picture2->repaint();
+  });
+  Sync();
+  if (r == StartFitOutcome::Cycled) app.windows.open<Form22>().ShowResults(pf_->cyc);
+}
+
+void Form19::cmdSave_Click() { app.windows.open<Form23>(); }
+
+void Form19::Command15_Click() {
+  pf_->FitReset();
+  Sync();
+}
+
 void Form19::cmdMain_Click() {
-  store().FitMode = False;
+  pf_->FitReset();
+  Picture1->cls();
+  CloseSatellites();
   app.windows.close<Form19>();
+  store().FitMode = False;
   app.windows.open<Form1>();
 }
 
-void Form19::Command15_Click() { store().FitMode = False; }
+void Form19::Command1_Click() { ShowHelp(app, 31); }
+void Form19::Command6_Click() { ShowHelp(app, 54); }
+void Form19::Command12_Click() { ShowHelp(app, 32); }
+void Form19::Command9_Click() { ShowHelp(app, 47); }
+void Form19::Command8_Click() { ShowHelp(app, 46); }
+void Form19::Command11_Click() { ShowHelp(app, 34); }
+void Form19::Command4_Click() { ShowHelp(app, 35); }
+void Form19::Command3_Click() { ShowHelp(app, 33); }
+void Form19::Command14_Click() { ShowHelp(app, 48); }
+void Form19::Command7_Click() { ShowHelp(app, 49); }
+void Form19::Command13_Click() { ShowHelp(app, 50); }
+void Form19::Command16_Click() { ShowHelp(app, 51); }
 
 }  // namespace torvel
