@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QRadioButton>
 
+#include "crystal/forms/calibration.h"
+#include "crystal/forms/cell_refinement.h"
 #include "shell/forms/placeholders.h"
 
 namespace torvel {

@@ -14,6 +14,7 @@
 #include "formats/forms/preview_window.h"
 #include "shell/forms/choosers.h"
 #include "shell/forms/pickers.h"
+#include "crystal/forms/calibration.h"
 #include "shell/forms/placeholders.h"
 #include "shell/forms/system_config.h"
 #include "shell/help_texts.h"

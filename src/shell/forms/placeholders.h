@@ -28,8 +28,6 @@ class PlaceholderForm : public Form {
     explicit Name(App& app) : PlaceholderForm(app, Caption, ShowsOnLoad) {}      \
   };
 
-TORVEL_PLACEHOLDER(Form24, "Calibration", true)
-TORVEL_PLACEHOLDER(Form26, "Cell refinement", true)
 
 #undef TORVEL_PLACEHOLDER
 

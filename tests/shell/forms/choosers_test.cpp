@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "crystal/forms/calibration.h"
+#include "crystal/forms/cell_refinement.h"
 #include "shell/forms/app.h"
 #include "shell/forms/main_menu.h"
 #include "shell/forms/placeholders.h"
@@ -139,6 +141,7 @@ TEST_F(Choosers, EraseThroughTheMainMenu) {
 
 TEST_F(Choosers, CalibrationWithAllBuffersEmptyOpensTheCalibrationWindowAtOnce) {
   store->CurBuf = 4;
+  store->Buf[1].NPeaks = 1;  // a peak list: the window shows itself
   menu->cmdCalib->click();
   flush();
   EXPECT_FALSE(app->windows.isLoaded<Form16>());
@@ -151,6 +154,7 @@ TEST_F(Choosers, CalibrationWithAllBuffersEmptyOpensTheCalibrationWindowAtOnce) 
 
 TEST_F(Choosers, CalibrationChoiceLoadsTheCalibrationWindowAndStoresNothing) {
   Fill(2, "cps channels", 4, 4);
+  store->Buf[2].NPeaks = 1;  // a peak list: the window shows itself
   store->SourceBuf = 5;
   for (int i = 1; i <= 4; ++i) store->Bkg[i] = 9.0f;
   store->BkgOwner = 5;  // a background result that must not be stored here
@@ -231,6 +235,10 @@ TEST_F(Choosers, BackgroundStoreWithAllTitlesEmptyStaysOpenOnBufferA) {
 TEST_F(Choosers, CellRefinementChoiceSetsXUnitsAndLoadsTheCellWindow) {
   Fill(4, "cps channels", 6, 4);
   store->Buf[4].XUnits = 0;
+  // A peak list, so that the Cell refinement window asks nothing.
+  store->Buf[4].NPeaks = store->Buf[1].NPeaks = 1;
+  store->Buf[4].PeakChan[1] = store->Buf[1].PeakPos[1] = "1000";
+  store->Buf[4].PeakInt[1] = store->Buf[1].PeakInt[1] = "10";
   menu->cmdRefineCell->click();
   ASSERT_NE(shown<Form27>(), nullptr);
   shown<Form27>()->opt[4]->click();

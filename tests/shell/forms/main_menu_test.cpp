@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "crystal/forms/calibration.h"
 #include "shell/forms/app.h"
 #include "shell/forms/help_window.h"
 #include "shell/forms/main_menu.h"
