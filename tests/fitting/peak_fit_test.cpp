@@ -454,5 +454,24 @@ TEST_F(FitFixture, ConfirmedParametersEndARunningFit) {
   EXPECT_NE(pf->cyc.ChiSqStartText, SingleText(chiBefore));
 }
 
+TEST_F(FitFixture, AFitThatGoesOutOfRangeStopsWithItsOwnMessage) {
+  AcceptRange(27, 33);
+  DrawLine(28, 148, 32, 124);
+  pf->fit.NFitPeaks = 1;
+  const float peak[] = {29.4f, std::nanf(""), 0.15f, 0.15f, 0.5f, 0.5f};
+  for (int w = 1; w <= 6; ++w) pf->fit.FitParam[w] = peak[w - 1];
+  ParamTable t = LoadParamTable(pf->fit, ".");
+  ApplyParamTable(t, pf->fit, ".");
+  pf->fit.FitParam[2] = std::nanf("");  // the box text "nan" reads as 0
+  pf->ParametersConfirmed();
+  ui.clear();
+  EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Cycled);
+  ASSERT_EQ(ui.messageTexts().size(), 1u);
+  EXPECT_EQ(ui.messageTexts()[0], kNonFiniteMessage);
+  EXPECT_EQ(pf->fit.FitRunning, False);  // the next click starts afresh
+  EXPECT_FALSE(ui.isBusy());
+  EXPECT_TRUE(pf->cyc.CycleChiSqText[1].empty());
+}
+
 }  // namespace
 }  // namespace torvel
