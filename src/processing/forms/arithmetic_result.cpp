@@ -1,0 +1,98 @@
+#include "processing/forms/arithmetic_result.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "display/forms/multiprofile.h"
+#include "display/forms/picture_box.h"
+#include "display/plot_frame.h"
+#include "processing/forms/result_store.h"
+
+namespace torvel {
+
+namespace {
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,
+                        int w, int h) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+  b->setObjectName(name);
+  b->setGeometry(x, y, w, h);
+  return b;
+}
+
+QLineEdit* MakeBox(QWidget* parent, const char* name, const char* text, int x, int y, int w) {
+  auto* t = new QLineEdit(QString::fromUtf8(text), parent);
+  t->setObjectName(name);
+  t->setGeometry(x, y, w, 22);
+  return t;
+}
+
+}  // namespace
+
+Form30::Form30(App& a) : Form(a) {
+  setWindowTitle("Form30");
+  setFixedSize(640, 470);
+  Picture1 = new PictureBox(kTallFigureScale, this);
+  Picture1->setObjectName("Picture1");
+  Picture1->move(8, 8);
+  Picture2 = new PictureBox(kLegendScale, this);
+  Picture2->setObjectName("Picture2");
+  Picture2->setFixedHeight(40);
+  Picture2->move(8, 390);
+  const int bx = 486;
+  Text1 = MakeBox(this, "Text1", "Text1", bx, 8, 146);
+  Text2 = MakeBox(this, "Text2", "Text2", bx, 36, 146);
+  Text3 = MakeBox(this, "Text3", " Text3", bx, 64, 146);
+  cmdSave = MakeButton(this, "cmdSave", "Save", bx, 110, 118, 26);
+  cmdCancel = MakeButton(this, "cmdCancel", "Return", bx, 144, 118, 26);
+  connect(cmdSave, &QPushButton::clicked, this, &Form30::cmdSave_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &Form30::cmdCancel_Click);
+  connect(Picture1, &PictureBox::MouseMove, this, &Form30::Picture1_MouseMove);
+}
+
+Form30& Form30::ShowResult(App& app, TwoOp op, int y1, double xmin, double xmax) {
+  ArithResultFields& fields = app.formState<ArithResultFields>();
+  fields.op = op;
+  fields.b = y1;
+  Form30& f = app.windows.open<Form30>();
+  app.store.CurBuf = static_cast<std::int16_t>(y1);
+  f.Picture1->cls();
+  f.Picture2->cls();
+  f.fig_ = DrawArithResult(app.store, app.ui, f.Picture1->canvas(), f.Picture2->canvas(), op,
+                           xmin, xmax);
+  f.Picture1->update();
+  f.Picture2->update();
+  return f;
+}
+
+void Form30::cmdCancel_Click() {
+  ProfileStore& s = store();
+  App& a = app;
+  a.windows.close<Form30>();
+  ClearArithResult(s.ArithResult);
+  if (Form2* f2 = a.windows.find<Form2>()) {
+    // Its commands come back and the scales are the Multiprofile figure's
+    // again.
+    a.windows.open<Form2>();
+    f2->ZoomUndone();
+  } else {
+    SetPlotScale(s, s.Plot.PlotXMin, s.Plot.PlotXMax, s.Plot.PlotYMin, s.Plot.PlotYMax);
+  }
+}
+
+void Form30::cmdSave_Click() {
+  store().SourceBuf = static_cast<std::int16_t>(app.formState<ArithResultFields>().b);
+  app.windows.close<Form29>();
+  app.windows.open<Form29>();
+}
+
+void Form30::Picture1_MouseMove(int, int, double x, double y) {
+  const ResultReadout r = ResultMouseMove(store(), fig_, app.formState<ArithResultFields>().b,
+                                          ui().decimalSeparator(), x, y);
+  if (r.Text1.empty()) return;
+  Text1->setText(QString::fromStdString(r.Text1));
+  Text2->setText(QString::fromStdString(r.Text2));
+  Text3->setText(QString::fromStdString(r.Text3));
+}
+
+}  // namespace torvel
