@@ -301,7 +301,10 @@ void PickSample(CalibrationState& st, const ProfileStore& s, Ui& ui, Canvas& pic
 }
 
 bool AcceptCouple(CalibrationState& st, ProfileStore& s, Ui& ui, Canvas& pic1, Canvas& pic2) {
-  if (!st.view.acceptEnabled || st.PickedStd < 1 || st.PickedSample < 1) return false;
+  // Only from the coupling frame, after a completed pair.
+  if (!st.view.frame1Visible || !st.view.acceptEnabled || st.PickedStd < 1 ||
+      st.PickedSample < 1)
+    return false;
   if (st.NCouples >= MaxCouples) {
     ui.message("No more than 100 couples can be accepted.", "Warning", MsgButtons::Ok,
                MsgIcon::Exclamation);

@@ -294,6 +294,16 @@ TEST_F(CalFixture, PickingRules) {
 TEST_F(CalFixture, CouplesLimitAndTooFewCouples) {
   Open();
   StartCoupling(st);
+  st.NCouples = 100;
+  PickSample(st, *s, ui, pic2, X2(1020.81f));
+  PickStandard(st, pic1, X1(28.44f));
+  ASSERT_TRUE(st.view.acceptEnabled);
+  EXPECT_FALSE(AcceptCouple(st, *s, ui, pic1, pic2));
+  EXPECT_EQ(st.NCouples, 100);
+  ASSERT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_EQ(ui.lastMessage()->title, "Warning");
+  ui.clear();
+
   QuitCoupling(st);
   st.NCouples = 3;
   EXPECT_FALSE(FitCalibration(st, *s, ui));
@@ -301,15 +311,14 @@ TEST_F(CalFixture, CouplesLimitAndTooFewCouples) {
   EXPECT_EQ(ui.lastMessage()->title, "Warning");
   EXPECT_FALSE(st.view.text10Visible);
   EXPECT_FALSE(st.view.command4Visible);
-  ui.clear();
-  st.NCouples = 100;
-  st.CouplingMode = true;
+  EXPECT_TRUE(st.view.command3Enabled);
+
+  // After Quit a completed pair cannot be accepted.
+  st.NCouples = 5;
   PickSample(st, *s, ui, pic2, X2(1020.81f));
   PickStandard(st, pic1, X1(28.44f));
-  ASSERT_TRUE(st.view.acceptEnabled);
   EXPECT_FALSE(AcceptCouple(st, *s, ui, pic1, pic2));
-  EXPECT_EQ(st.NCouples, 100);
-  EXPECT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_EQ(st.NCouples, 5);
 }
 
 // No wavelength: the frame opens and the standards wait for it; a text
