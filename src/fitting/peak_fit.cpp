@@ -166,8 +166,9 @@ void PeakFit::MouseDown(int button, double X, double Y, Canvas& pic) {
     }
     return;
   }
-  // Range clicks count only until the range is accepted.
-  if (f.RangeMode && !rangeAccepted) {
+  // Range clicks count only while "Select range" has armed the selection
+  // and until the range is accepted.
+  if (f.RangeMode && !rangeAccepted && f.ClickCount >= 1) {
     ++f.ClickCount;
     if (f.ClickCount == 2) {
       X = std::max(X, g.PlotLeft.v);
