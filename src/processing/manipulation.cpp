@@ -57,7 +57,8 @@ void Frame(ProfileStore& s, Ui& ui, ManipState& st, Canvas& pic, double xmin, do
   DrawPlotFrame(s, ui, pic, xmin, xmax, ymin, ymax);
   st.fig = s.Plot;
   st.figNegY = s.Buf[st.b].NegY;
-  st.figValid = true;
+  // A refused frame leaves no scale that turns the mouse into data.
+  st.figValid = xmax != xmin && st.fig.XScale.v != 0 && st.fig.YScale.v != 0;
 }
 
 double Base(const ManipState& st) {
@@ -166,7 +167,7 @@ int ManipDrawFigure(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Can
     if (!d.failed) {
       st.fig = s.Plot;
       st.figNegY = s.Buf[b].NegY;
-      st.figValid = true;
+      st.figValid = st.fig.XScale.v != 0 && st.fig.YScale.v != 0;
     }
   }
   RefreshDftButtons(s, st, f);
@@ -205,7 +206,7 @@ void ManipMouseDown(ProfileStore& s, ManipState& st, ManipFields& f, double x, d
 }
 
 void ManipMouseMove(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, double x, double y) {
-  if (!st.figValid || !IsBuf(st.b)) return;
+  if (!st.figValid || !IsBuf(st.b) || st.fig.XScale.v == 0 || st.fig.YScale.v == 0) return;
   const PlotGeometry& g = st.fig;
   if (x > g.PlotRight.v) x = g.PlotRight.v;
   if (y > g.PlotTop.v) y = g.PlotTop.v;
@@ -226,6 +227,7 @@ void ManipMouseMove(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, dou
 void ManipMouseUp(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, double x, double y) {
   f.ZoomDragging = false;
   if (!f.ZoomActive || !st.figValid || !IsBuf(st.b)) return;
+  if (st.fig.XScale.v == 0 || st.fig.YScale.v == 0) return;
   ProfileBuffer& p = Buf(s, st);
   const PlotGeometry& g = st.fig;
   st.view.pointer = Pointer::Arrow;

@@ -145,6 +145,25 @@ TEST_F(ManipTest, ReleaseWithoutWidthOffersNoOk) {
   EXPECT_FALSE(st.view.optVisible);
 }
 
+TEST_F(ManipTest, ZoomWithoutABackgroundDrawsItOnTheZeroLevel) {
+  ui.inputs = {""};
+  ManipBackground(*s, ui, st, f, pic);  // background mode, nothing estimated
+  ManipZoom(*s, ui, st, f, pic);
+  ManipMouseDown(*s, st, f, 20, 80);
+  ManipMouseUp(*s, ui, st, f, 115, 80);
+  ASSERT_TRUE(st.view.optVisible);
+  pic.clearOps();
+  ManipZoomOk(*s, ui, st, f, pic);
+  int red = 0;
+  for (const CanvasOp& op : pic.lines())
+    if (op.color == kRed) {
+      ++red;
+      EXPECT_DOUBLE_EQ(op.y1, 15);
+      EXPECT_DOUBLE_EQ(op.y2, 15);
+    }
+  EXPECT_EQ(red, 100);
+}
+
 TEST_F(ManipTest, RescaleSubtractResumeQuit) {
   Background();
   const float b30 = s->Bkg[30];
