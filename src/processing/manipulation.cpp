@@ -356,8 +356,8 @@ void ManipZoom(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas& 
   v.pointer = Pointer::Arrow;
   f.ZoomActive = false;
   v.zoomCaption = "Zoom";
-  FullFigure(s, ui, st, f, pic, true);
-  // The solid background, as the zoom draws it.
+  FullFigure(s, ui, st, f, pic, false);
+  // The background solid, as the zoom draws it.
   const ProfileBuffer& p = Buf(s, st);
   const int n = std::clamp<int>(p.NPtsTemp, 0, MaxPoints);
   for (int i = 2; i <= n; ++i)
