@@ -115,6 +115,23 @@ TEST(CellGeneration, CubicListingAndBounds) {
   EXPECT_EQ(g->listing, "");
 }
 
+TEST(CellGeneration, ListingLines) {
+  // 8-character angle field with the point in column 5, then h, k, l in
+  // 3 characters each; two-digit negative k and l touch.
+  struct Case {
+    float t;
+    int h, k, l;
+    const char* sep;
+    const char* line;
+  } cases[] = {
+      {22.2056f, 1, 0, 0, ".", "  22.206   1   0  0\r\n"},
+      {18.0f, 1, 0, 0, ".", "  18       1   0  0\r\n"},
+      {100.0f, 1, -10, -10, ".", " 100       1 -10-10\r\n"},
+      {125.4321f, -3, 2, 11, ",", " 125,432  -3   2 11\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReflectionLine(c.t, c.h, c.k, c.l, c.sep), c.line);
+}
+
 TEST(CellGeneration, MonoclinicWindowAndWarning) {
   ScriptedUi ui;
   auto st = Trial(2, 1.54056f, {"5", "6", "7", "90", "100", "90"}, ui);
