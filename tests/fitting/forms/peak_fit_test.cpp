@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <memory>
 
 #include "display/forms/picture_box.h"
+#include "display/recording_canvas.h"
 #include "fitting/forms/fit_parameters.h"
 #include "fitting/forms/fit_results.h"
 #include "fitting/forms/peak_fit.h"
@@ -276,6 +278,85 @@ TEST_F(PeakFitWindowTest, SecondFitStartsAfreshAndHelpButtonsShowTheirTexts) {
   EXPECT_EQ(help->Text1->toPlainText().toStdString(), store->HelpText[31]);
   f.Command16->click();
   EXPECT_EQ(help->Text1->toPlainText().toStdString(), store->HelpText[51]);
+}
+
+// Sends a press of the left button at figure point (x, y) to the picture.
+void Press(PictureBox* pic, double x, double y, Qt::MouseButton button = Qt::LeftButton) {
+  const QPointF px = pic->toPixel(x, y);
+  QMouseEvent down(QEvent::MouseButtonPress, px, pic->mapToGlobal(px), button, button,
+                   Qt::NoModifier);
+  QApplication::sendEvent(pic, &down);
+  QMouseEvent up(QEvent::MouseButtonRelease, px, pic->mapToGlobal(px), button, Qt::NoButton,
+                 Qt::NoModifier);
+  QApplication::sendEvent(pic, &up);
+}
+
+// A recording page that hands its operations over when it is finished.
+struct KeptPage : RecordingCanvas {
+  explicit KeptPage(std::vector<CanvasOp>* out)
+      : RecordingCanvas(UserScale{0, 0, 56.6929, 56.6929, false, 210, 297}), out_(out) {}
+  ~KeptPage() override { *out_ = ops; }
+  std::vector<CanvasOp>* out_;
+};
+
+TEST_F(PeakFitWindowTest, MouseClicksInThePictureDeleteAndPrintInTheParameterWindow) {
+  Form19& f = open(1);
+  // Clicks before "Select range" do nothing; then two real clicks.
+  Press(f.Picture1, FigX(29), 50);
+  Press(f.Picture1, FigX(31), 50);
+  EXPECT_TRUE(f.optOK->isHidden());
+  f.cmdSelectRange->click();
+  Press(f.Picture1, FigX(31), 50);
+  Press(f.Picture1, FigX(29), 50);
+  EXPECT_EQ(f.Text16->text(), "lower limit = 29");
+  EXPECT_EQ(f.Text17->text(), "upper limit = 31");
+  f.optOK->click();
+  EXPECT_EQ(f.model().f.NData, 201);
+  f.cmdDefBkg->click();
+  Press(f.Picture1, FigX(29), FigY(140));
+  Press(f.Picture1, FigX(31), FigY(130));
+  f.optOK->click();
+  f.Command5->click();
+  f.cmdSelPeaks->click();
+  ui.inputs = {"0.1", "0.1", "0.1"};
+  ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Yes};
+  for (double x : {29.4, 30.1, 30.5}) Press(f.Picture1, FigX(29) + 95.0 / 2 * (x - 29), 50);
+  Press(f.Picture1, 60, 50, Qt::RightButton);  // ends the peak mode
+  Press(f.Picture1, 70, 50);
+  EXPECT_EQ(f.Text18->text(), "3 selected peaks");
+  f.Command10->click();
+  f.cmdShowParam->click();
+  Form20* par = app->windows.find<Form20>();
+  ASSERT_NE(par, nullptr);
+  ui.answers = {MsgAnswer::Yes};
+  par->Command2->click();
+  flush();
+  ASSERT_TRUE(f.cmdStartFit->isEnabled());
+  f.cmdShowParam->click();
+  par = app->windows.find<Form20>();
+  ASSERT_NE(par, nullptr);
+  const QString third = par->Text1[12]->text();
+  par->Number[1]->click();  // delete peak 2
+  EXPECT_EQ(par->Text4->text(), "2");
+  EXPECT_EQ(par->Text1[6]->text(), third);
+  EXPECT_TRUE(par->Text1[12]->text().isEmpty());
+  EXPECT_EQ(f.model().fit.NFitPeaks, 2);
+  EXPECT_FALSE(f.cmdStartFit->isEnabled());  // until the next OK
+  ui.clear();
+  par->Number[6]->click();
+  EXPECT_EQ(ui.lastMessage()->text, "Unacceptable peak number");
+  std::vector<CanvasOp> printed;
+  ui.printer = [&](PrintOrientation) { return std::make_unique<KeptPage>(&printed); };
+  par->Command1->click();
+  bool heading = false, scale = false;
+  for (const auto& op : printed) {
+    heading |= op.kind == CanvasOp::Print && op.text == "FWHM (right)";
+    scale |= op.kind == CanvasOp::Print && op.text == "Calculated background Y=A + BX + CX^2 + DX^3";
+  }
+  EXPECT_TRUE(heading);
+  EXPECT_TRUE(scale);
+  ASSERT_FALSE(printed.empty());
+  EXPECT_EQ(printed.back().kind, CanvasOp::EndDoc);
 }
 
 }  // namespace
