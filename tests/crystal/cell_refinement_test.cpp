@@ -305,10 +305,13 @@ TEST(CellIndexing, FigurePickEvaluateAccept) {
   EXPECT_TRUE(AcceptReflection(*st, ui, "45,3", ","));
   EXPECT_EQ(st->AccH[3], 2);
   EXPECT_FLOAT_EQ(st->Acc2Theta[3], 45.3f);
-  // An observed 2-theta of 0 is refused.
+  // An observed 2-theta of 0 is refused, and a 301st reflection.
   EXPECT_FALSE(AcceptReflection(*st, ui, "", "."));
   EXPECT_EQ(st->NAccepted, 3);
-  EXPECT_EQ(ui.callsOf("message").size(), 1u);
+  st->NAccepted = 300;
+  EXPECT_FALSE(AcceptReflection(*st, ui, "45.3", "."));
+  EXPECT_EQ(st->NAccepted, 300);
+  EXPECT_EQ(ui.callsOf("message").size(), 2u);
 }
 
 TEST(CellIndexing, PickRulesAndChannelLists) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -125,6 +127,21 @@ TEST_F(CellWindow, MainRoadFromTrialCellToRefinedCell) {
   }
   EXPECT_EQ(Text(f->Text22), "4");
   EXPECT_EQ(st.NAccepted, 4);
+  // A pick marks its stick blue; Refuse paints it red again and keeps the
+  // accepted reflections.
+  {
+    const double X = StickX(st.Axes, CellFigure, st.FigXMin[CellFigure], pos[1]);
+    emit f->Picture1->MouseDown(1, 0, X, 20);
+    const QPointF mid = f->Picture1->canvas().toDevice(
+        st.PickMarkX[CellFigure], (st.PickMarkBottom[CellFigure] + st.PickMarkTop[CellFigure]) / 2);
+    auto colour = [&] {
+      return f->Picture1->canvas().image().pixelColor(mid.toPoint());
+    };
+    EXPECT_EQ(colour(), QColor(0, 0, 255));
+    f->cmdRefuse->click();
+    EXPECT_EQ(colour(), QColor(255, 0, 0));
+    EXPECT_EQ(st.NAccepted, 4);
+  }
   // A changed triplet needs its OK again.
   f->Text18->setText("3");
   emit f->Text18->textEdited("3");
