@@ -31,14 +31,13 @@ QLineEdit* MakeBox(QWidget* parent, const char* name, const char* text, int x, i
 
 Form30::Form30(App& a) : Form(a) {
   setWindowTitle("Form30");
-  setFixedSize(640, 470);
+  setFixedSize(640, 474);
   Picture1 = new PictureBox(kTallFigureScale, this);
   Picture1->setObjectName("Picture1");
   Picture1->move(8, 8);
   Picture2 = new PictureBox(kLegendScale, this);
   Picture2->setObjectName("Picture2");
-  Picture2->setFixedHeight(40);
-  Picture2->move(8, 390);
+  Picture2->move(8, 384);
   const int bx = 486;
   Text1 = MakeBox(this, "Text1", "Text1", bx, 8, 146);
   Text2 = MakeBox(this, "Text2", "Text2", bx, 36, 146);
