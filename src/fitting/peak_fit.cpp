@@ -107,7 +107,6 @@ void PeakFit::LoadReset(int buffer) {
 
 void PeakFit::FitReset() {
   ResetCommon();
-  c.cursor = FitCursor::Default;
   store.FitMode = False;
 }
 
