@@ -317,6 +317,13 @@ void Form26::Command1_Click() {
   Frame1->setEnabled(false);
   Frame2->show();
   Frame4->show();
+  // Channel peaks have a 2-theta only through a calibration: one is asked
+  // for before indexing, also when the wavelength was known already.
+  if (b_ != 0 && ChannelListWithoutCalibration(store().Buf[b_])) {
+    store().CurBuf = static_cast<std::int16_t>(b_);
+    AskCalibrationFile(app);
+    store().AbortFlag = 0;
+  }
 }
 
 void Form26::Command3_Click() {

@@ -287,6 +287,29 @@ TEST_F(CellWindow, WavelengthFrameAndCalibrationRequest) {
   EXPECT_EQ(store->Buf[4].Lambda, 0.0f);
   EXPECT_EQ(store->Buf[4].NPeaks, 4);
   EXPECT_EQ(store->AbortFlag, 0);
+  app->windows.close<Form26>();
+  flush();
+
+  // With the wavelength known the cell OK asks for the calibration before
+  // indexing; without one a pick is refused with a message.
+  store->Buf[4].Lambda = 1.54056f;
+  ui.clear();
+  f = choose(4);
+  ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(f->Frame3->isVisible());
+  f->Combo2->setCurrentIndex(5);
+  f->Command2->click();
+  ui.files.push_back(std::nullopt);
+  f->Command1->click();
+  EXPECT_TRUE(f->Frame4->isVisible());
+  ASSERT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_EQ(ui.callsOf("message")[0].title, "Communication");
+  EXPECT_EQ(store->AbortFlag, 0);
+  const CellRefinementState& st = f->state();
+  emit f->Picture1->MouseDown(1, 0, StickX(st.Axes, CellFigure, 0, 800), 20);
+  EXPECT_EQ(Text(f->Text15), "");
+  ASSERT_EQ(ui.callsOf("message").size(), 2u);
+  EXPECT_EQ(ui.callsOf("message")[1].title, "Error");
 }
 
 }  // namespace
