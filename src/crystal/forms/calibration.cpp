@@ -71,9 +71,9 @@ Form24::Form24(App& a) : Form(a), st_(a.formState<CalibrationState>()) {
   Text7 = MakeBox(this, "Text7", "", 144, 8, 96);
   Text3 = MakeBox(this, "Text3", "0", 248, 8, 76);
   Text4 = MakeBox(this, "Text4", "120", 328, 8, 96);
-  Text8 = MakeBox(this, "Text8", "", 432, 8, 76);
-  Text6 = MakeBox(this, "Text6", "", 512, 8, 76);
-  Text5 = MakeBox(this, "Text5", "", 592, 8, 76);
+  Text8 = MakeBox(this, "Text8", "", 432, 8, 100);
+  Text6 = MakeBox(this, "Text6", "", 536, 8, 110);
+  Text5 = MakeBox(this, "Text5", "", 650, 8, 90);
   Label1 = MakeLabel(this, "Label1", "         Standard sample", 8, 48, 136);
   Label4 = MakeLabel(this, "Label4", "Shift standard profile by", 150, 56, 150);
   Text2 = MakeBox(this, "Text2", "0", 304, 56, 60);
@@ -91,11 +91,11 @@ Form24::Form24(App& a) : Form(a), st_(a.formState<CalibrationState>()) {
   Text1 = MakeBox(this, "Text1", "", 232, 488, 150);
   Command1 = MakeButton(this, "Command1", "Main menu", 456, 504, 90, 28, "Return to main menu");
 
-  cmdCorundum = MakeButton(this, "cmdCorundum", "  Al2O3 (Corundum)", 560, 80, 64, 34);
-  Command5 = MakeButton(this, "Command5", "?", 626, 80, 18, 34);
-  cmdSi = MakeButton(this, "cmdSi", "Silicon", 560, 120, 64, 28);
-  Command6 = MakeButton(this, "Command6", "?", 626, 120, 18, 28);
-  Text9 = MakeList(this, "Text9", 648, 80, 129, 185);
+  cmdCorundum = MakeButton(this, "cmdCorundum", "  Al2O3 (Corundum)", 558, 80, 120, 34);
+  Command5 = MakeButton(this, "Command5", "?", 680, 80, 18, 34);
+  cmdSi = MakeButton(this, "cmdSi", "Silicon", 558, 120, 120, 28);
+  Command6 = MakeButton(this, "Command6", "?", 680, 120, 18, 28);
+  Text9 = MakeList(this, "Text9", 558, 154, 222, 130);
 
   cmdStartCou = MakeButton(this, "cmdStartCou", "Start coupling", 568, 296, 96);
   Command7 = MakeButton(this, "Command7", "?", 666, 296, 18);
