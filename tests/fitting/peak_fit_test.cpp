@@ -473,5 +473,28 @@ TEST_F(FitFixture, AFitThatGoesOutOfRangeStopsWithItsOwnMessage) {
   EXPECT_TRUE(pf->cyc.CycleChiSqText[1].empty());
 }
 
+TEST_F(FitFixture, ChannelProfilesCompareTheListedChannels) {
+  AcceptRange(27, 33);
+  DrawLine(28, 148, 32, 124);
+  pf->QuitBkg();
+  ProfileBuffer& p = store->Buf[1];
+  p.FileFormat = 4;  // channels: the channel texts, rounded to 1 decimal
+  p.NPeaks = 2;
+  p.PeakChan[1] = "29.44";
+  p.PeakPos[1] = "100";
+  p.PeakInt[1] = "600.004";
+  p.PeakChan[2] = "32.04";  // 32.0: the upper limit itself
+  p.PeakPos[2] = "30";
+  p.PeakInt[2] = "500";
+  ui.inputs = {"0.1", "0.1"};
+  ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+  pf->LoadPeaks(pic);
+  ASSERT_EQ(pf->fit.NFitPeaks, 2);
+  EXPECT_EQ(pf->fit.FitParam[PeakSlot(1, 1)], 29.4f);
+  EXPECT_EQ(pf->fit.FitParam[PeakSlot(2, 1)], 32.0f);
+  // 600.00 minus the line 148 - 6 x 1.4 = 139.6.
+  EXPECT_NEAR(pf->fit.FitParam[PeakSlot(1, 2)], 460.4, 0.01);
+}
+
 }  // namespace
 }  // namespace torvel
