@@ -174,7 +174,7 @@ Form12::Form12(App& a) : Form(a) {
   connect(Command15, &QPushButton::clicked, this, &Form12::Command15_Click);
 }
 
-ManipFields& Form12::fields() { return app.windows.fields<ManipFields>(); }
+ManipFields& Form12::fields() { return app.formState<ManipFields>(); }
 
 QPushButton* Form12::button(ManipButton k) const {
   switch (k) {

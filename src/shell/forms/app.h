@@ -69,16 +69,6 @@ class Windows {
     return f;
   }
   // Unloads; does nothing when the window is not loaded.
-  // A window's own fields that keep their values while the window is
-  // unloaded and loaded again: one record of type S per run, made on first
-  // use.
-  template <class S>
-  S& fields() {
-    std::shared_ptr<void>& p = fields_[std::type_index(typeid(S))];
-    if (!p) p = std::make_shared<S>();
-    return *static_cast<S*>(p.get());
-  }
-
   template <class F>
   void close() {
     if (F* f = find<F>()) {
@@ -91,7 +81,6 @@ class Windows {
  private:
   App& app_;
   std::map<std::type_index, QPointer<QWidget>> forms_;
-  std::map<std::type_index, std::shared_ptr<void>> fields_;
 };
 
 class App {

@@ -205,8 +205,8 @@ TEST_F(ManipWindow, ZoomWithTheMouse) {
   send(QEvent::MouseButtonRelease, 91.25, 30, Qt::LeftButton, Qt::NoButton);
   ASSERT_FALSE(f.optOK->isHidden());
   // One pixel is 0.2646 mm, 0.0056 degrees here.
-  EXPECT_NEAR(app->windows.fields<ManipFields>().ZoomWinXMin, 21.0, 0.006);
-  EXPECT_NEAR(app->windows.fields<ManipFields>().ZoomWinXMax, 21.5, 0.006);
+  EXPECT_NEAR(app->formState<ManipFields>().ZoomWinXMin, 21.0, 0.006);
+  EXPECT_NEAR(app->formState<ManipFields>().ZoomWinXMax, 21.5, 0.006);
   f.optOK->click();
   EXPECT_TRUE(f.optOK->isHidden());
   EXPECT_TRUE(f.state().zoomShown);
@@ -241,7 +241,7 @@ TEST_F(ManipWindow, PrintsProfileAndBackgroundToPdf) {
   EXPECT_TRUE(QFile::exists(path));
   EXPECT_GT(QFile(path).size(), 1000);
   EXPECT_DOUBLE_EQ(store->Plot.XScale.v, xscale);
-  EXPECT_EQ(app->windows.fields<ManipFields>().CurveColour[1], 16711680u);
+  EXPECT_EQ(app->formState<ManipFields>().CurveColour[1], 16711680u);
 }
 
 TEST_F(ManipWindow, HelpBitmapAndMainMenu) {
@@ -282,7 +282,7 @@ TEST_F(ManipWindow, HelpBitmapAndMainMenu) {
   EXPECT_EQ(store->Bkg[7], 3.0f);
   // The window's fields outlive it: the colours of the background mode.
   Form12& g = open(1);
-  EXPECT_EQ(app->windows.fields<ManipFields>().CurveColour[2], kRed);
+  EXPECT_EQ(app->formState<ManipFields>().CurveColour[2], kRed);
   EXPECT_TRUE(g.Frame2->isHidden());
 }
 
