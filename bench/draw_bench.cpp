@@ -3,57 +3,20 @@
 
 #include <QGuiApplication>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 #include "display/painter_canvas.h"
 #include "display/profile_drawing.h"
-#include "platform/ui.h"
+
+#include "bench_support.h"
 
 namespace {
 
 using namespace torvel;
-
-// A Ui that answers nothing: the benchmark never asks.
-class QuietUi : public Ui {
- public:
-  MsgAnswer message(std::string_view, std::string_view, MsgButtons, MsgIcon) override {
-    return MsgAnswer::Ok;
-  }
-  std::string inputBox(std::string_view, std::string_view, std::string_view) override { return {}; }
-  std::optional<std::string> openFileDialog(const FileDialogRequest&) override { return {}; }
-  std::optional<std::string> saveFileDialog(const FileDialogRequest&) override { return {}; }
-  std::unique_ptr<Canvas> printDialog(PrintOrientation) override { return nullptr; }
-  void setBusy(bool) override {}
-  bool isBusy() const override { return false; }
-  std::string getSetting(std::string_view, std::string_view, std::string_view,
-                         std::string_view def) override {
-    return std::string(def);
-  }
-  void saveSetting(std::string_view, std::string_view, std::string_view,
-                   std::string_view) override {}
-  std::optional<std::string> computerName() override { return {}; }
-  OsVersion osVersion() override { return {}; }
-  ScreenCaps screenCaps() override { return {}; }
-  std::vector<DisplayMode> displayModes() override { return {}; }
-  int changeDisplayMode(const DisplayMode&) override { return DISP_CHANGE_FAILED; }
-  std::string decimalSeparator() override { return "."; }
-  bool startProgram(const std::string&, const std::vector<std::string>&) override {
-    return false;
-  }
-};
-
-QGuiApplication& GuiApp() {
-  static int argc = 1;
-  static char name[] = "draw_bench";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QGuiApplication app(argc, argv);
-  return app;
-}
+using bench::QuietUi;
 
 void BM_DrawProfile8000(benchmark::State& state) {
-  GuiApp();
+  bench::OffscreenApp<QGuiApplication>();
   auto store = std::make_unique<ProfileStore>();
   store->CurBuf = 1;
   ProfileBuffer& b = store->Buf[1];

@@ -10,44 +10,13 @@
 #include "fitting/fit_state.h"
 #include "fitting/marquardt.h"
 #include "fitting/peak_model.h"
-#include "platform/ui.h"
+
+#include "bench_support.h"
 
 namespace {
 
 using namespace torvel;
-
-// The engine shows no message on this problem; any that came would be counted.
-class QuietUi : public Ui {
- public:
-  int messages = 0;
-  MsgAnswer message(std::string_view, std::string_view, MsgButtons, MsgIcon) override {
-    ++messages;
-    return MsgAnswer::Ok;
-  }
-  std::string inputBox(std::string_view, std::string_view, std::string_view) override {
-    return "";
-  }
-  std::optional<std::string> openFileDialog(const FileDialogRequest&) override { return {}; }
-  std::optional<std::string> saveFileDialog(const FileDialogRequest&) override { return {}; }
-  std::unique_ptr<Canvas> printDialog(PrintOrientation) override { return nullptr; }
-  void setBusy(bool) override {}
-  bool isBusy() const override { return false; }
-  std::string getSetting(std::string_view, std::string_view, std::string_view,
-                         std::string_view def) override {
-    return std::string(def);
-  }
-  void saveSetting(std::string_view, std::string_view, std::string_view,
-                   std::string_view) override {}
-  std::optional<std::string> computerName() override { return {}; }
-  OsVersion osVersion() override { return {}; }
-  ScreenCaps screenCaps() override { return {}; }
-  std::vector<DisplayMode> displayModes() override { return {}; }
-  int changeDisplayMode(const DisplayMode&) override { return DISP_CHANGE_FAILED; }
-  std::string decimalSeparator() override { return "."; }
-  bool startProgram(const std::string&, const std::vector<std::string>&) override {
-    return false;
-  }
-};
+using bench::QuietUi;
 
 struct Problem {
   std::unique_ptr<FitState> fit = std::make_unique<FitState>();

@@ -1,58 +1,24 @@
 // Reading an 8000-point SIEMENS/BRUKER and PHILIPS file (target: 2 ms each).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "formats/udf.h"
 #include "formats/uxd.h"
 #include "display/canvas.h"
-#include "platform/ui.h"
 #include "shell/dispatch.h"
 #include "shell/store.h"
+
+#include "bench_support.h"
 
 namespace {
 
 using namespace torvel;
-
-// A Ui that answers nothing: the benchmark never asks.
-class QuietUi : public Ui {
- public:
-  MsgAnswer message(std::string_view, std::string_view, MsgButtons, MsgIcon) override {
-    return MsgAnswer::Ok;
-  }
-  std::string inputBox(std::string_view, std::string_view, std::string_view) override { return {}; }
-  std::optional<std::string> openFileDialog(const FileDialogRequest&) override { return {}; }
-  std::optional<std::string> saveFileDialog(const FileDialogRequest&) override { return {}; }
-  std::unique_ptr<Canvas> printDialog(PrintOrientation) override { return nullptr; }
-  void setBusy(bool) override {}
-  bool isBusy() const override { return false; }
-  std::string getSetting(std::string_view, std::string_view, std::string_view,
-                         std::string_view def) override {
-    return std::string(def);
-  }
-  void saveSetting(std::string_view, std::string_view, std::string_view,
-                   std::string_view) override {}
-  std::optional<std::string> computerName() override { return {}; }
-  OsVersion osVersion() override { return {}; }
-  ScreenCaps screenCaps() override { return {}; }
-  std::vector<DisplayMode> displayModes() override { return {}; }
-  int changeDisplayMode(const DisplayMode&) override { return DISP_CHANGE_FAILED; }
-  std::string decimalSeparator() override { return "."; }
-  bool startProgram(const std::string&, const std::vector<std::string>&) override {
-    return false;
-  }
-};
+using bench::QuietUi;
 
 constexpr int kPoints = 8000;
-
-std::string TempPath(const char* name) {
-  return std::string(P_tmpdir) + "/torvel-bench-" + std::to_string(::getpid()) + "-" + name;
-}
 
 // A scan of 8000 points as an instrument writes it.
 std::string UxdFile() {
@@ -82,8 +48,7 @@ std::string UdfFile() {
 template <class Read>
 void ReadBench(benchmark::State& state, const std::string& bytes, const char* name, Read read,
                bool commit) {
-  const std::string path = TempPath(name);
-  std::ofstream(path, std::ios::binary) << bytes;
+  const std::string path = bench::WriteTempFile(name, bytes);
   auto store = std::make_unique<ProfileStore>();
   QuietUi ui;
   auto scratch = std::make_unique<ProfileBuffer>(store->Buf[1]);

@@ -7,67 +7,35 @@
 #include <QRadioButton>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "formats/columns.h"
 #include "formats/format_choice.h"
 #include "display/canvas.h"
 #include "display/forms/display_and_work.h"
-#include "platform/ui.h"
 #include "shell/dispatch.h"
 #include "shell/forms/app.h"
 #include "shell/forms/pickers.h"
 #include "shell/numtext.h"
 #include "shell/store.h"
 
+#include "bench_support.h"
+
 namespace {
 
 using namespace torvel;
-
-// A Ui that answers nothing: the benchmark never asks.
-class QuietUi : public Ui {
- public:
-  MsgAnswer message(std::string_view, std::string_view, MsgButtons, MsgIcon) override {
-    return MsgAnswer::Ok;
-  }
-  std::string inputBox(std::string_view, std::string_view, std::string_view) override { return {}; }
-  std::optional<std::string> openFileDialog(const FileDialogRequest&) override { return {}; }
-  std::optional<std::string> saveFileDialog(const FileDialogRequest&) override { return {}; }
-  std::unique_ptr<Canvas> printDialog(PrintOrientation) override { return nullptr; }
-  void setBusy(bool) override {}
-  bool isBusy() const override { return false; }
-  std::string getSetting(std::string_view, std::string_view, std::string_view,
-                         std::string_view def) override {
-    return std::string(def);
-  }
-  void saveSetting(std::string_view, std::string_view, std::string_view,
-                   std::string_view) override {}
-  std::optional<std::string> computerName() override { return {}; }
-  OsVersion osVersion() override { return {}; }
-  ScreenCaps screenCaps() override { return {}; }
-  std::vector<DisplayMode> displayModes() override { return {}; }
-  int changeDisplayMode(const DisplayMode&) override { return DISP_CHANGE_FAILED; }
-  std::string decimalSeparator() override { return "."; }
-  bool startProgram(const std::string&, const std::vector<std::string>&) override {
-    return false;
-  }
-};
+using bench::QuietUi;
 
 // 8000 points as the two-column writer lays them out.
 std::string TwoColumnFile() {
-  const std::string path =
-      std::string(P_tmpdir) + "/torvel-road-bench-" + std::to_string(::getpid()) + ".txt";
   std::string s = "Benchmark scan, two columns\r\n 1.54056\r\n";
   for (int i = 0; i < MaxPoints; ++i) {
     float x = 10.0f + 0.02f * static_cast<float>(i);
     float y = static_cast<float>(RoundHalfEven(1000.0 + (i * 7919) % 5000 / 7.0, 2));
     s += " " + SingleText(x) + "   " + SingleText(y) + "\r\n";
   }
-  std::ofstream(path, std::ios::binary) << s;
-  return path;
+  return bench::WriteTempFile("road.txt", s);
 }
 
 void BM_ReadTwoColumnsFile(benchmark::State& state) {
@@ -109,19 +77,8 @@ namespace {
 // From the one-buffer picker's click to the drawn figure in Display and
 // Work, for an 8000-point two-column file (offscreen).
 
-QApplication& Gui() {
-  static int argc = 1;
-  static char name[] = "road_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
-
 void BM_PickerClickToFigure(benchmark::State& state) {
-  Gui();
+  bench::OffscreenApp<QApplication>();
   const std::string path = TwoColumnFile();
   auto store = std::make_unique<ProfileStore>();
   QuietUi ui;

@@ -12,44 +12,13 @@
 #include <string>
 
 #include "formats/textfile.h"
-#include "platform/ui.h"
 #include "shell/store.h"
+
+#include "bench_support.h"
 
 namespace torvel::fuzz {
 
-class QuietUi : public Ui {
- public:
-  MsgAnswer message(std::string_view, std::string_view, MsgButtons, MsgIcon) override {
-    return MsgAnswer::Ok;
-  }
-  std::string inputBox(std::string_view, std::string_view, std::string_view) override {
-    return "";
-  }
-  std::optional<std::string> openFileDialog(const FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> saveFileDialog(const FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::unique_ptr<Canvas> printDialog(PrintOrientation) override { return nullptr; }
-  void setBusy(bool) override {}
-  bool isBusy() const override { return false; }
-  std::string getSetting(std::string_view, std::string_view, std::string_view,
-                         std::string_view def) override {
-    return std::string(def);
-  }
-  void saveSetting(std::string_view, std::string_view, std::string_view,
-                   std::string_view) override {}
-  std::optional<std::string> computerName() override { return std::nullopt; }
-  OsVersion osVersion() override { return {}; }
-  ScreenCaps screenCaps() override { return {}; }
-  std::vector<DisplayMode> displayModes() override { return {}; }
-  int changeDisplayMode(const DisplayMode&) override { return DISP_CHANGE_FAILED; }
-  std::string decimalSeparator() override { return "."; }
-  bool startProgram(const std::string&, const std::vector<std::string>&) override {
-    return false;
-  }
-};
+using QuietUi = bench::QuietUi;
 
 struct Harness {
   ProfileStore store;
