@@ -10,6 +10,7 @@
 
 #include "crystal/forms/calibration_input.h"
 #include "display/canvas.h"
+#include "display/forms/figure_view.h"
 #include "display/forms/picture_box.h"
 #include "shell/dialogs.h"
 #include "shell/forms/help_window.h"
@@ -50,11 +51,6 @@ QPlainTextEdit* MakeList(QWidget* parent, const char* name, int x, int y, int w,
   t->setLineWrapMode(QPlainTextEdit::NoWrap);
   t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   return t;
-}
-
-void SetText(QLineEdit* box, const std::string& text) {
-  const QString t = QString::fromStdString(text);
-  if (box->text() != t) box->setText(t);
 }
 
 void SetList(QPlainTextEdit* box, const std::string& text) {

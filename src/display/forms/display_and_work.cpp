@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "display/forms/figure_view.h"
 #include "display/forms/picture_box.h"
 #include "display/forms/work_placeholders.h"
 #include "display/forms/zoom_window.h"
@@ -296,21 +297,17 @@ void Form6::Pull() {
 
 void Form6::Push() {
   const WorkView& v = st_.view;
-  auto set = [](QLineEdit* box, const std::string& text) {
-    const QString t = QString::fromStdString(text);
-    if (box->text() != t) box->setText(t);
-  };
-  set(Text1, v.Text1);
-  set(Text2, v.Text2);
-  set(Text3, v.Text3);
-  set(Text4, v.Text4);
-  set(Text5, v.Text5);
-  set(Text6, v.Text6);
-  set(Text7, v.Text7);
-  set(Text9, v.Text9);
-  set(Text10, v.Text10);
-  set(Text14, v.Text14);
-  set(Text15, v.Text15);
+  SetText(Text1, v.Text1);
+  SetText(Text2, v.Text2);
+  SetText(Text3, v.Text3);
+  SetText(Text4, v.Text4);
+  SetText(Text5, v.Text5);
+  SetText(Text6, v.Text6);
+  SetText(Text7, v.Text7);
+  SetText(Text9, v.Text9);
+  SetText(Text10, v.Text10);
+  SetText(Text14, v.Text14);
+  SetText(Text15, v.Text15);
   SetBox(Text8, v.Text8);
   SetBox(Text17, v.Text17);
   Frame1->setVisible(v.frame1Visible);
@@ -321,36 +318,17 @@ void Form6::Push() {
   for (QPushButton* b : {cmdErsLaIt, cmdClearPeaks, cmdSavePeaks})
     b->setEnabled(v.listButtonsEnabled);
   // Shown in the Symbol font: "l" is the Greek lambda.
-  set(Text16, SymbolToGreek(v.Text16));
+  SetText(Text16, SymbolToGreek(v.Text16));
   if (Combo1->currentText().toStdString() != v.comboText)
     Combo1->setEditText(QString::fromStdString(v.comboText));
   for (int k = 0; k < kWorkButtons; ++k)
     button(static_cast<WorkButton>(k))->setEnabled(v.enabled[k]);
   cmdManExpl->setText(QString::fromStdString(v.manExplCaption));
   Frame3->setVisible(v.frame3Visible);
-  // Line1, the explorer's cursor line, from y 15 to y 90.
-  if (v.line1Visible)
-    Picture1->showCursorLine(v.line1X, 15, v.line1X, 90, kBlue);
-  else
-    Picture1->hideCursorLine();
-  optOK->setVisible(v.optVisible);
-  optNO->setVisible(v.optVisible);
-  optOK->setChecked(false);
-  optNO->setChecked(false);
-
-  // Shape1, the rubber band.
-  const RubberBand& r = v.shape;
-  if (r.visible)
-    Picture1->showRubberBand(r.left, r.top, r.width, r.height);
-  else
-    Picture1->hideRubberBand();
-
-  switch (v.pointer) {
-    case Pointer::Default: Picture1->unsetCursor(); break;
-    case Pointer::Arrow: Picture1->setCursor(Qt::ArrowCursor); break;
-    case Pointer::Cross: Picture1->setCursor(Qt::CrossCursor); break;
-    case Pointer::Hourglass: Picture1->setCursor(Qt::WaitCursor); break;
-  }
+  // Line1, the explorer's cursor line.
+  ShowExplorerLine(*Picture1, v.line1Visible, v.line1X);
+  // optOK, optNO, Shape1 (the rubber band) and the pointer.
+  ShowSelection(*Picture1, *optOK, *optNO, v.optVisible, v.shape, v.pointer);
 }
 
 void Form6::Form_Load() {

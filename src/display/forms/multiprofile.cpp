@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "display/forms/bitmap_window.h"
+#include "display/forms/figure_view.h"
 #include "display/forms/picture_box.h"
 #include "display/forms/work_placeholders.h"
 #include "display/forms/zoom_window.h"
@@ -134,31 +135,13 @@ QPushButton* Form2::button(MultiButton k) const {
 
 void Form2::Push() {
   const MultiView& v = st_.view;
-  auto set = [](QLineEdit* box, const std::string& text) {
-    const QString t = QString::fromStdString(text);
-    if (box->text() != t) box->setText(t);
-  };
-  set(Text3, v.Text3);
-  set(Text4, v.Text4);
-  set(Text6, v.Text6);
-  set(Text7, v.Text7);
+  SetText(Text3, v.Text3);
+  SetText(Text4, v.Text4);
+  SetText(Text6, v.Text6);
+  SetText(Text7, v.Text7);
   for (int k = 0; k < kMultiButtons; ++k)
     button(static_cast<MultiButton>(k))->setEnabled(v.enabled[k]);
-  optOK->setVisible(v.optVisible);
-  optNO->setVisible(v.optVisible);
-  optOK->setChecked(false);
-  optNO->setChecked(false);
-  const RubberBand& r = v.shape;
-  if (r.visible)
-    Picture1->showRubberBand(r.left, r.top, r.width, r.height);
-  else
-    Picture1->hideRubberBand();
-  switch (v.pointer) {
-    case Pointer::Default: Picture1->unsetCursor(); break;
-    case Pointer::Arrow: Picture1->setCursor(Qt::ArrowCursor); break;
-    case Pointer::Cross: Picture1->setCursor(Qt::CrossCursor); break;
-    case Pointer::Hourglass: Picture1->setCursor(Qt::WaitCursor); break;
-  }
+  ShowSelection(*Picture1, *optOK, *optNO, v.optVisible, v.shape, v.pointer);
 }
 
 void Form2::Form_Load() {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "display/forms/multiprofile.h"
+#include "display/forms/figure_view.h"
 #include "display/forms/picture_box.h"
 #include "display/forms/bitmap_window.h"
 
@@ -98,20 +99,13 @@ Form15& Form15::OpenExplorerZoom(App& app, ExplorerZoomRoute route) {
 
 void Form15::Push() {
   const ZoomView& v = st_.view;
-  auto set = [](QLineEdit* box, const std::string& text) {
-    const QString t = QString::fromStdString(text);
-    if (box->text() != t) box->setText(t);
-  };
-  set(Text1, v.Text1);
-  set(Text2, v.Text2);
-  set(Text3, v.Text3);
+  SetText(Text1, v.Text1);
+  SetText(Text2, v.Text2);
+  SetText(Text3, v.Text3);
   cmdCancel->setText(QString::fromStdString(v.cancelCaption));
   cmdCancel->setEnabled(v.cancelEnabled);
   cmdRet->setEnabled(v.retEnabled);
-  if (v.line1Visible)
-    Picture1->showCursorLine(v.line1X, 15, v.line1X, 90, kBlue);
-  else
-    Picture1->hideCursorLine();
+  ShowExplorerLine(*Picture1, v.line1Visible, v.line1X);
 }
 
 void Form15::Picture1_MouseMove(int button, int shift, double x, double y) {

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "display/forms/bitmap_window.h"
+#include "display/forms/figure_view.h"
 #include "display/forms/picture_box.h"
 #include "display/forms/print_colors.h"
 #include "processing/forms/smoothed_chooser.h"
@@ -204,8 +205,7 @@ QPushButton* Form12::button(ManipButton k) const {
 void Form12::Push() {
   const ManipView& v = st_.view;
   auto set = [](QLineEdit* box, const std::string& text) {
-    const QString t = QString::fromLatin1(text);
-    if (box->text() != t) box->setText(t);
+    SetText(box, QString::fromLatin1(text));
   };
   set(Text1, v.Text1);
   set(Text2, v.Text2);
@@ -223,21 +223,7 @@ void Form12::Push() {
   Frame3->setVisible(v.frame3Visible);
   Frame3->setEnabled(v.frame3Enabled);
   cmdZoom->setText(QString::fromLatin1(v.zoomCaption));
-  optOK->setVisible(v.optVisible);
-  optNO->setVisible(v.optVisible);
-  optOK->setChecked(false);
-  optNO->setChecked(false);
-  const RubberBand& r = v.shape;
-  if (r.visible)
-    Picture1->showRubberBand(r.left, r.top, r.width, r.height);
-  else
-    Picture1->hideRubberBand();
-  switch (v.pointer) {
-    case Pointer::Default: Picture1->unsetCursor(); break;
-    case Pointer::Arrow: Picture1->setCursor(Qt::ArrowCursor); break;
-    case Pointer::Cross: Picture1->setCursor(Qt::CrossCursor); break;
-    case Pointer::Hourglass: Picture1->setCursor(Qt::WaitCursor); break;
-  }
+  ShowSelection(*Picture1, *optOK, *optNO, v.optVisible, v.shape, v.pointer);
   Line1->setVisible(v.line1Visible);
   Line1->setValue(static_cast<int>(v.line1End));
 }
