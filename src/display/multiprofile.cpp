@@ -180,18 +180,7 @@ MultiFigure DrawPreparedProfiles(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& l
       legend.setForeColor(fore);
     }
   }
-  if (!out.channels) {
-    pic.setFont("symbol", 12);
-    pic.setCurrent(103, 10);
-    pic.print("2q");
-    pic.setFont("MS Sans Serif", 8);
-  } else {
-    pic.setCurrent(101, 9);
-    pic.print("Channel");
-  }
-  pic.setCurrent(6, 94);
-  pic.print("Intensity");
-  pic.print("        (counts)");
+  DrawAxisCaptions(pic, out.channels);
 
   const std::string sep = ui.decimalSeparator();
   out.Text6 = "xmin " + CellText(xmin, sep);

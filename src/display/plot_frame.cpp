@@ -335,6 +335,21 @@ void DrawAxes(Ui& ui, Canvas& pic, float xmin, float xmax, float ymin, float yma
     ui.message(nullMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
 }
 
+void DrawAxisCaptions(Canvas& pic, bool channels) {
+  if (!channels) {
+    pic.setFont("symbol", 12);
+    pic.setCurrent(103, 10);
+    pic.print("2q");
+    pic.setFont("MS Sans Serif", 8);
+  } else {
+    pic.setCurrent(101, 9);
+    pic.print("Channel");
+  }
+  pic.setCurrent(6, 94);
+  pic.print("Intensity");
+  pic.print("        (counts)");
+}
+
 double PlotBase(const ProfileStore& store) {
   const PlotGeometry& g = store.Plot;
   return store.Buf[store.CurBuf].NegY == 1 ? g.YZero.v : g.PlotBottom.v;

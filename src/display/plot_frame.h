@@ -103,6 +103,12 @@ struct SmallFrameScales {
 void DrawAxes(Ui& ui, Canvas& pic, float xmin, float xmax, float ymin, float ymax,
               SmallFrameScales& scales, std::string_view nullMessage = kNullWindowMessage);
 
+// The axis captions of the multi-profile and the arithmetic result figures:
+// "2q" in the 12-point Symbol font (a Greek 2-theta) under the x axis, or
+// "Channel" for a channel profile, and "Intensity        (counts)" above
+// the y axis; the font is MS Sans Serif 8 afterwards.
+void DrawAxisCaptions(Canvas& pic, bool channels);
+
 // The y of intensity 0 in the figure drawn last: YZero when NegY(CurBuf)
 // is 1, else PlotBottom. Screen y = base + YScale x intensity; after
 // PrintPlotFrame, paper y = base - YScale x intensity.

@@ -387,18 +387,7 @@ ResultFigure DrawArithResult(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legen
     }
   }
   const float step = n >= 2 ? r.ResX[2] - r.ResX[1] : 0.0f;
-  if (step <= 0.97f) {
-    pic.setCurrent(103, 10);
-    pic.setFont("symbol", 12);
-    pic.print("2q");
-    pic.setFont("MS Sans Serif", 8);
-  } else {
-    pic.setCurrent(101, 9);
-    pic.print("Channel");
-  }
-  pic.setCurrent(6, 94);
-  pic.print("Intensity");
-  pic.print("        (counts)");
+  DrawAxisCaptions(pic, !(step <= 0.97f));
   legend.line(1, 3, 16, 3);
   legend.setCurrent(18, 2);
   legend.print(TwoOpLegend(op));
