@@ -476,16 +476,7 @@ bool StoreResultInBuffer(ProfileStore& s, Ui& ui, std::string_view title) {
     uxdCount = src.UxdNHeader;
   }
   if (!p.IsEmpty()) {
-    p.YMinPerm = 0;
-    p.XMinPerm = 1;
-    p.YMaxPerm = 3;
-    p.XMaxPerm = 2;
-    p.XMinTemp = 1;
-    p.XMaxTemp = 2;
-    p.YMinTemp = 0;
-    p.YMaxTemp = 3;
-    p.XStart = 1.0f;
-    p.XEnd = 2.0f;
+    SetStartRanges(p);
     p.NPtsPerm = 0;
     p.NPtsTemp = 0;
     p.XStep = 0;

@@ -77,6 +77,10 @@ struct ProfileBuffer {
   bool IsEmpty() const { return Title == EmptyTitleText; }
 };
 
+// The ranges a buffer starts with: x 1 to 2 (XStart, XEnd too) and y 0 to 3,
+// permanent and temporary.
+void SetStartRanges(ProfileBuffer& p);
+
 // Layout and scales of the figure drawn last (millimetres, y upward).
 struct PlotGeometry {
   Cell FrameLeft, FrameBottom, FrameRight, FrameTop;
