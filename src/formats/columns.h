@@ -4,6 +4,7 @@
 // One column: an optional title line, a line "start step wavelength", then
 // one intensity a line. Two columns: an optional title line, an optional
 // wavelength line, then "abscissa intensity" a line.
+#include <string>
 #include <string_view>
 
 #include "formats/textfile.h"
@@ -23,10 +24,10 @@ int ReadTwoColumnsFile(ReadContext& ctx);
 int WriteOneColumnFile(ProfileStore& s, Ui& ui);
 int WriteTwoColumnsFile(ProfileStore& s, Ui& ui);
 
-// The common refusal of a file with more than MaxPoints points.
-void ShowPointLimitRefusal(Ui& ui);
 // A file that ends before it holds a profile (empty, or only a title).
 void ShowNoProfileRefusal(Ui& ui, const std::string& path);
+// A title line: cut or padded to 80 characters, double quotes as blanks.
+std::string TitleFromLine(std::string_view line);
 
 // The first two numbers of a data line, exactly as ParseInputLine gives them
 // in ParsedNum(1) and ParsedNum(2) (0 where the line has none), without its

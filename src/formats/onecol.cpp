@@ -10,13 +10,6 @@
 
 namespace torvel {
 
-void ShowPointLimitRefusal(Ui& ui) {
-  ui.message(
-      "Profile with more than 8000 points.\nNot allowed in the present version of the "
-      "program.\nReturn to main menu.",
-      "Error", MsgButtons::Ok, MsgIcon::None);
-}
-
 void ShowNoProfileRefusal(Ui& ui, const std::string& path) {
   ShowFileError(ui, path, "The file ends before its first profile line.");
 }
@@ -101,7 +94,6 @@ LineNumbers DataLineNumbers(std::string_view line, TruncationNotice& notice) {
   return out;
 }
 
-// A title line: cut or padded to 80 characters, double quotes as blanks.
 std::string TitleFromLine(std::string_view line) {
   std::string t = FixedTitle(line);
   std::replace(t.begin(), t.end(), '"', ' ');
@@ -110,12 +102,8 @@ std::string TitleFromLine(std::string_view line) {
 
 int ReadOneColumnFile(ReadContext& ctx) {
   ProfileBuffer& p = ctx.buf;
-  TextFile file = ReadTextLines(ctx.fileName);
-  if (!file.ok) {
-    ShowFileError(ctx.ui, ctx.fileName, file.error);
-    return 1;
-  }
-  const auto& lines = file.lines;
+  std::vector<std::string> lines;
+  if (!fmt::LoadLines(ctx, lines)) return 1;
   ParsedLineData& parsed = ctx.store.Parsed;
   TruncationNotice notice{&ctx.ui};
   p.FileFormat = 1;
@@ -148,7 +136,7 @@ int ReadOneColumnFile(ReadContext& ctx) {
   int n = 0;
   for (; next < lines.size(); ++next) {
     if (n + 1 > MaxPoints) {
-      ShowPointLimitRefusal(ctx.ui);
+      fmt::ShowPointLimit(ctx.ui);
       return 1;
     }
     ++n;

@@ -9,20 +9,14 @@
 
 namespace torvel {
 
-std::string TitleFromLine(std::string_view line);  // onecol.cpp
-
 // Two successive differences within half a unit of the third decimal are
 // the same step.
 static constexpr double kStepTolerance = 0.0005;
 
 int ReadTwoColumnsFile(ReadContext& ctx) {
   ProfileBuffer& p = ctx.buf;
-  TextFile file = ReadTextLines(ctx.fileName);
-  if (!file.ok) {
-    ShowFileError(ctx.ui, ctx.fileName, file.error);
-    return 1;
-  }
-  const auto& lines = file.lines;
+  std::vector<std::string> lines;
+  if (!fmt::LoadLines(ctx, lines)) return 1;
   ParsedLineData& parsed = ctx.store.Parsed;
   TruncationNotice notice{&ctx.ui};
   p.FileFormat = 2;
@@ -67,7 +61,7 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
   bool variable = false;
   for (; next < lines.size(); ++next) {
     if (n + 1 > MaxPoints) {
-      ShowPointLimitRefusal(ctx.ui);
+      fmt::ShowPointLimit(ctx.ui);
       return 1;
     }
     LineNumbers v = DataLineNumbers(lines[next], notice);
