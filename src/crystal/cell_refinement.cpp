@@ -741,6 +741,17 @@ std::string RefinementReport(const CellRefinementState& st, float alpha, float b
   float s[7] = {};
   float V = 0, sV = 0;
   const double a = d[1], b = d[2], c = d[3];
+  // The e.s.d.s s and sV from the variances v through G and dV.
+  auto Propagate = [&] {
+    for (int p = 1; p <= 6; ++p) {
+      double acc = 0;
+      for (int q = 1; q <= 6; ++q) acc += double(G[p][q]) * v[q];
+      s[p] = static_cast<float>(std::sqrt(acc));
+    }
+    double accV = 0;
+    for (int q = 1; q <= 6; ++q) accV += double(dV[q]) * v[q];
+    sV = static_cast<float>(std::sqrt(accV));
+  };
   switch (sys) {
     case 1: {
       V = static_cast<float>(TriclinicVolume(d));
@@ -758,14 +769,7 @@ std::string RefinementReport(const CellRefinementState& st, float alpha, float b
         }
         pert[q] = saved;
       }
-      for (int p = 1; p <= 6; ++p) {
-        double acc = 0;
-        for (int q = 1; q <= 6; ++q) acc += double(G[p][q]) * v[q];
-        s[p] = static_cast<float>(std::sqrt(acc));
-      }
-      double accV = 0;
-      for (int q = 1; q <= 6; ++q) accV += double(dV[q]) * v[q];
-      sV = static_cast<float>(std::sqrt(accV));
+      Propagate();
       s[4] = AngleEsd(s[4], d[4]);
       s[5] = AngleEsd(s[5], d[5]);
       s[6] = AngleEsd(s[6], d[6]);
@@ -789,14 +793,7 @@ std::string RefinementReport(const CellRefinementState& st, float alpha, float b
       dV[2] = Sq(V / rc[2]);
       dV[3] = Sq(V / rc[3]);
       dV[5] = Sq(V * cbs / (sbs * sbs));
-      for (int p = 1; p <= 6; ++p) {
-        double acc = 0;
-        for (int q = 1; q <= 6; ++q) acc += double(G[p][q]) * v[q];
-        s[p] = static_cast<float>(std::sqrt(acc));
-      }
-      double accV = 0;
-      for (int q = 1; q <= 6; ++q) accV += double(dV[q]) * v[q];
-      sV = static_cast<float>(std::sqrt(accV));
+      Propagate();
       s[5] = AngleEsd(s[5], d[5]);
       break;
     }
