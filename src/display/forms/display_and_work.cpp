@@ -11,18 +11,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "display/forms/bitmap_window.h"
 #include "display/forms/figure_view.h"
 #include "display/forms/picture_box.h"
-#include "display/forms/work_placeholders.h"
 #include "display/forms/zoom_window.h"
 #include "display/painter_canvas.h"
 #include "display/peak_list.h"
 #include "display/work_edit.h"
 #include "display/work_explorer.h"
 #include "formats/forms/preview_window.h"
+#include "processing/forms/arithmetic.h"
 #include "shell/dialogs.h"
 #include "shell/forms/main_menu.h"
-#include "shell/forms/placeholders.h"
 #include "shell/forms/title_dialogs.h"
 
 namespace torvel {

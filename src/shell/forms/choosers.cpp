@@ -9,7 +9,6 @@
 
 #include "crystal/forms/calibration.h"
 #include "crystal/forms/cell_refinement.h"
-#include "shell/forms/placeholders.h"
 
 namespace torvel {
 

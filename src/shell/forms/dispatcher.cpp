@@ -8,7 +8,6 @@
 #include "processing/forms/profile_manipulation.h"
 #include "shell/dispatch.h"
 #include "shell/forms/main_menu.h"
-#include "shell/forms/placeholders.h"
 #include "shell/forms/wavelength_dialog.h"
 
 namespace torvel {

@@ -15,7 +15,6 @@
 #include "shell/forms/choosers.h"
 #include "shell/forms/pickers.h"
 #include "crystal/forms/calibration.h"
-#include "shell/forms/placeholders.h"
 #include "shell/forms/system_config.h"
 #include "shell/help_texts.h"
 #include "shell/sysconfig.h"

@@ -25,7 +25,6 @@
 #include "shell/forms/dispatcher.h"
 #include "shell/forms/help_window.h"
 #include "shell/forms/main_menu.h"
-#include "shell/forms/placeholders.h"
 #include "shell/forms/title_dialogs.h"
 #include "support/scripted_ui.h"
 

@@ -18,7 +18,6 @@
 #include "crystal/forms/cell_refinement.h"
 #include "shell/forms/app.h"
 #include "shell/forms/main_menu.h"
-#include "shell/forms/placeholders.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;

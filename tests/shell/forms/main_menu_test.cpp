@@ -20,7 +20,6 @@
 #include "formats/forms/preview_window.h"
 #include "shell/forms/choosers.h"
 #include "shell/forms/pickers.h"
-#include "shell/forms/placeholders.h"
 #include "shell/forms/system_config.h"
 #include "support/scripted_ui.h"
 

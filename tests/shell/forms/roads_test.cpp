@@ -24,7 +24,6 @@
 #include "shell/forms/app.h"
 #include "shell/forms/main_menu.h"
 #include "shell/forms/pickers.h"
-#include "shell/forms/placeholders.h"
 #include "shell/forms/wavelength_dialog.h"
 #include "support/scripted_ui.h"
 #include "support/temp_files.h"
