@@ -9,51 +9,14 @@
 #include "display/recording_canvas.h"
 #include "shell/store.h"
 #include "support/scripted_ui.h"
+#include "work_fixture.h"
 
 namespace torvel {
 namespace {
 
 using test::ScriptedUi;
-
-// Buffer b with n points from x0 in steps of dx (abscissae as 32-bit floats)
-// and the intensities y(i); temporary copy made as the dispatcher does.
-void Fill(ProfileStore& s, int b, int n, double x0, double dx,
-          const std::function<float(int)>& y, float lambda = 1.54056f) {
-  ProfileBuffer& p = s.Buf[b];
-  p.Title = FixedTitle("Sample");
-  p.FileFormat = 2;
-  p.NPtsPerm = static_cast<std::int16_t>(n);
-  float ymin = 1e30f, ymax = -1e30f;
-  for (int i = 1; i <= n; ++i) {
-    p.XPerm[i] = Cell(static_cast<float>(x0 + dx * (i - 1)));
-    p.YPerm[i] = Cell(y(i));
-    ymin = std::min(ymin, y(i));
-    ymax = std::max(ymax, y(i));
-  }
-  p.XMinPerm = p.XPerm[1];
-  p.XMaxPerm = p.XPerm[n];
-  p.YMinPerm = Cell(ymin);
-  p.YMaxPerm = Cell(ymax);
-  p.XStep = static_cast<float>(dx);
-  p.Lambda = lambda;
-  RestoreWorkingProfile(s, b);
-}
-
-// The screen geometry of a window, computed by hand from the frame's rules:
-// plot area (20,15)-(115,90), XScale = 95 / width, YScale = 71.25 / ySpan,
-// YZero = 15 - YScale * ymin when ymin < 0.
-void Geometry(WorkState& st, double xmin, double xmax, double ymin, double ymax) {
-  PlotGeometry& g = st.fig;
-  g.FrameLeft = 5.0, g.FrameBottom = 5.0, g.FrameRight = 120.0, g.FrameTop = 95.0;
-  g.PlotLeft = 20.0, g.PlotBottom = 15.0, g.PlotRight = 115.0, g.PlotTop = 90.0;
-  g.XScale = 95.0 / (xmax - xmin);
-  const double span = ymin < 0 ? ymax - ymin : ymax;
-  g.YScale = 71.25 / span;
-  st.figNegY = ymin < 0 ? 1 : 0;
-  if (ymin < 0) g.YZero = 15.0 - g.YScale.v * ymin;
-  g.PlotXMin = xmin, g.PlotXMax = xmax, g.PlotYMin = ymin, g.PlotYMax = ymax;
-  st.figValid = true;
-}
+using test::FillBuffer;
+using test::SetFigure;
 
 bool On(const WorkState& st, WorkButton k) { return st.view.isOn(k); }
 
@@ -63,11 +26,12 @@ class SelectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     s.CurBuf = 1;
-    Fill(s, 1, 3501, 10.0, 0.02, [](int i) { return static_cast<float>((i - 1) * 5000.0 / 3500); });
+    FillBuffer(s, 1, 3501, 10.0, 0.02,
+               [](int i) { return static_cast<float>((i - 1) * 5000.0 / 3500); });
     WorkLoad(s, ui, st, 1);
     st.view.Text6 = "xmin 10";
     st.view.Text7 = "xmax 80";
-    Geometry(st, 10, 80, 0, 5000);
+    SetFigure(st, 10, 80, 0, 5000);
   }
   void Select(double x1, double y1, double x2, double y2) {
     WorkMouseDown(s, ui, st, pic, 1, x1, y1);
@@ -171,7 +135,7 @@ TEST_F(SelectionTest, PressesOutsideThePlotAreaAndBackwardReleasesOfferNoSelecti
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WorkLoad(s, ui, st, 1);
-    Geometry(st, 10, 80, 0, 5000);
+    SetFigure(st, 10, 80, 0, 5000);
     WorkZoom(s, st);
     WorkMouseDown(s, ui, st, pic, 1, c.px, c.py);
     WorkMouseUp(s, ui, st, 1, c.rx, c.ry);
@@ -205,9 +169,10 @@ TEST_F(SelectionTest, RightButtonReleaseLeavesTheBandFollowing) {
 
 TEST_F(SelectionTest, TopIsMeasuredFromTheZeroLineWithNegativeIntensities) {
   // Window -100..1000: YScale 71.25 / 1100, YZero = 15 + 100 * YScale.
-  Fill(s, 1, 3501, 10.0, 0.02, [](int i) { return static_cast<float>(-100 + (i - 1) * 1100.0 / 3500); });
+  FillBuffer(s, 1, 3501, 10.0, 0.02,
+             [](int i) { return static_cast<float>(-100 + (i - 1) * 1100.0 / 3500); });
   WorkLoad(s, ui, st, 1);
-  Geometry(st, 10, 80, -100, 1000);
+  SetFigure(st, 10, 80, -100, 1000);
   WorkZoom(s, st);
   Select(40, 50, 90, 30);
   // (50 - 21.47727) / 0.0647727 = 440.35 (notes, F7).
@@ -271,7 +236,7 @@ TEST(WorkingProfileChange, ComparesAbscissaeAndCountsButNotIntensities) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ProfileStore s;
-    Fill(s, 2, 10, 20.0, 0.05, [](int i) { return static_cast<float>(i); });
+    FillBuffer(s, 2, 10, 20.0, 0.05, [](int i) { return static_cast<float>(i); });
     c.change(s.Buf[2]);
     EXPECT_EQ(IsWorkingProfileChanged(s, 2), c.expected);
   }
@@ -282,7 +247,7 @@ TEST(WorkSave, CopiesTheWorkingProfileWithTrueExtentsAndMarksTheTitle) {
   ScriptedUi ui;
   s.CurBuf = 1;
   const float ys[] = {0.1f, 0.4f, 0.3f, 0.2f, 40000.5f, 7.5f};
-  Fill(s, 1, 6, 10.0, 1.0, [&](int i) { return ys[i - 1]; });
+  FillBuffer(s, 1, 6, 10.0, 1.0, [&](int i) { return ys[i - 1]; });
   s.Buf[1].Title = FixedTitle("Quartz scan");
   WorkState st;
   WorkLoad(s, ui, st, 1);
@@ -306,7 +271,7 @@ TEST(WorkSave, CopiesTheWorkingProfileWithTrueExtentsAndMarksTheTitle) {
   EXPECT_FLOAT_EQ(p.Lambda, 1.54056f);  // untouched
 
   // Extents above 32767 and a title of 62 characters, cut at 80.
-  Fill(s, 1, 6, 10.0, 1.0, [&](int i) { return ys[i - 1]; });
+  FillBuffer(s, 1, 6, 10.0, 1.0, [&](int i) { return ys[i - 1]; });
   s.Buf[1].Title = FixedTitle(std::string(62, 'T'));
   ASSERT_TRUE(WorkSave(s, ui, st));
   EXPECT_FLOAT_EQ(s.Buf[1].YMaxPerm.f(), 40000.5f);
@@ -318,7 +283,7 @@ TEST(WorkSave, CopiesTheWorkingProfileWithTrueExtentsAndMarksTheTitle) {
 TEST(WorkLoadAndWavelength, OpeningStatesFollowTheCommandTable) {
   ProfileStore s;
   ScriptedUi ui;
-  Fill(s, 3, 10, 20.0, 0.05, [](int i) { return static_cast<float>(i); });
+  FillBuffer(s, 3, 10, 20.0, 0.05, [](int i) { return static_cast<float>(i); });
   WorkState st;
   s.NSelected = 2;
   WorkLoad(s, ui, st, 3);
@@ -365,7 +330,7 @@ TEST(WorkLoadAndWavelength, ChannelProfilesWithoutCalibrationAskForAFile) {
     SCOPED_TRACE(c.cal1);
     ProfileStore s;
     ScriptedUi ui;
-    Fill(s, 1, 10, 0.0, c.step, [](int i) { return static_cast<float>(i); }, 0.0f);
+    FillBuffer(s, 1, 10, 0.0, c.step, [](int i) { return static_cast<float>(i); }, 0.0f);
     s.Buf[1].CalCoef[1] = c.cal1;
     WorkState st;
     WorkLoad(s, ui, st, 1);
@@ -381,7 +346,7 @@ TEST(WorkLoadAndWavelength, ChannelProfilesWithoutCalibrationAskForAFile) {
 TEST(WorkLoadAndWavelength, FailedCalibrationRequestKeepsTheFrameOpen) {
   ProfileStore s;
   ScriptedUi ui;
-  Fill(s, 1, 10, 1.0, 1.0, [](int i) { return static_cast<float>(i); }, 0.0f);
+  FillBuffer(s, 1, 10, 1.0, 1.0, [](int i) { return static_cast<float>(i); }, 0.0f);
   s.Buf[1].NPeaks = 4;
   WorkState st;
   WorkLoad(s, ui, st, 1);
@@ -415,10 +380,10 @@ TEST(WorkPrint, PrintsThePermanentProfileInTheWindowShownAndRestoresTheScreenSca
   s.CurBuf = 1;
   // 8 points 10..80 with intensities 0..5000 (every 10 degrees).
   const float ys[] = {0, 1000, 5000, 2500, 500, 4000, 3000, 100};
-  Fill(s, 1, 8, 10.0, 10.0, [&](int i) { return ys[i - 1]; });
+  FillBuffer(s, 1, 8, 10.0, 10.0, [&](int i) { return ys[i - 1]; });
   WorkState st;
   WorkLoad(s, ui, st, 1);
-  Geometry(st, 10, 80, 0, 5000);
+  SetFigure(st, 10, 80, 0, 5000);
   s.Plot = st.fig;
   s.Buf[1].YTemp[3] = Cell(1.0f);  // an unsaved edit is not printed
   std::vector<CanvasOp> ops;

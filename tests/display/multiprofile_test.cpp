@@ -10,6 +10,7 @@
 #include "display/plot_frame.h"
 #include "display/recording_canvas.h"
 #include "shell/store.h"
+#include "support/profiles.h"
 #include "support/scripted_ui.h"
 
 namespace torvel {
@@ -21,23 +22,9 @@ using test::ScriptedUi;
 // floats), intensities y(i), its extents, and ticked for the figure.
 void Fill(ProfileStore& s, int b, int n, double x0, double dx,
           const std::function<float(int)>& y, float lambda = 1.54056f, int format = 2) {
-  ProfileBuffer& p = s.Buf[b];
-  p.Title = FixedTitle(std::string("Profile ") + static_cast<char>('A' + b - 1));
-  p.FileFormat = static_cast<std::int16_t>(format);
-  p.NPtsPerm = static_cast<std::int16_t>(n);
-  float ymin = 1e30f, ymax = -1e30f;
-  for (int i = 1; i <= n; ++i) {
-    p.XPerm[i] = Cell(static_cast<float>(x0 + dx * (i - 1)));
-    p.YPerm[i] = Cell(y(i));
-    ymin = std::min(ymin, y(i));
-    ymax = std::max(ymax, y(i));
-  }
-  p.XMinPerm = p.XPerm[1];
-  p.XMaxPerm = p.XPerm[n];
-  p.YMinPerm = Cell(ymin);
-  p.YMaxPerm = Cell(ymax);
-  p.Lambda = lambda;
-  p.BufSelected = 1;
+  test::SetProfile(s, b, n, x0, dx, y, std::string("Profile ") + static_cast<char>('A' + b - 1),
+                   lambda, format);
+  s.Buf[b].BufSelected = 1;
 }
 
 // The notes' worked profile: 3501 points 10.00..80.00 step 0.02, rising

@@ -9,6 +9,7 @@
 #include "display/display_work.h"
 #include "display/recording_canvas.h"
 #include "shell/store.h"
+#include "support/profiles.h"
 #include "support/scripted_ui.h"
 
 namespace torvel::test {
@@ -18,23 +19,8 @@ namespace torvel::test {
 inline void FillBuffer(ProfileStore& s, int b, int n, double x0, double dx,
                        const std::function<float(int)>& y, float lambda = 1.54056f,
                        int format = 2) {
-  ProfileBuffer& p = s.Buf[b];
-  p.Title = FixedTitle("Sample");
-  p.FileFormat = static_cast<std::int16_t>(format);
-  p.NPtsPerm = static_cast<std::int16_t>(n);
-  float ymin = 1e30f, ymax = -1e30f;
-  for (int i = 1; i <= n; ++i) {
-    p.XPerm[i] = Cell(static_cast<float>(x0 + dx * (i - 1)));
-    p.YPerm[i] = Cell(y(i));
-    ymin = std::min(ymin, y(i));
-    ymax = std::max(ymax, y(i));
-  }
-  p.XMinPerm = p.XPerm[1];
-  p.XMaxPerm = p.XPerm[n];
-  p.YMinPerm = Cell(ymin);
-  p.YMaxPerm = Cell(ymax);
-  p.XStep = static_cast<float>(dx);
-  p.Lambda = lambda;
+  SetProfile(s, b, n, x0, dx, y, "Sample", lambda, format);
+  s.Buf[b].XStep = static_cast<float>(dx);
   RestoreWorkingProfile(s, b);
 }
 

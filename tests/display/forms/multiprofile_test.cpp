@@ -19,6 +19,7 @@
 #include "display/forms/multiprofile.h"
 #include "display/forms/picture_box.h"
 #include "display/forms/zoom_window.h"
+#include "display/display_work.h"
 #include "display/painter_canvas.h"
 #include "display/plot_frame.h"
 #include "processing/forms/arithmetic.h"
@@ -26,6 +27,7 @@
 #include "shell/forms/choosers.h"
 #include "shell/forms/main_menu.h"
 #include "shell/forms/pickers.h"
+#include "support/profiles.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
@@ -40,29 +42,9 @@ void flush() {
 
 // 3501 points 10.00..80.00 in steps of 0.02 with intensities y(i).
 void Fill(ProfileStore& s, int b, float (*y)(int), float lambda = 1.54056f) {
-  ProfileBuffer& p = s.Buf[b];
-  p.Title = FixedTitle(std::string("Scan ") + static_cast<char>('a' + b - 1));
-  p.FileFormat = 2;
-  p.NPtsPerm = 3501;
-  float ymin = 1e30f, ymax = -1e30f;
-  for (int i = 1; i <= 3501; ++i) {
-    p.XPerm[i] = Cell(static_cast<float>(10.0 + 0.02 * (i - 1)));
-    p.YPerm[i] = Cell(y(i));
-    ymin = std::min(ymin, y(i));
-    ymax = std::max(ymax, y(i));
-  }
-  p.XMinPerm = p.XPerm[1];
-  p.XMaxPerm = p.XPerm[3501];
-  p.YMinPerm = Cell(ymin);
-  p.YMaxPerm = Cell(ymax);
-  p.Lambda = lambda;
-  for (int i = 1; i <= 3501; ++i) {
-    p.XTemp[i] = p.XPerm[i];
-    p.YTemp[i] = p.YPerm[i];
-  }
-  p.NPtsTemp = p.NPtsPerm;
-  p.XMinTemp = p.XMinPerm, p.XMaxTemp = p.XMaxPerm;
-  p.YMinTemp = p.YMinPerm, p.YMaxTemp = p.YMaxPerm;
+  test::SetProfile(s, b, 3501, 10.0, 0.02, y, std::string("Scan ") + static_cast<char>('a' + b - 1),
+                   lambda);
+  RestoreWorkingProfile(s, b);
 }
 
 float Rising(int i) { return static_cast<float>((i - 1) * 5000.0 / 3500); }
