@@ -25,40 +25,31 @@
 #include "shell/forms/help_window.h"
 #include "shell/help_texts.h"
 #include "shell/numtext.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/temp_files.h"
 
 using namespace torvel;
+using torvel::test::AppTest;
 using torvel::test::ScriptedUi;
+using torvel::test::flush;
 using torvel::test::TempDir;
 
 namespace {
 
-void flush() {
-  QApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // The worked sample of the notes (crystal.md 3.4): peaks at these channels.
 const char* const kChannels[] = {"1020.81", "1648.49", "1943.13", "2379.02", "2622.35"};
 
-class CalibrationWindow : public ::testing::Test {
+class CalibrationWindow : public AppTest {
  public:
-  std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
-  ScriptedUi ui;
-  std::unique_ptr<App> app;
   TempDir dir;
 
   void SetUp() override {
-    app = std::make_unique<App>(*store, ui);
+    AppTest::SetUp();
     InitHelpTexts(*store);
     ProfileBuffer& p = store->Buf[3];
     p.Title = FixedTitle("PSD scan");
     p.FileFormat = 4;
-  }
-  void TearDown() override {
-    app.reset();
-    flush();
   }
   void GivePeaks(int b) {
     ProfileBuffer& p = store->Buf[b];

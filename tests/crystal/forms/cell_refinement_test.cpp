@@ -23,30 +23,20 @@
 #include "display/forms/picture_box.h"
 #include "shell/forms/app.h"
 #include "shell/forms/choosers.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
+using torvel::test::AppTest;
 using torvel::test::ScriptedUi;
+using torvel::test::flush;
 
 namespace {
 
-void flush() {
-  QApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class CellWindow : public ::testing::Test {
+class CellWindow : public AppTest {
  public:
-  std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
-  ScriptedUi ui;
-  std::unique_ptr<App> app;
   QTemporaryDir dir;
 
-  void SetUp() override { app = std::make_unique<App>(*store, ui); }
-  void TearDown() override {
-    app.reset();
-    flush();
-  }
   // The cubic a = 4 lines at 1.54056: 100, 110, 111, 200.
   void FillPeaks(int b, float lambda) {
     ProfileBuffer& p = store->Buf[b];

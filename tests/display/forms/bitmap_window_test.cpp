@@ -27,21 +27,19 @@
 #include "processing/forms/profile_manipulation.h"
 #include "shell/forms/app.h"
 #include "shell/forms/dispatcher.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/temp_files.h"
 
 using namespace torvel;
 using torvel::test::ReadBytes;
+using torvel::test::AppTest;
 using torvel::test::ScriptedUi;
+using torvel::test::flush;
 using torvel::test::TempDir;
 using torvel::test::UiCall;
 
 namespace {
-
-void flush() {
-  QApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 bool SamePixels(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return false;
@@ -51,18 +49,10 @@ bool SamePixels(const QImage& a, const QImage& b) {
   return true;
 }
 
-class BitmapWindow : public ::testing::Test {
+class BitmapWindow : public AppTest {
  public:
-  std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
-  ScriptedUi ui;
-  std::unique_ptr<App> app;
   TempDir dir;
 
-  void SetUp() override { app = std::make_unique<App>(*store, ui); }
-  void TearDown() override {
-    app.reset();
-    flush();
-  }
   // Display and Work showing 10..80 with intensities rising to 5000.
   Form6& display() {
     test::FillBuffer(*store, 1, 3501, 10.0, 0.02,

@@ -22,29 +22,18 @@
 #include "formats/format_choice.h"
 #include "shell/forms/app.h"
 #include "shell/forms/dispatcher.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
+using torvel::test::AppTest;
 using torvel::test::ScriptedUi;
+using torvel::test::flush;
 
 namespace {
 
-void flush() {
-  QApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class CardWindow : public ::testing::Test {
+class CardWindow : public AppTest {
  public:
-  std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
-  ScriptedUi ui;
-  std::unique_ptr<App> app;
-
-  void SetUp() override { app = std::make_unique<App>(*store, ui); }
-  void TearDown() override {
-    app.reset();
-    flush();
-  }
   // The example card read into buffer b at lambda 1.54056, then shown as
   // the dispatcher shows a loaded card.
   Form34& show(int b, float lambda = 1.54056f) {

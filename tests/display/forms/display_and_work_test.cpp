@@ -26,17 +26,15 @@
 #include "shell/forms/help_window.h"
 #include "shell/forms/main_menu.h"
 #include "shell/forms/title_dialogs.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
+using torvel::test::AppTest;
 using torvel::test::ScriptedUi;
+using torvel::test::flush;
 
 namespace {
-
-void flush() {
-  QApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // The profile of the notes' worked example: 3501 points 10.00..80.00 in
 // steps of 0.02 (32-bit abscissae), intensities rising from 0 to 5000.
@@ -58,17 +56,8 @@ void FillExample(ProfileStore& s, int b, float lambda) {
   RestoreWorkingProfile(s, b);
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public AppTest {
  public:
-  std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
-  ScriptedUi ui;
-  std::unique_ptr<App> app;
-
-  void SetUp() override { app = std::make_unique<App>(*store, ui); }
-  void TearDown() override {
-    app.reset();
-    flush();
-  }
   // The display road's dispatcher: buffer b shown without reading a file.
   Form6& display(int b) {
     store->CurBuf = static_cast<std::int16_t>(b);

@@ -27,18 +27,16 @@
 #include "shell/forms/choosers.h"
 #include "shell/forms/main_menu.h"
 #include "shell/forms/pickers.h"
+#include "support/app_fixture.h"
 #include "support/profiles.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
+using torvel::test::AppTest;
 using torvel::test::ScriptedUi;
+using torvel::test::flush;
 
 namespace {
-
-void flush() {
-  QApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // 3501 points 10.00..80.00 in steps of 0.02 with intensities y(i).
 void Fill(ProfileStore& s, int b, float (*y)(int), float lambda = 1.54056f) {
@@ -65,25 +63,12 @@ bool HasInk(const QImage& img) {
   return false;
 }
 
-class MultiWindow : public ::testing::Test {
+class MultiWindow : public AppTest {
  public:
-  std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
-  ScriptedUi ui;
-  std::unique_ptr<App> app;
-
   void SetUp() override {
-    app = std::make_unique<App>(*store, ui);
+    AppTest::SetUp();
     Fill(*store, 1, Rising);
     Fill(*store, 3, Flat, 1.5418f);
-  }
-  void TearDown() override {
-    app.reset();
-    flush();
-  }
-  template <class F>
-  F* shown() const {
-    F* f = app->windows.find<F>();
-    return f && f->isVisible() ? f : nullptr;
   }
   // The display picker with buffers a and c ticked.
   Form2& Picked() {

@@ -15,18 +15,16 @@
 #include "display/forms/zoom_window.h"
 #include "shell/forms/app.h"
 #include "shell/forms/dispatcher.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/temp_files.h"
 
 using namespace torvel;
+using torvel::test::AppTest;
 using torvel::test::ScriptedUi;
+using torvel::test::flush;
 
 namespace {
-
-void flush() {
-  QApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // 3501 points 10.00..80.00 in steps of 0.02, intensities 100, 101, ...
 // (point i has 99 + i), wavelength 1.54056.
@@ -51,19 +49,11 @@ void FillExample(ProfileStore& s, int b) {
 // The figure millimetre of a 2-theta in the window 10..80.
 double FigX(double x) { return 20 + (x - 10) * 95 / 70; }
 
-class WorkModesTest : public ::testing::Test {
+class WorkModesTest : public AppTest {
  public:
-  std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
-  ScriptedUi ui;
-  std::unique_ptr<App> app;
-
   void SetUp() override {
-    app = std::make_unique<App>(*store, ui);
+    AppTest::SetUp();
     FillExample(*store, 1);
-  }
-  void TearDown() override {
-    app.reset();
-    flush();
   }
   Form6& display() {
     store->CurBuf = 1;

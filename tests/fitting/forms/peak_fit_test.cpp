@@ -25,32 +25,22 @@
 #include "shell/forms/choosers.h"
 #include "shell/forms/dispatcher.h"
 #include "shell/forms/help_window.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/temp_files.h"
 
 using namespace torvel;
+using torvel::test::AppTest;
 using torvel::test::ScriptedUi;
+using torvel::test::flush;
 
 namespace {
 
-void flush() {
-  QApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class PeakFitWindowTest : public ::testing::Test {
+class PeakFitWindowTest : public AppTest {
  public:
-  std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
-  ScriptedUi ui;
-  std::unique_ptr<App> app;
-
   void SetUp() override {
     test::FillSynthetic(store->Buf[1]);
     app = std::make_unique<App>(*store, ui);
-  }
-  void TearDown() override {
-    app.reset();
-    flush();
   }
   // The fit road's dispatcher on buffer b.
   Form19& open(int b) {

@@ -15,36 +15,22 @@
 #include "shell/forms/app.h"
 #include "shell/forms/help_window.h"
 #include "shell/forms/pickers.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/temp_files.h"
 
 using namespace torvel;
+using torvel::test::AppTest;
 using torvel::test::ScriptedUi;
+using torvel::test::flush;
 using torvel::test::TempDir;
 
 namespace {
 
-void flush() {
-  QApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class PreviewWindow : public ::testing::Test {
+class PreviewWindow : public AppTest {
  public:
-  std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
-  ScriptedUi ui;
-  std::unique_ptr<App> app = std::make_unique<App>(*store, ui);
   TempDir tmp;
 
-  void TearDown() override {
-    app.reset();
-    flush();
-  }
-  template <class F>
-  F* shown() const {
-    F* f = app->windows.find<F>();
-    return f && f->isVisible() ? f : nullptr;
-  }
   // Earlier coefficients of buffer b: 100 + k.
   void Calibrated(int b) {
     for (int k = 1; k <= CalCoefs; ++k) store->Buf[b].CalCoef[k] = 100.0 + k;

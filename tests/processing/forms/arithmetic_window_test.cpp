@@ -25,17 +25,15 @@
 #include "shell/forms/help_window.h"
 #include "shell/forms/pickers.h"
 #include "shell/forms/title_dialogs.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
+using torvel::test::AppTest;
 using torvel::test::ScriptedUi;
+using torvel::test::flush;
 
 namespace {
-
-void flush() {
-  QApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // 501 points 10.00..20.00 in steps of 0.02 with intensities base + i.
 void Fill(ProfileStore& s, int b, float base, float lambda = 1.54056f) {
@@ -56,25 +54,12 @@ void Fill(ProfileStore& s, int b, float base, float lambda = 1.54056f) {
   RestoreWorkingProfile(s, b);
 }
 
-class ArithWindow : public ::testing::Test {
+class ArithWindow : public AppTest {
  public:
-  std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
-  ScriptedUi ui;
-  std::unique_ptr<App> app;
-
   void SetUp() override {
-    app = std::make_unique<App>(*store, ui);
+    AppTest::SetUp();
     Fill(*store, 1, 100);
     Fill(*store, 3, 10);
-  }
-  void TearDown() override {
-    app.reset();
-    flush();
-  }
-  template <class F>
-  F* shown() const {
-    F* f = app->windows.find<F>();
-    return f && f->isVisible() ? f : nullptr;
   }
   Form6& display(int b) {
     store->CurBuf = static_cast<std::int16_t>(b);

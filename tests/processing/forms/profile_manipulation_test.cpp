@@ -27,34 +27,24 @@
 #include "shell/forms/help_window.h"
 #include "shell/forms/main_menu.h"
 #include "shell/help_texts.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
+using torvel::test::AppTest;
 using torvel::test::ScriptedUi;
+using torvel::test::flush;
 
 namespace {
 
-void flush() {
-  QApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class ManipWindow : public ::testing::Test {
+class ManipWindow : public AppTest {
  public:
-  std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
-  ScriptedUi ui;
-  std::unique_ptr<App> app;
-
   void SetUp() override {
-    app = std::make_unique<App>(*store, ui);
+    AppTest::SetUp();
     test::FillProfile(*store, 1, test::Values(101, [](int i) {
                         return static_cast<float>(100 + 900 * std::exp(-0.5 * std::pow((i - 51) / 2.0, 2)));
                       }),
                       20, 0.02, "Quartz scan");
-  }
-  void TearDown() override {
-    app.reset();
-    flush();
   }
   // The manipulation road of the dispatcher for buffer b.
   Form12& open(int b) {

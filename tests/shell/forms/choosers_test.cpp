@@ -18,23 +18,18 @@
 #include "crystal/forms/cell_refinement.h"
 #include "shell/forms/app.h"
 #include "shell/forms/main_menu.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
+using torvel::test::AppTest;
 using torvel::test::ScriptedUi;
+using torvel::test::flush;
 
 namespace {
 
-void flush() {
-  QApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class Choosers : public ::testing::Test {
+class Choosers : public AppTest {
  public:
-  std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
-  ScriptedUi ui;
-  std::unique_ptr<App> app;
   Form1* menu = nullptr;
 
   void SetUp() override {
@@ -43,15 +38,6 @@ class Choosers : public ::testing::Test {
     menu = &app->windows.open<Form1>();
     flush();
     ui.clear();
-  }
-  void TearDown() override {
-    app.reset();
-    flush();
-  }
-  template <class F>
-  F* shown() const {
-    F* f = app->windows.find<F>();
-    return f && f->isVisible() ? f : nullptr;
   }
   // n points at x = 20 + 0.1 (i - 1), y = 50 + i.
   void Fill(int b, const std::string& title, int n, int format = 2) {

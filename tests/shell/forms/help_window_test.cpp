@@ -11,37 +11,27 @@
 #include "shell/forms/app.h"
 #include "shell/forms/help_window.h"
 #include "shell/help_texts.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
+using torvel::test::AppTest;
 using torvel::test::ScriptedUi;
+using torvel::test::flush;
 
 namespace {
-
-void flush() {
-  QApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 QString Shown(const std::string& text) {
   return QString::fromLatin1(text.c_str()).replace("\r\n", "\n");
 }
 
-class HelpWindowTest : public ::testing::Test {
+class HelpWindowTest : public AppTest {
  protected:
   void SetUp() override {
     InitHelpTexts(*store);
     app = std::make_unique<App>(*store, ui);
   }
-  void TearDown() override {
-    app.reset();
-    flush();
-  }
   Form5* help() const { return app->windows.find<Form5>(); }
-
-  std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
-  ScriptedUi ui;
-  std::unique_ptr<App> app;
 };
 
 TEST_F(HelpWindowTest, ShowsTheSlotsTextInItsBox) {

@@ -21,19 +21,16 @@
 #include "shell/forms/choosers.h"
 #include "shell/forms/pickers.h"
 #include "shell/forms/system_config.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
 using torvel::test::ScriptedUi;
+using torvel::test::flush;
 
 namespace {
 
 // Runs pending events, window deletions included.
-void flush() {
-  QApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 const char* kDontShow = "MyApp/General/DontShow";
 
 class MainMenuTest : public ::testing::Test {

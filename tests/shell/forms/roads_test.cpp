@@ -25,20 +25,18 @@
 #include "shell/forms/main_menu.h"
 #include "shell/forms/pickers.h"
 #include "shell/forms/wavelength_dialog.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/temp_files.h"
 
 using namespace torvel;
 using torvel::test::ReadBytes;
+using torvel::test::AppTest;
 using torvel::test::ScriptedUi;
+using torvel::test::flush;
 using torvel::test::TempDir;
 
 namespace {
-
-void flush() {
-  QApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 std::string Data(const std::string& name) {
   return std::string(TORVEL_TEST_DATA) + "/formats/" + name;
@@ -48,11 +46,8 @@ const char* kPointLimit =
     "Profile with more than 8000 points.\nNot allowed in the present version of the "
     "program.\nReturn to main menu.";
 
-class Roads : public ::testing::Test {
+class Roads : public AppTest {
  public:
-  std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
-  ScriptedUi ui;
-  std::unique_ptr<App> app;
   Form1* menu = nullptr;
   TempDir tmp;
 
@@ -62,15 +57,6 @@ class Roads : public ::testing::Test {
     menu = &app->windows.open<Form1>();
     flush();
     ui.clear();
-  }
-  void TearDown() override {
-    app.reset();
-    flush();
-  }
-  template <class F>
-  F* shown() const {
-    F* f = app->windows.find<F>();
-    return f && f->isVisible() ? f : nullptr;
   }
   // Load Profile from disk: file dialog, preview OK, format option, buffer.
   void Load(const std::string& path, int option, int b) {

@@ -15,34 +15,17 @@
 #include "shell/forms/app.h"
 #include "shell/forms/title_dialogs.h"
 #include "shell/forms/wavelength_dialog.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
+using torvel::test::AppTest;
 using torvel::test::ScriptedUi;
+using torvel::test::flush;
 
 namespace {
 
-void flush() {
-  QApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class Dialogs : public ::testing::Test {
- public:
-  std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
-  ScriptedUi ui;
-  std::unique_ptr<App> app = std::make_unique<App>(*store, ui);
-
-  void TearDown() override {
-    app.reset();
-    flush();
-  }
-  template <class F>
-  F* shown() const {
-    F* f = app->windows.find<F>();
-    return f && f->isVisible() ? f : nullptr;
-  }
-};
+class Dialogs : public AppTest {};
 
 TEST_F(Dialogs, Form3ShowsAndStoresTheTitle) {
   store->CurBuf = 2;

@@ -1,0 +1,41 @@
+#pragma once
+// What the window tests share: running the pending Qt events (deferred
+// deletes too), and a fixture with a store, a ScriptedUi and an App on them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "shell/forms/app.h"
+#include "shell/store.h"
+#include "support/scripted_ui.h"
+
+namespace torvel::test {
+
+inline void flush() {
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The App is made in SetUp (a fixture that must prepare the store or the
+// settings first makes it itself) and goes, with its windows, in TearDown.
+class AppTest : public ::testing::Test {
+ public:
+  std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
+  ScriptedUi ui;
+  std::unique_ptr<App> app;
+
+  void SetUp() override { app = std::make_unique<App>(*store, ui); }
+  void TearDown() override {
+    app.reset();
+    flush();
+  }
+  // Window F when it is loaded and visible.
+  template <class F>
+  F* shown() const {
+    F* f = app->windows.find<F>();
+    return f && f->isVisible() ? f : nullptr;
+  }
+};
+
+}  // namespace torvel::test
