@@ -87,8 +87,6 @@ class ImageCanvas : public PainterCanvas {
   // Replaces the picture by a bitmap (a loaded BMP), shown from the top-left
   // corner at its own pixel size; the picture keeps its size.
   void setImage(const QImage& image);
-  void setBackColor(VbColor c) { back_ = c; }
-  VbColor backColor() const { return back_; }
   // Called once when drawing starts after image() was last read, so that a
   // widget can schedule one repaint for a whole figure.
   void setChangeHandler(std::function<void()> f) { onChange_ = std::move(f); }
