@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "shell/forms/app.h"
+#include "shell/forms/dispatcher.h"
 #include "shell/store.h"
 #include "support/scripted_ui.h"
 
@@ -35,6 +36,18 @@ class AppTest : public ::testing::Test {
   F* shown() const {
     F* f = app->windows.find<F>();
     return f && f->isVisible() ? f : nullptr;
+  }
+  // The display road's dispatcher: buffer b (CurBuf) shown without reading
+  // a file, in window F (Display and Work, or the card viewer for a card).
+  template <class F>
+  F& displayBuffer(int b) {
+    store->CurBuf = static_cast<std::int16_t>(b);
+    int err = 0, buf = b;
+    LoadAndShowProfile(*app, buf, true, err);
+    EXPECT_EQ(err, 0);
+    F* f = app->windows.find<F>();
+    EXPECT_NE(f, nullptr);
+    return *f;
   }
 };
 

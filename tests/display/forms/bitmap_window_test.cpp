@@ -57,13 +57,7 @@ class BitmapWindow : public AppTest {
   Form6& display() {
     test::FillBuffer(*store, 1, 3501, 10.0, 0.02,
                      [](int i) { return static_cast<float>((i - 1) * 5000.0 / 3500); });
-    store->CurBuf = 1;
-    int err = 0, b = 1;
-    LoadAndShowProfile(*app, b, true, err);
-    EXPECT_EQ(err, 0);
-    Form6* f = app->windows.find<Form6>();
-    EXPECT_NE(f, nullptr);
-    return *f;
+    return displayBuffer<Form6>(1);
   }
   Form36* bitmapWindow() {
     flush();

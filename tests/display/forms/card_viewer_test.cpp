@@ -43,14 +43,7 @@ class CardWindow : public AppTest {
         ReadFileIntoBuffer(*store, ui, b, [lambda] { return std::optional<float>(lambda); });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(ui.callsOf("message").empty());
-    store->CurBuf = static_cast<std::int16_t>(b);
-    int err = 0;
-    int buf = b;
-    LoadAndShowProfile(*app, buf, true, err);
-    EXPECT_EQ(err, 0);
-    Form34* f = app->windows.find<Form34>();
-    EXPECT_NE(f, nullptr);
-    return *f;
+    return displayBuffer<Form34>(b);
   }
 };
 

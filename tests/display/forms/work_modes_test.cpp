@@ -55,16 +55,7 @@ class WorkModesTest : public AppTest {
     AppTest::SetUp();
     FillExample(*store, 1);
   }
-  Form6& display() {
-    store->CurBuf = 1;
-    int err = 0;
-    int buf = 1;
-    LoadAndShowProfile(*app, buf, true, err);
-    EXPECT_EQ(err, 0);
-    Form6* f = app->windows.find<Form6>();
-    EXPECT_NE(f, nullptr);
-    return *f;
-  }
+  Form6& display() { return displayBuffer<Form6>(1); }
   // Zoom, Undo-Zoom, Edit, Arithmetic, Man. Expl., Print, Bitmap, Save,
   // Main Menu as "1"/"0".
   static std::string states(const Form6& f) {

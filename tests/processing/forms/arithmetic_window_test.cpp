@@ -62,13 +62,8 @@ class ArithWindow : public AppTest {
     Fill(*store, 3, 10);
   }
   Form6& display(int b) {
-    store->CurBuf = static_cast<std::int16_t>(b);
     store->NSelected = 1;
-    int err = 0, buf = b;
-    LoadAndShowProfile(*app, buf, true, err);
-    Form6* f = app->windows.find<Form6>();
-    EXPECT_NE(f, nullptr);
-    return *f;
+    return displayBuffer<Form6>(b);
   }
   // The display picker with buffers a and c ticked.
   Form2& picked() {
