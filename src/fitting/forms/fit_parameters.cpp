@@ -56,25 +56,28 @@ Form20::Form20(App& a) : Form(a) {
   const int yb = y0 + 12 * rowH + 10;
   Frame1 = new QGroupBox("calculated background", this);
   Frame1->setObjectName("Frame1");
-  Frame1->setGeometry(8, yb, 560, 56);
+  Frame1->setGeometry(8, yb, 580, 56);
   const char* between[] = {"Y =", " +", "X", " +", " X^2 +", "  X^3"};
+  // Y = [A]x + [B]x X + [C]x X^2 + [D]x X^3: each caption in the gap after its box
+  // and tick, none over a box.
+  static const int boxX[] = {34, 154, 286, 432};
   Caption(Frame1, between[0], 6, 26, 26);
   for (int b = 0; b < 4; ++b) {
     Text2[b] = new QLineEdit(Frame1);
     Text2[b]->setObjectName(Indexed("Text2", b));
-    Text2[b]->setGeometry(34 + b * 130, 24, 82, 22);
+    Text2[b]->setGeometry(boxX[b], 24, 76, 22);
     Check2[b] = new QCheckBox(Frame1);
     Check2[b]->setObjectName(Indexed("Check2", b));
-    Check2[b]->setGeometry(118 + b * 130, 26, 18, 18);
+    Check2[b]->setGeometry(boxX[b] + 78, 26, 18, 18);
   }
-  Caption(Frame1, between[1], 138, 26, 20);
-  Caption(Frame1, between[2], 248, 26, 12);
-  Caption(Frame1, between[3], 262, 26, 20);
-  Caption(Frame1, between[4], 394, 26, 40);
-  Caption(Frame1, between[5], 526, 26, 34);
+  Caption(Frame1, between[1], 130, 26, 22);
+  Caption(Frame1, between[2], 250, 26, 12);
+  Caption(Frame1, between[3], 262, 26, 22);
+  Caption(Frame1, between[4], 382, 26, 48);
+  Caption(Frame1, between[5], 528, 26, 46);
   Frame2 = new QGroupBox("measured background", this);
   Frame2->setObjectName("Frame2");
-  Frame2->setGeometry(576, yb, 200, 56);
+  Frame2->setGeometry(596, yb, 200, 56);
   Caption(Frame2, "scale factor", 6, 26, 70);
   Text3 = new QLineEdit(Frame2);
   Text3->setObjectName("Text3");
@@ -194,7 +197,8 @@ void Form20::Number_Click(int index) {
 void Form20::Command1_Click() {
   Form19* fit = app.windows.find<Form19>();
   if (!fit) return;
-  std::unique_ptr<Canvas> page = ui().printDialog(PrintOrientation::Portrait);
+  // Landscape: the eight columns of the table run to column 105 and more.
+  std::unique_ptr<Canvas> page = ui().printDialog(PrintOrientation::Landscape);
   if (!page) return;
   PrintParamTable(*page, fit->model().fit, ui().decimalSeparator());
 }
