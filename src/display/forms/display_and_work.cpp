@@ -341,6 +341,9 @@ int Form6::DrawFigure(int b) {
   // A buffer drawn into the window in place of its own: the window now
   // works on that buffer and starts from its opening state.
   if (b != st_.b) WorkLoad(store(), ui(), st_, b);
+  // Every road that draws here wants a fresh figure, not one over the
+  // figure of the buffer shown before.
+  Picture1->cls();
   const int failed = DrawWorkFigure(store(), ui(), st_, Picture1->canvas());
   Push();
   return failed;

@@ -158,6 +158,29 @@ TEST_F(WindowTest, ZoomUndoSaveAndMainMenuAlongTheRoad) {
   EXPECT_EQ(store->NSelected, 0);
 }
 
+// A second load while the window is open (another buffer, or the same
+// buffer again after a zoom) draws a fresh figure, not one over the old.
+TEST_F(WindowTest, ADisplayIntoTheOpenWindowDrawsAFreshFigure) {
+  FillExample(*store, 1, 1.54056f);
+  FillExample(*store, 2, 1.54056f);
+  store->Buf[2].YMaxPerm = Cell(20000.0f);  // other y ticks, other labels
+  RestoreWorkingProfile(*store, 2);
+  display(2);
+  const QImage alone = app->windows.find<Form6>()->Picture1->canvas().image().copy();
+  app->windows.close<Form6>();
+  flush();
+
+  Form6& f = display(1);
+  f.cmdZoom->click();
+  f.Picture1_MouseDown(1, 0, 40, 70);
+  f.Picture1_MouseUp(1, 0, 90, 30);
+  f.optOK->click();
+  Form6& g = display(2);
+  ASSERT_EQ(&f, &g);
+  EXPECT_EQ(g.Text2->text(), "buffer b");
+  EXPECT_TRUE(g.Picture1->canvas().image() == alone);
+}
+
 TEST_F(WindowTest, WavelengthFrameOpensForABufferWithoutWavelength) {
   FillExample(*store, 2, 0.0f);
   Form6& f = display(2);
