@@ -7,6 +7,21 @@
 
 namespace torvel {
 
+void MakeSelectionPair(PictureBox* pic, QRadioButton*& optOK, QRadioButton*& optNO) {
+  optOK = new QRadioButton("OK", pic);
+  optOK->setObjectName("optOK");
+  optOK->setGeometry(392, 8, 66, 20);
+  optOK->setStyleSheet("background-color: #00c000;");
+  optOK->setAutoExclusive(false);
+  optOK->hide();
+  optNO = new QRadioButton("Cancel", pic);
+  optNO->setObjectName("optNO");
+  optNO->setGeometry(392, 32, 66, 20);
+  optNO->setStyleSheet("background-color: #ff0000;");
+  optNO->setAutoExclusive(false);
+  optNO->hide();
+}
+
 void ShowSelection(PictureBox& pic, QRadioButton& optOK, QRadioButton& optNO, bool optVisible,
                    const RubberBand& band, Pointer pointer) {
   optOK.setVisible(optVisible);

@@ -15,6 +15,10 @@ namespace torvel {
 
 class PictureBox;
 
+// optOK ("OK", green) and optNO ("Cancel", red) at the top right of the
+// figure `pic`, not exclusive, hidden until a selection shows them.
+void MakeSelectionPair(PictureBox* pic, QRadioButton*& optOK, QRadioButton*& optNO);
+
 // optOK and optNO shown (both unchecked) or hidden; the rubber band `band`
 // shown or hidden on `pic`; `pic` with the mouse pointer `pointer`.
 void ShowSelection(PictureBox& pic, QRadioButton& optOK, QRadioButton& optNO, bool optVisible,

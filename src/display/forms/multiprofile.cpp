@@ -46,18 +46,7 @@ Form2::Form2(App& a) : Form(a) {
   Picture2->setObjectName("Picture2");
   Picture2->move(8, 378);
 
-  optOK = new QRadioButton("OK", Picture1);
-  optOK->setObjectName("optOK");
-  optOK->setGeometry(392, 8, 66, 20);
-  optOK->setStyleSheet("background-color: #00c000;");
-  optOK->setAutoExclusive(false);
-  optOK->hide();
-  optNO = new QRadioButton("Cancel", Picture1);
-  optNO->setObjectName("optNO");
-  optNO->setGeometry(392, 32, 66, 20);
-  optNO->setStyleSheet("background-color: #ff0000;");
-  optNO->setAutoExclusive(false);
-  optNO->hide();
+  MakeSelectionPair(Picture1, optOK, optNO);
 
   const int bx = 486, qx = 610, w = 118, h = 26;
   Text4 = MakeBox(this, "Text4", bx, 8, 150);

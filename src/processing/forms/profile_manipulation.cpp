@@ -57,16 +57,7 @@ Form12::Form12(App& a) : Form(a) {
   Picture1 = new PictureBox(kFigureScale, this);
   Picture1->setObjectName("Picture1");
   Picture1->move(8, 62);
-  optOK = new QRadioButton("OK", Picture1);
-  optOK->setObjectName("optOK");
-  optOK->setGeometry(392, 8, 66, 20);
-  optOK->setStyleSheet("background-color: #00c000;");
-  optOK->setAutoExclusive(false);
-  optNO = new QRadioButton("Cancel", Picture1);
-  optNO->setObjectName("optNO");
-  optNO->setGeometry(392, 32, 66, 20);
-  optNO->setStyleSheet("background-color: #ff0000;");
-  optNO->setAutoExclusive(false);
+  MakeSelectionPair(Picture1, optOK, optNO);
 
   // The progress line of the Fourier transforms, below the figure.
   Picture2 = new QFrame(this);
