@@ -98,22 +98,13 @@ Form6::Form6(App& a) : Form(a) {
   Picture1->setObjectName("Picture1");
   Picture1->move(8, 62);
 
-  optOK = new QRadioButton("OK", Picture1);
-  optOK->setObjectName("optOK");
-  optOK->setGeometry(392, 8, 66, 20);
-  optOK->setStyleSheet("background-color: #00c000;");
-  optOK->setAutoExclusive(false);
-  optOK->hide();
-  optNO = new QRadioButton("Cancel", Picture1);
-  optNO->setObjectName("optNO");
-  optNO->setGeometry(392, 32, 66, 20);
-  optNO->setStyleSheet("background-color: #ff0000;");
-  optNO->setAutoExclusive(false);
-  optNO->hide();
+  MakeSelectionPair(Picture1, optOK, optNO);
 
   Frame3 = new QGroupBox(Picture1);
   Frame3->setObjectName("Frame3");
   Frame3->setGeometry(60, 70, 345, 150);
+  // The frame stands over the figure and hides it, as a frame does.
+  Frame3->setAutoFillBackground(true);
   Label1 = new QLabel(
       "Give the value of the wave length   used for this experiment.             Chose "
       "among the given options or type your own value.",
