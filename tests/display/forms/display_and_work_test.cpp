@@ -185,6 +185,15 @@ TEST_F(WindowTest, WavelengthFrameOpensForABufferWithoutWavelength) {
   FillExample(*store, 2, 0.0f);
   Form6& f = display(2);
   EXPECT_TRUE(f.Frame3->isVisible());
+  // The frame covers the figure: the y axis, black in the figure, does not
+  // show through the frame's empty strip below the combo box.
+  f.show();
+  flush();
+  const int axisX = static_cast<int>(f.Picture1->toPixel(20, 50).x());
+  const QPoint strip(axisX, f.Frame3->y() + f.Frame3->height() - 20);
+  ASSERT_TRUE(f.Frame3->geometry().contains(strip));
+  ASSERT_EQ(f.Picture1->canvas().image().pixelColor(strip), QColor(Qt::black));
+  EXPECT_NE(f.Picture1->grab().toImage().pixelColor(strip), QColor(Qt::black));
   EXPECT_EQ(f.Combo1->currentText(), "1.54184   (Cu   K-a1+ K-a2)");
   EXPECT_EQ(f.Combo1->count(), 10);
   EXPECT_EQ(states(f), "000000001");  // only Main Menu
