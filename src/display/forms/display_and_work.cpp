@@ -84,10 +84,11 @@ Form6::Form6(App& a) : Form(a) {
   setWindowTitle("Display and Work");
   setFixedSize(779, 568);  // 11685 x 8520 twips
 
-  Text1 = MakeBox(this, "Text1", 8, 8, 230);
-  Text2 = MakeBox(this, "Text2", 244, 8, 70);
-  Text3 = MakeBox(this, "Text3", 320, 8, 110);
-  Text4 = MakeBox(this, "Text4", 436, 8, 110);
+  Text1 = MakeBox(this, "Text1", 8, 8, 175);
+  Text2 = MakeBox(this, "Text2", 189, 8, 70);
+  Text3 = MakeBox(this, "Text3", 265, 8, 110);
+  // Wide enough for an unrounded double's 15 digits after "y = ".
+  Text4 = MakeBox(this, "Text4", 381, 8, 165);
   Text6 = MakeBox(this, "Text6", 552, 8, 105);
   Text7 = MakeBox(this, "Text7", 663, 8, 105);
   Text5 = MakeBox(this, "Text5", 8, 34, 460);

@@ -272,6 +272,26 @@ TEST_F(WindowTest, MouseEventsOnPicture1ArriveInMillimetres) {
   EXPECT_NEAR(f.state().SelXmax, 61.579, 0.2);
 }
 
+// The cursor read-out carries every digit of an unrounded double: its
+// boxes are wide enough to show the whole text, "y = " included.
+TEST_F(WindowTest, CursorReadOutFitsItsBoxes) {
+  FillExample(*store, 1, 1.54056f);
+  store->Buf[1].YMaxPerm = Cell(69920.0f);  // a real scan's five-digit counts
+  RestoreWorkingProfile(*store, 1);
+  Form6& f = display(1);
+  qsizetype longest = 0;
+  for (double y = 20; y < 90; y += 0.37) {
+    f.Picture1_MouseMove(0, 0, 61.3, y);
+    longest = std::max(longest, f.Text4->text().size());
+    for (QLineEdit* box : {f.Text3, f.Text4}) {
+      const QString text = box->text();
+      const int room = box->contentsRect().width() - 8;  // frame and text margins
+      EXPECT_LE(box->fontMetrics().horizontalAdvance(text), room) << text.toStdString();
+    }
+  }
+  EXPECT_GE(longest, 20);  // "y = 57202.3546434686"
+}
+
 TEST_F(WindowTest, ManipulationAndFitWindowsShowTheProfileAndTheirBoxes) {
   FillExample(*store, 4, 1.54056f);
   store->FileName = "scan.dat";
