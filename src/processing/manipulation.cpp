@@ -98,6 +98,23 @@ int DashRun(int n) {
   return 10;
 }
 
+// The dashed background of points 1..n: runs of DashRun(n) segments in the
+// background colour and as many in white; seg(i, v1, v2, colour) draws the
+// segment from point i - 1 (intensity v1) to point i (v2).
+template <class Seg>
+void DashedBackground(const ProfileStore& s, const ManipState& st, const ManipFields& f, int n,
+                      Seg seg) {
+  const int r = DashRun(n);
+  int c = 0, sign = 1;
+  for (int i = 2; i <= n; ++i) {
+    if (++c > r) {
+      c = 0;
+      sign = -sign;
+    }
+    seg(i, BkgOf(s, st, i - 1), BkgOf(s, st, i), sign >= 0 ? f.CurveColour[2] : kWhite);
+  }
+}
+
 // The full figure: frame of the profile window, the dashed background
 // (when `withBkg`), the profile.
 void FullFigure(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas& pic,
@@ -109,17 +126,10 @@ void FullFigure(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas&
   const ProfileBuffer& p = Buf(s, st);
   const int n = std::clamp<int>(p.NPtsTemp, 0, MaxPoints);
   if (withBkg) {
-    const int r = DashRun(n);
-    int c = 0, sign = 1;
-    for (int i = 2; i <= n; ++i) {
-      if (++c > r) {
-        c = 0;
-        sign = -sign;
-      }
-      Segment(pic, st, FigX(st, p.XPerm[i - 1].v, st.winXMin), BkgOf(s, st, i - 1),
-              FigX(st, p.XPerm[i].v, st.winXMin), BkgOf(s, st, i),
-              sign >= 0 ? f.CurveColour[2] : kWhite);
-    }
+    DashedBackground(s, st, f, n, [&](int i, double v1, double v2, VbColor c) {
+      Segment(pic, st, FigX(st, p.XPerm[i - 1].v, st.winXMin), v1,
+              FigX(st, p.XPerm[i].v, st.winXMin), v2, c);
+    });
   }
   for (int i = 2; i <= n; ++i)
     Segment(pic, st, FigX(st, p.XPerm[i - 1].v, st.winXMin), p.YTemp[i - 1].v,
@@ -482,15 +492,7 @@ void ManipPrint(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f,
       if (Y1 < g.PlotTop.v || Y2 < g.PlotTop.v) return;
       prn->line(X(i - 1), Y1, X(i), Y2, c);
     };
-    const int r = DashRun(n);
-    int c = 0, sign = 1;
-    for (int i = 2; i <= n; ++i) {
-      if (++c > r) {
-        c = 0;
-        sign = -sign;
-      }
-      seg(i, BkgOf(s, st, i - 1), BkgOf(s, st, i), sign >= 0 ? f.CurveColour[2] : kWhite);
-    }
+    DashedBackground(s, st, f, n, seg);
     for (int i = 2; i <= n; ++i) seg(i, p.YTemp[i - 1].v, p.YTemp[i].v, f.CurveColour[1]);
   }
   const bool written = prn->endDoc();
