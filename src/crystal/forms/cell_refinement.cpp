@@ -14,18 +14,12 @@
 #include "formats/textfile.h"
 #include "shell/dialogs.h"
 #include "shell/forms/choosers.h"
+#include "shell/forms/controls.h"
 #include "shell/numtext.h"
 
 namespace torvel {
 
 namespace {
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, const char* text, int x, int y, int w) {
-  auto* t = new QLineEdit(QString::fromUtf8(text), parent);
-  t->setObjectName(name);
-  t->setGeometry(x, y, w, 22);
-  return t;
-}
 
 // A label; `symbol`: its Latin letters read as Greek ones (the Symbol font).
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w,

@@ -8,18 +8,12 @@
 #include <QPushButton>
 
 #include "display/forms/picture_box.h"
+#include "shell/forms/controls.h"
 #include "shell/forms/dispatcher.h"
 
 namespace torvel {
 
 namespace {
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, int x, int y, int w) {
-  auto* t = new QLineEdit(parent);
-  t->setObjectName(name);
-  t->setGeometry(x, y, w, 22);
-  return t;
-}
 
 // A label; `symbol`: its Latin letters read as Greek ones (the Symbol font).
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w,

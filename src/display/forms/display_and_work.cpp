@@ -1,5 +1,6 @@
 #include "display/forms/display_and_work.h"
 
+#include "shell/forms/controls.h"
 #include "shell/forms/help_window.h"
 
 #include <QComboBox>
@@ -28,22 +29,6 @@
 namespace torvel {
 
 namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,
-                        int w, int h, const char* tip = nullptr) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(name);
-  b->setGeometry(x, y, w, h);
-  if (tip) b->setToolTip(QString::fromUtf8(tip));
-  return b;
-}
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, int x, int y, int w) {
-  auto* t = new QLineEdit(parent);
-  t->setObjectName(name);
-  t->setGeometry(x, y, w, 22);
-  return t;
-}
 
 QPlainTextEdit* MakeListing(QWidget* parent, const char* name, int x, int y, int w, int h) {
   auto* t = new QPlainTextEdit(parent);

@@ -10,30 +10,11 @@
 #include "display/forms/zoom_window.h"
 #include "processing/forms/arithmetic.h"
 #include "shell/forms/choosers.h"
+#include "shell/forms/controls.h"
 #include "shell/forms/help_window.h"
 #include "shell/forms/main_menu.h"
 
 namespace torvel {
-
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,
-                        int w, int h, const char* tip = nullptr) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(name);
-  b->setGeometry(x, y, w, h);
-  if (tip) b->setToolTip(QString::fromUtf8(tip));
-  return b;
-}
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, int x, int y, int w) {
-  auto* t = new QLineEdit(parent);
-  t->setObjectName(name);
-  t->setGeometry(x, y, w, 22);
-  return t;
-}
-
-}  // namespace
 
 Form2::Form2(App& a) : Form(a) {
   setWindowTitle("Multiprofile");

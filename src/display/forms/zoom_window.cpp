@@ -8,6 +8,7 @@
 #include "display/forms/figure_view.h"
 #include "display/forms/picture_box.h"
 #include "display/forms/bitmap_window.h"
+#include "shell/forms/controls.h"
 
 namespace torvel {
 
@@ -18,13 +19,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
   b->setObjectName(name);
   b->setGeometry(x, y, 100, 26);
   return b;
-}
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, int x, int y, int w) {
-  auto* t = new QLineEdit(parent);
-  t->setObjectName(name);
-  t->setGeometry(x, y, w, 22);
-  return t;
 }
 
 // Each opening starts from the design state: a window still open from the

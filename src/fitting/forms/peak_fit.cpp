@@ -14,6 +14,7 @@
 #include "fitting/forms/fit_results.h"
 #include "fitting/forms/refined_list.h"
 #include "shell/forms/choosers.h"
+#include "shell/forms/controls.h"
 #include "shell/forms/help_window.h"
 #include "shell/forms/main_menu.h"
 
@@ -59,13 +60,6 @@ class ProgressBox : public QWidget {
  private:
   const PeakFitControls& c_;
 };
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, int x, int y, int w) {
-  auto* t = new QLineEdit(parent);
-  t->setObjectName(name);
-  t->setGeometry(x, y, w, 22);
-  return t;
-}
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,
                         int w, const char* tip = nullptr) {

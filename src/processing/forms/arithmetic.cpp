@@ -9,21 +9,10 @@
 #include "display/forms/multiprofile.h"
 #include "display/forms/picture_box.h"
 #include "processing/forms/arithmetic_result.h"
+#include "shell/forms/controls.h"
 #include "shell/forms/help_window.h"
 
 namespace torvel {
-
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,
-                        int w, int h) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(name);
-  b->setGeometry(x, y, w, h);
-  return b;
-}
-
-}  // namespace
 
 Form8::Form8(App& a) : Form(a) {
   setWindowTitle("Mathematical manipulation");

@@ -7,27 +7,9 @@
 #include "display/forms/picture_box.h"
 #include "display/plot_frame.h"
 #include "processing/forms/result_store.h"
+#include "shell/forms/controls.h"
 
 namespace torvel {
-
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,
-                        int w, int h) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(name);
-  b->setGeometry(x, y, w, h);
-  return b;
-}
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, const char* text, int x, int y, int w) {
-  auto* t = new QLineEdit(QString::fromUtf8(text), parent);
-  t->setObjectName(name);
-  t->setGeometry(x, y, w, 22);
-  return t;
-}
-
-}  // namespace
 
 Form30::Form30(App& a) : Form(a) {
   setWindowTitle("Form30");

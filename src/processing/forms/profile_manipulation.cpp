@@ -13,19 +13,13 @@
 #include "display/forms/print_colors.h"
 #include "processing/forms/smoothed_chooser.h"
 #include "shell/forms/choosers.h"
+#include "shell/forms/controls.h"
 #include "shell/forms/help_window.h"
 #include "shell/forms/main_menu.h"
 
 namespace torvel {
 
 namespace {
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, int x, int y, int w) {
-  auto* t = new QLineEdit(parent);
-  t->setObjectName(name);
-  t->setGeometry(x, y, w, 22);
-  return t;
-}
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,
                         int w, const char* tip = nullptr) {
