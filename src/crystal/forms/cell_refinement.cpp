@@ -21,16 +21,6 @@ namespace torvel {
 
 namespace {
 
-// A label; `symbol`: its Latin letters read as Greek ones (the Symbol font).
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
-                  bool symbol = false) {
-  const std::string text = symbol ? SymbolToGreek(caption) : std::string(caption);
-  auto* l = new QLabel(QString::fromStdString(text), parent);
-  l->setObjectName(name);
-  l->setGeometry(x, y, w, 22);
-  return l;
-}
-
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,
                         int w = 90) {
   auto* b = new QPushButton(QString::fromUtf8(caption), parent);
@@ -59,10 +49,6 @@ QPlainTextEdit* MakeList(QWidget* parent, const char* name, int x, int y, int w,
     t->setFont(f);
   }
   return t;
-}
-
-QString BoxText(const std::string& text) {
-  return QString::fromStdString(text).replace("\r\n", "\n");
 }
 
 std::string Std(const QString& s) { return s.toStdString(); }

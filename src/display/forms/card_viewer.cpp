@@ -15,16 +15,6 @@ namespace torvel {
 
 namespace {
 
-// A label; `symbol`: its Latin letters read as Greek ones (the Symbol font).
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
-                  bool symbol = false) {
-  const std::string text = symbol ? SymbolToGreek(caption) : std::string(caption);
-  auto* l = new QLabel(QString::fromStdString(text), parent);
-  l->setObjectName(name);
-  l->setGeometry(x, y, w, 22);
-  return l;
-}
-
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,
                         const char* tip) {
   auto* b = new QPushButton(QString::fromUtf8(caption), parent);
@@ -32,10 +22,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
   b->setGeometry(x, y, 130, 28);
   b->setToolTip(QString::fromUtf8(tip));
   return b;
-}
-
-QString BoxText(const std::string& text) {
-  return QString::fromStdString(text).replace("\r\n", "\n");
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "shell/forms/controls.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "display/canvas.h"
 
 namespace torvel {
 
@@ -14,6 +17,19 @@ QLineEdit* MakeBox(QWidget* parent, const char* name, const char* text, int x, i
   t->setObjectName(name);
   t->setGeometry(x, y, w, 22);
   return t;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
+                  bool symbol) {
+  const std::string text = symbol ? SymbolToGreek(caption) : std::string(caption);
+  auto* l = new QLabel(QString::fromStdString(text), parent);
+  l->setObjectName(name);
+  l->setGeometry(x, y, w, 22);
+  return l;
+}
+
+QString BoxText(const std::string& text) {
+  return QString::fromStdString(text).replace("\r\n", "\n");
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,

@@ -1,7 +1,11 @@
 #pragma once
 // Makers of the plain controls the windows place in pixels.
+#include <string>
+
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QString;
 class QWidget;
 
 namespace torvel {
@@ -9,6 +13,14 @@ namespace torvel {
 // A one-line text box, 22 pixels high, empty or holding `text` (UTF-8).
 QLineEdit* MakeBox(QWidget* parent, const char* name, int x, int y, int w);
 QLineEdit* MakeBox(QWidget* parent, const char* name, const char* text, int x, int y, int w);
+
+// A label 22 pixels high; `symbol`: its Latin letters read as Greek ones
+// (the Symbol font).
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
+                  bool symbol = false);
+
+// A listing's text with CR LF line ends as a text box shows it.
+QString BoxText(const std::string& text);
 
 // A push button with its caption and, when given, its tooltip (UTF-8).
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,
