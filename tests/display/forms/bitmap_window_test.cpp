@@ -28,6 +28,7 @@
 #include "shell/forms/app.h"
 #include "shell/forms/dispatcher.h"
 #include "support/app_fixture.h"
+#include "support/pdf_printer.h"
 #include "support/scripted_ui.h"
 #include "support/temp_files.h"
 
@@ -181,23 +182,14 @@ TEST_F(BitmapWindow, PrintBitmapFileWritesAReadablePdf) {
   ASSERT_TRUE(pdfDir.isValid());
   const QString pdfPath = pdfDir.filePath("bitmap.pdf");
   std::vector<PrintOrientation> orientations;
-  ui.printer = [&](PrintOrientation o) -> std::unique_ptr<Canvas> {
-    orientations.push_back(o);
-    auto pdf = std::make_unique<QPdfWriter>(pdfPath);
-    pdf->setPageOrientation(o == PrintOrientation::Landscape ? QPageLayout::Landscape
-                                                             : QPageLayout::Portrait);
-    return std::make_unique<PageCanvas>(std::move(pdf));
-  };
+  ui.printer = test::PdfPrinter(pdfPath, &orientations);
   ui.inputs.push_back("0.5");
   f->Command1->click();
   // 465 x 361 is wider than high: landscape.
   EXPECT_EQ(orientations, std::vector<PrintOrientation>{PrintOrientation::Landscape});
   EXPECT_TRUE(ui.callsOf("message").empty());
-  QFile file(pdfPath);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
-  EXPECT_TRUE(bytes.startsWith("%PDF-"));
-  EXPECT_TRUE(bytes.contains("%%EOF"));
+  QByteArray bytes;
+  ASSERT_TRUE(test::IsWholePdf(pdfPath, &bytes));
   EXPECT_TRUE(bytes.contains("/Image"));
   // The window stays open after printing.
   EXPECT_EQ(bitmapWindow(), f);

@@ -23,6 +23,7 @@
 #include "shell/forms/app.h"
 #include "shell/forms/dispatcher.h"
 #include "support/app_fixture.h"
+#include "support/pdf_printer.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
@@ -143,25 +144,16 @@ TEST_F(CardWindow, PrintWritesAReadablePdfAndMainMenuCloses) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath("card.pdf");
-  PrintOrientation asked = PrintOrientation::Landscape;
-  ui.printer = [&](PrintOrientation o) -> std::unique_ptr<Canvas> {
-    asked = o;
-    auto pdf = std::make_unique<QPdfWriter>(path);
-    pdf->setPageOrientation(o == PrintOrientation::Landscape ? QPageLayout::Landscape
-                                                             : QPageLayout::Portrait);
-    return std::make_unique<PageCanvas>(std::move(pdf));
-  };
+  std::vector<PrintOrientation> asked;
+  ui.printer = test::PdfPrinter(path, &asked);
   Form34& f = show(3);
   const PlotGeometry before = store->Plot;
   f.cmdPrint->click();
-  EXPECT_EQ(asked, PrintOrientation::Portrait);
+  EXPECT_EQ(asked, std::vector<PrintOrientation>{PrintOrientation::Portrait});
   EXPECT_EQ(ui.callsOf("print").size(), 1u);
   EXPECT_TRUE(ui.callsOf("message").empty());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
-  EXPECT_TRUE(bytes.startsWith("%PDF-"));
-  EXPECT_TRUE(bytes.contains("%%EOF"));
+  QByteArray bytes;
+  ASSERT_TRUE(test::IsWholePdf(path, &bytes));
   EXPECT_GT(bytes.size(), 1000);
   EXPECT_DOUBLE_EQ(store->Plot.PlotBottom.v, before.PlotBottom.v);
 

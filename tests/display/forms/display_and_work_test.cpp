@@ -27,6 +27,7 @@
 #include "shell/forms/main_menu.h"
 #include "shell/forms/title_dialogs.h"
 #include "support/app_fixture.h"
+#include "support/pdf_printer.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
@@ -226,23 +227,15 @@ TEST_F(WindowTest, PrintProfileWritesAReadablePdf) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath("profile.pdf");
-  ui.printer = [&](PrintOrientation o) -> std::unique_ptr<Canvas> {
-    auto pdf = std::make_unique<QPdfWriter>(path);
-    pdf->setPageOrientation(o == PrintOrientation::Landscape ? QPageLayout::Landscape
-                                                             : QPageLayout::Portrait);
-    return std::make_unique<PageCanvas>(std::move(pdf));
-  };
+  ui.printer = test::PdfPrinter(path);
   FillExample(*store, 1, 1.54056f);
   Form6& f = display(1);
   const double xscale = store->Plot.XScale.v;
   f.cmdPrint->click();
   EXPECT_EQ(ui.callsOf("print").size(), 1u);
   EXPECT_TRUE(ui.callsOf("message").empty());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
-  EXPECT_TRUE(bytes.startsWith("%PDF-"));
-  EXPECT_TRUE(bytes.contains("%%EOF"));
+  QByteArray bytes;
+  ASSERT_TRUE(test::IsWholePdf(path, &bytes));
   EXPECT_GT(bytes.size(), 1000);
   // The screen figure keeps its scales.
   EXPECT_DOUBLE_EQ(store->Plot.XScale.v, xscale);

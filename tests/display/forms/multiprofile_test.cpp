@@ -28,6 +28,7 @@
 #include "shell/forms/main_menu.h"
 #include "shell/forms/pickers.h"
 #include "support/app_fixture.h"
+#include "support/pdf_printer.h"
 #include "support/profiles.h"
 #include "support/scripted_ui.h"
 
@@ -327,22 +328,14 @@ TEST_F(MultiWindow, CommandsOpenTheirWindows) {
 TEST_F(MultiWindow, PrintWritesAReadablePdf) {
   QTemporaryDir dir;
   const QString path = dir.filePath("multi.pdf");
-  ui.printer = [&path](PrintOrientation o) -> std::unique_ptr<Canvas> {
-    auto pdf = std::make_unique<QPdfWriter>(path);
-    pdf->setPageOrientation(o == PrintOrientation::Landscape ? QPageLayout::Landscape
-                                                             : QPageLayout::Portrait);
-    return std::make_unique<PageCanvas>(std::move(pdf));
-  };
+  ui.printer = test::PdfPrinter(path);
   Form2& f = Picked();
   f.Command1->click();
   flush();
   EXPECT_EQ(ui.callsOf("print").size(), 1u);
   EXPECT_TRUE(ui.messageTexts().empty());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
-  EXPECT_TRUE(bytes.startsWith("%PDF-"));
-  EXPECT_TRUE(bytes.contains("%%EOF"));
+  QByteArray bytes;
+  ASSERT_TRUE(test::IsWholePdf(path, &bytes));
   EXPECT_GT(bytes.size(), 1000);
   // The screen geometry is the figure's again.
   EXPECT_EQ(store->Plot.PlotLeft.v, 20);
