@@ -28,6 +28,7 @@
 #include "shell/forms/main_menu.h"
 #include "shell/help_texts.h"
 #include "support/app_fixture.h"
+#include "support/pdf_printer.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
@@ -210,12 +211,7 @@ TEST_F(ManipWindow, ZoomWithTheMouse) {
 TEST_F(ManipWindow, PrintsProfileAndBackgroundToPdf) {
   QTemporaryDir dir;
   const QString path = dir.filePath("bkg.pdf");
-  ui.printer = [&](PrintOrientation o) -> std::unique_ptr<Canvas> {
-    auto pdf = std::make_unique<QPdfWriter>(path);
-    pdf->setPageOrientation(o == PrintOrientation::Landscape ? QPageLayout::Landscape
-                                                             : QPageLayout::Portrait);
-    return std::make_unique<PageCanvas>(std::move(pdf));
-  };
+  ui.printer = test::PdfPrinter(path);
   Form12& f = open(1);
   ui.inputs = {"10", "N"};
   f.cmdBckg->click();
