@@ -13,6 +13,7 @@ namespace torvel {
 namespace {
 
 using test::ScriptedUi;
+using test::ReadBytes;
 using test::TempDir;
 
 struct Peak {
@@ -34,11 +35,6 @@ std::unique_ptr<ProfileStore> StoreWith(std::initializer_list<Peak> peaks, int f
   p.NPeaks = static_cast<std::int16_t>(n);
   s->CurBuf = 1;
   return s;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(PeakListLine, ColumnsOfTheExamples) {
@@ -122,7 +118,7 @@ TEST(SavePeakList, DialogOverwriteAndFailures) {
 
   ui.files.push_back(path);
   EXPECT_TRUE(SavePeakList(*s, ui, 1));
-  EXPECT_EQ(ReadAll(path), " 28.44  1023  3.1357\r\n 44.1  1806  2.0518\r\n");
+  EXPECT_EQ(ReadBytes(path), " 28.44  1023  3.1357\r\n 44.1  1806  2.0518\r\n");
   EXPECT_EQ(s->FileName, path);
 
   // An existing file: No leaves it untouched, Yes replaces it.
@@ -130,13 +126,13 @@ TEST(SavePeakList, DialogOverwriteAndFailures) {
   ui.files.push_back(path);
   ui.answers.push_back(MsgAnswer::No);
   EXPECT_FALSE(SavePeakList(*s, ui, 1));
-  EXPECT_EQ(ReadAll(path), "old");
+  EXPECT_EQ(ReadBytes(path), "old");
   EXPECT_EQ(ui.lastMessage()->text, "file  " + path + "  already exists!!\n\nOverwrite ?");
   EXPECT_EQ(ui.lastMessage()->title, "Information");
   ui.files.push_back(path);
   ui.answers.push_back(MsgAnswer::Yes);
   EXPECT_TRUE(SavePeakList(*s, ui, 1));
-  EXPECT_EQ(ReadAll(path), " 28.44  1023  3.1357\r\n 44.1  1806  2.0518\r\n");
+  EXPECT_EQ(ReadBytes(path), " 28.44  1023  3.1357\r\n 44.1  1806  2.0518\r\n");
 
   // A write that fails says so (a folder of that name, replaced on Yes).
   ui.clear();

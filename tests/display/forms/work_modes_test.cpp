@@ -190,8 +190,7 @@ TEST_F(WorkModesTest, ExplorerRoadWithItsZoomWindow) {
   EXPECT_TRUE(f.Picture1->cursorLineVisible());
   ui.files.push_back(dir.path("peaks.pks"));
   f.cmdSavePeaks->click();
-  std::ifstream in(dir.path("peaks.pks"), std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), " 44.1  1806  2.0518\r\n");
+  EXPECT_EQ(test::ReadBytes(dir.path("peaks.pks")), " 44.1  1806  2.0518\r\n");
 
   f.cmdExiManExp->click();
   EXPECT_FALSE(f.Frame4->isVisible());
