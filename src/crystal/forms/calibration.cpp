@@ -14,6 +14,7 @@
 #include "display/forms/picture_box.h"
 #include "shell/dialogs.h"
 #include "shell/forms/help_window.h"
+#include "shell/forms/wavelength_dialog.h"
 
 namespace torvel {
 
@@ -117,11 +118,7 @@ Form24::Form24(App& a) : Form(a), st_(a.formState<CalibrationState>()) {
                      "Chose among the given options or type your own value.",
                      8, 4, 241, 50);
   Label3->setWordWrap(true);
-  Combo1 = new QComboBox(Frame3);
-  Combo1->setObjectName("Combo1");
-  Combo1->setEditable(true);
-  for (int i = 0; i < 8; ++i) Combo1->addItem(QString::fromUtf8(WavelengthChoices[i].text));
-  Combo1->setEditText(WavelengthOpeningText);
+  Combo1 = MakeWavelengthBox(Frame3, 8);
   Combo1->setGeometry(8, 60, 190, 24);
   cmdComboOK = MakeButton(Frame3, "cmdComboOK", "OK", 204, 58, 44);
 

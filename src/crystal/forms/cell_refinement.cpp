@@ -15,6 +15,7 @@
 #include "shell/dialogs.h"
 #include "shell/forms/choosers.h"
 #include "shell/forms/controls.h"
+#include "shell/forms/wavelength_dialog.h"
 #include "shell/numtext.h"
 
 namespace torvel {
@@ -80,13 +81,8 @@ Form26::Form26(App& a) : Form(a) {
                      8, 8, 424);
   Label3->setWordWrap(true);
   Label3->setGeometry(8, 8, 424, 54);
-  Combo1 = new QComboBox(Frame3);
-  Combo1->setObjectName("Combo1");
-  Combo1->setEditable(true);
+  Combo1 = MakeWavelengthBox(Frame3, 8);
   Combo1->setGeometry(8, 70, 300, 24);
-  for (int i = 0; i < 8; ++i)
-    Combo1->addItem(QString::fromLatin1(WavelengthChoices[static_cast<std::size_t>(i)].text));
-  Combo1->setEditText(QString::fromLatin1(WavelengthOpeningText));
   cmdComboOK = MakeButton(Frame3, "cmdComboOK", "OK", 320, 69, 80);
 
   Frame1 = MakeFrame(this, "Frame1", "Cell Parameters", 730, 8, 272, 250);

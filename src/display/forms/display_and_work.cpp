@@ -25,6 +25,7 @@
 #include "shell/dialogs.h"
 #include "shell/forms/main_menu.h"
 #include "shell/forms/title_dialogs.h"
+#include "shell/forms/wavelength_dialog.h"
 
 namespace torvel {
 
@@ -98,11 +99,7 @@ Form6::Form6(App& a) : Form(a) {
   Label1->setObjectName("Label1");
   Label1->setWordWrap(true);
   Label1->setGeometry(10, 8, 325, 60);
-  Combo1 = new QComboBox(Frame3);
-  Combo1->setObjectName("Combo1");
-  Combo1->setEditable(true);
-  for (const WavelengthChoice& c : WavelengthChoices) Combo1->addItem(QString::fromUtf8(c.text));
-  Combo1->setEditText(WavelengthOpeningText);
+  Combo1 = MakeWavelengthBox(Frame3);
   Combo1->setGeometry(10, 78, 250, 24);
   cmdComboOK = MakeButton(Frame3, "cmdComboOK", "OK", 270, 78, 60, 24);
   Frame3->hide();

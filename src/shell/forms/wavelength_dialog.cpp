@@ -9,6 +9,16 @@
 
 namespace torvel {
 
+QComboBox* MakeWavelengthBox(QWidget* parent, int count) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName("Combo1");
+  box->setEditable(true);
+  for (int i = 0; i < count && i < static_cast<int>(WavelengthChoices.size()); ++i)
+    box->addItem(QString::fromLatin1(WavelengthChoices[static_cast<std::size_t>(i)].text));
+  box->setEditText(QString::fromLatin1(WavelengthOpeningText));
+  return box;
+}
+
 Form33::Form33(App& a, QWidget* parent) : QDialog(parent), app_(a) {
   setObjectName(kName);
   setWindowTitle("Select wavelength");
@@ -19,11 +29,7 @@ Form33::Form33(App& a, QWidget* parent) : QDialog(parent), app_(a) {
       this);
   Label1->setObjectName("Label1");
   Label1->setWordWrap(true);
-  Combo1 = new QComboBox(this);
-  Combo1->setObjectName("Combo1");
-  Combo1->setEditable(true);
-  for (const WavelengthChoice& c : WavelengthChoices) Combo1->addItem(QString::fromLatin1(c.text));
-  Combo1->setEditText(QString::fromLatin1(WavelengthOpeningText));
+  Combo1 = MakeWavelengthBox(this);
   cmdComboOK = new QPushButton("OK", this);
   cmdComboOK->setObjectName("cmdComboOK");
   cmdComboOK->setAutoDefault(false);

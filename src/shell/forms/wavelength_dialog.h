@@ -31,6 +31,11 @@ class Form33 : public QDialog {
   std::optional<float> result_;
 };
 
+// A wavelength box (object name Combo1): editable, offering the first
+// `count` wavelength choices and opening with their opening text. The
+// Calibration and Cell refinement windows offer eight, the others all ten.
+QComboBox* MakeWavelengthBox(QWidget* parent, int count = 10);
+
 // Shows Form33 modal and returns the wavelength its OK took, or none when
 // it was closed by its close box.
 std::optional<float> ShowWavelengthDialog(App& app);
