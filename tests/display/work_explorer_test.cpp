@@ -88,19 +88,17 @@ TEST_F(ExplorerTest, NoWavelengthStopsTheExplorerReadOut) {
 }
 
 // Channel profiles: channels 0..950 (step 1) shown as 0..950, so that the
-// cursor at X = 70 reads channel 50 / 0.1 = 500 exactly.
-TEST(ExplorerChannels, CalibratedUncalibratedAndTheStepBoundary) {
-  auto store = std::make_unique<ProfileStore>();
-  ProfileStore& s = *store;
-  test::ScriptedUi ui;
-  RecordingCanvas pic;
-  WorkState st;
-  FillBuffer(s, 1, 951, 0, 1, [](int) { return 10.0f; }, 1.54056f, 4);
-  s.CurBuf = 1;
-  WorkLoad(s, ui, st, 1);
-  test::SetFigure(st, 0, 950, 0, 100);
-  WorkManExpl(s, ui, st, pic);
+// cursor at X = 70 reads channel 50 / 0.1 = 500 exactly; the explorer is on.
+class ExplorerChannels : public test::WorkFixture {
+ protected:
+  void SetUp() override {
+    FillBuffer(s, 1, 951, 0, 1, [](int) { return 10.0f; }, 1.54056f, 4);
+    Open(0, 950, 0, 100);
+    WorkManExpl(s, ui, st, pic);
+  }
+};
 
+TEST_F(ExplorerChannels, CalibratedUncalibratedAndTheStepBoundary) {
   // Uncalibrated: the channel in both boxes, d 0.
   WorkMouseMove(s, ui, st, 0, 70, 50);
   EXPECT_EQ(st.view.Text10, "500");
@@ -347,17 +345,7 @@ TEST_F(ExplorerTest, CommaSeparatorKeepsTheFractions) {
   EXPECT_NEAR(LinesOf(kWhite).at(0).x1, 66.27857, 1e-4);
 }
 
-TEST(ExplorerChannelList, EraseFindsAFreshlyPickedChannelLine) {
-  auto store = std::make_unique<ProfileStore>();
-  ProfileStore& s = *store;
-  test::ScriptedUi ui;
-  RecordingCanvas pic;
-  WorkState st;
-  FillBuffer(s, 1, 951, 0, 1, [](int) { return 10.0f; }, 1.54056f, 4);
-  s.CurBuf = 1;
-  WorkLoad(s, ui, st, 1);
-  SetFigure(st, 0, 950, 0, 100);
-  WorkManExpl(s, ui, st, pic);
+TEST_F(ExplorerChannels, EraseFindsAFreshlyPickedChannelLine) {
   // Channel 512.5 (X = 20 + 51.25): its field is decimal-aligned like the
   // rebuilt line (point in column 4: no blank before "512.5"; d "0" and
   // intensity "10" aligned on their implied points), so Erase finds it.
