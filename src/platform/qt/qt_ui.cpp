@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -33,6 +36,12 @@ QString lines(std::string_view s) {
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return t;
+}
+
+// Width a small dialog needs so that the window manager's title bar shows the
+// whole title next to its icon and buttons.
+int TitleRoom(const QString& title) {
+  return QFontMetrics(QApplication::font()).horizontalAdvance(title) + 140;
 }
 
 QString programName() {
@@ -119,6 +128,12 @@ MsgAnswer QtUi::message(std::string_view text, std::string_view title, MsgButton
   }
   box.setStandardButtons(b);
   box.setEscapeButton(escape);
+  // The box sizes itself from its layout, which the icon and the buttons
+  // rebuild: a spacer added last keeps the title readable.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(TitleRoom(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   switch (box.exec()) {
     case QMessageBox::Ok: return MsgAnswer::Ok;
     case QMessageBox::Yes: return MsgAnswer::Yes;
@@ -134,11 +149,17 @@ MsgAnswer QtUi::message(std::string_view text, std::string_view title, MsgButton
 
 std::string QtUi::inputBox(std::string_view prompt, std::string_view title,
                            std::string_view defaultText) {
-  bool ok = false;
-  QString t = QInputDialog::getText(QApplication::activeWindow(),
-                                    title.empty() ? programName() : qs(title), lines(prompt),
-                                    QLineEdit::Normal, qs(defaultText), &ok);
-  return ok ? ss(t) : std::string();
+  QInputDialog d(QApplication::activeWindow());
+  d.setWindowTitle(title.empty() ? programName() : qs(title));
+  d.setInputMode(QInputDialog::TextInput);
+  d.setLabelText(lines(prompt));
+  d.setTextEchoMode(QLineEdit::Normal);
+  d.setTextValue(qs(defaultText));
+  // The dialog's layout sets its minimum size from its children: widen the
+  // text field so that the title stays readable.
+  if (auto* field = d.findChild<QLineEdit*>()) field->setMinimumWidth(TitleRoom(d.windowTitle()));
+  if (d.exec() != QDialog::Accepted) return std::string();
+  return ss(d.textValue());
 }
 
 std::optional<std::string> QtUi::fileDialog(const FileDialogRequest& req, bool save) {

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QFontMetrics>
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
@@ -155,6 +156,30 @@ TEST(QtUiDialogs, InputBoxGivesTheTextOrEmptyOnCancel) {
   EXPECT_EQ(ui.inputBox("Load ? (Y/N)", "Input", "n"), "y");
   WhenModal<QInputDialog>([](QInputDialog* d) { d->reject(); });
   EXPECT_EQ(ui.inputBox("Load ? (Y/N)", "Input", "n"), "");
+}
+
+// A short question under a long title: the box is wide enough for the title
+// bar to show the whole title.
+TEST(QtUiDialogs, SmallBoxesAreWideEnoughForTheirTitles) {
+  QtUi ui;
+  const QString title = "Peak's FWHM and a somewhat longer title";
+  const int need = QFontMetrics(QApplication::font()).horizontalAdvance(title);
+  int width = 0;
+  WhenModal<QMessageBox>([&](QMessageBox* b) {
+    width = b->width();
+    b->button(QMessageBox::Yes)->click();
+  });
+  EXPECT_EQ(ui.message("OK?", title.toStdString(), MsgButtons::YesNo, MsgIcon::Question),
+            MsgAnswer::Yes);
+  EXPECT_GT(width, need);
+  width = 0;
+  WhenModal<QInputDialog>([&](QInputDialog* d) {
+    width = d->width();
+    d->setTextValue("2");
+    d->accept();
+  });
+  EXPECT_EQ(ui.inputBox("Give filter parameter (0 --- 9)", title.toStdString(), ""), "2");
+  EXPECT_GT(width, need);
 }
 
 TEST(QtUiDialogs, PrintDialogCancelGivesNoCanvas) {
