@@ -49,29 +49,7 @@ bool CopySmoothedToBuffer(ProfileStore& st) {
   d.Title = FixedTitle(base);
 
   if (!self) {
-    d.XStep = s.XStep;
-    d.XStart = s.XStart;
-    d.XEnd = s.XEnd;
-    d.Lambda = s.Lambda;
-    d.NegY = s.NegY;
-    d.CpsDateLine = s.CpsDateLine;
-    d.CpsTime = s.CpsTime;
-    d.CpsOperator = s.CpsOperator;
-    d.PeakListText = s.PeakListText;
-    d.CalCoef = s.CalCoef;
-    d.PeakPos = s.PeakPos;
-    d.PeakInt = s.PeakInt;
-    d.PeakChan = s.PeakChan;
-    d.PeakD = s.PeakD;
-    d.NPeaks = s.NPeaks;
-    d.FileFormat = s.FileFormat;
-    if (d.FileFormat == 5) {
-      for (int k = 1; k <= UdfHeaderLines; ++k) d.UdfHeader[k] = s.UdfHeader[k];
-    } else if (d.FileFormat == 6) {
-      int nh = s.UxdNHeader < 0 ? 0 : (s.UxdNHeader > UxdHeaderLines ? UxdHeaderLines : s.UxdNHeader);
-      d.UxdNHeader = static_cast<std::int16_t>(nh);
-      for (int k = 1; k <= nh; ++k) d.UxdHeader[k] = s.UxdHeader[k];
-    }
+    TakeSourceDescription(d, s);
     // The temporary copy follows the new profile, so that NPtsTemp never
     // counts stale points.
     for (int i = 1; i <= MaxPoints; ++i) {

@@ -21,6 +21,32 @@ void SetStartRanges(ProfileBuffer& p) {
   p.XEnd = 2.0f;
 }
 
+void TakeSourceDescription(ProfileBuffer& t, const ProfileBuffer& s) {
+  t.XStart = s.XStart;
+  t.XEnd = s.XEnd;
+  t.XStep = s.XStep;
+  t.Lambda = s.Lambda;
+  t.NegY = s.NegY;
+  t.CpsDateLine = s.CpsDateLine;
+  t.CpsTime = s.CpsTime;
+  t.CpsOperator = s.CpsOperator;
+  t.PeakListText = s.PeakListText;
+  t.CalCoef = s.CalCoef;
+  t.PeakPos = s.PeakPos;
+  t.PeakInt = s.PeakInt;
+  t.PeakChan = s.PeakChan;
+  t.PeakD = s.PeakD;
+  t.NPeaks = s.NPeaks;
+  t.FileFormat = s.FileFormat;
+  if (t.FileFormat == 5) {
+    for (int j = 1; j <= UdfHeaderLines; ++j) t.UdfHeader[j] = s.UdfHeader[j];
+  } else if (t.FileFormat == 6) {
+    int nh = s.UxdNHeader < 0 ? 0 : (s.UxdNHeader > UxdHeaderLines ? UxdHeaderLines : s.UxdNHeader);
+    t.UxdNHeader = static_cast<std::int16_t>(nh);
+    for (int j = 1; j <= nh; ++j) t.UxdHeader[j] = s.UxdHeader[j];
+  }
+}
+
 ProfileStore::ProfileStore() {
   for (int b = 1; b <= NBuffers; ++b) {
     ProfileBuffer& p = Buf[b];
@@ -122,29 +148,7 @@ bool StoreBkgInBuffer(ProfileStore& st) {
   t.NPtsTemp = static_cast<std::int16_t>(n);
 
   if (!self) {
-    t.XStart = s.XStart;
-    t.XEnd = s.XEnd;
-    t.XStep = s.XStep;
-    t.Lambda = s.Lambda;
-    t.NegY = s.NegY;
-    t.CpsDateLine = s.CpsDateLine;
-    t.CpsTime = s.CpsTime;
-    t.CpsOperator = s.CpsOperator;
-    t.PeakListText = s.PeakListText;
-    t.CalCoef = s.CalCoef;
-    t.PeakPos = s.PeakPos;
-    t.PeakInt = s.PeakInt;
-    t.PeakChan = s.PeakChan;
-    t.PeakD = s.PeakD;
-    t.NPeaks = s.NPeaks;
-    t.FileFormat = s.FileFormat;
-    if (t.FileFormat == 5) {
-      for (int j = 1; j <= UdfHeaderLines; ++j) t.UdfHeader[j] = s.UdfHeader[j];
-    } else if (t.FileFormat == 6) {
-      int nh = s.UxdNHeader < 0 ? 0 : (s.UxdNHeader > UxdHeaderLines ? UxdHeaderLines : s.UxdNHeader);
-      t.UxdNHeader = static_cast<std::int16_t>(nh);
-      for (int j = 1; j <= nh; ++j) t.UxdHeader[j] = s.UxdHeader[j];
-    }
+    TakeSourceDescription(t, s);
     // The temporary copy follows the new profile, as when it is shown, so
     // that NPtsTemp never counts stale points.
     for (int i = 1; i <= n; ++i) {

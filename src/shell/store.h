@@ -81,6 +81,11 @@ struct ProfileBuffer {
 // permanent and temporary.
 void SetStartRanges(ProfileBuffer& p);
 
+// What a result stored into another buffer takes from its source s: XStart,
+// XEnd, XStep, Lambda, NegY, the CPS lines, the peak list and calibration,
+// FileFormat, and the header lines of a SIEMENS/BRUKER or PHILIPS file.
+void TakeSourceDescription(ProfileBuffer& t, const ProfileBuffer& s);
+
 // Layout and scales of the figure drawn last (millimetres, y upward).
 struct PlotGeometry {
   Cell FrameLeft, FrameBottom, FrameRight, FrameTop;
