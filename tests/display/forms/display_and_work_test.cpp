@@ -182,6 +182,47 @@ TEST_F(WindowTest, ADisplayIntoTheOpenWindowDrawsAFreshFigure) {
   EXPECT_TRUE(g.Picture1->canvas().image() == alone);
 }
 
+// The title window outlives the Display and Work that opened it: its OK
+// titles the buffer; a closed window comes back with its figure, one that
+// shows another buffer meanwhile keeps that buffer's boxes.
+TEST_F(WindowTest, TitleWindowAfterItsDisplayAndWorkWasClosedOrMovedOn) {
+  FillExample(*store, 1, 1.54056f);
+  FillExample(*store, 2, 1.54056f);
+  store->Buf[2].Title = FixedTitle("Other");
+  store->FileName = "scan.dat";
+  for (const bool closeIt : {true, false}) {
+    SCOPED_TRACE(closeIt ? "closed" : "showing buffer b");
+    display(1).cmdSave->click();
+    Form3* title = app->windows.find<Form3>();
+    ASSERT_NE(title, nullptr);
+    if (closeIt) {
+      app->windows.close<Form6>();
+      flush();
+    } else {
+      display(2);
+    }
+    title->Text1->setText("Rock salt");
+    title->Command1->click();
+    flush();
+    EXPECT_EQ(store->Buf[1].Title, FixedTitle("Rock salt"));
+    Form6* f = app->windows.find<Form6>();
+    ASSERT_NE(f, nullptr);
+    if (closeIt) {
+      EXPECT_EQ(f->buffer(), 1);
+      EXPECT_EQ(f->Text1->text(), "Modified file");
+      EXPECT_EQ(f->Text5->text().trimmed(), "Rock salt");
+      EXPECT_EQ(states(f[0]), "101111111");
+      const QPointF axis = f->Picture1->toPixel(20, 50);  // the y axis is drawn
+      EXPECT_EQ(f->Picture1->canvas().image().pixelColor(static_cast<int>(axis.x()),
+                                                          static_cast<int>(axis.y())),
+                QColor(Qt::black));
+    } else {
+      EXPECT_EQ(f->Text5->text().trimmed(), "Other");
+      EXPECT_EQ(f->Text1->text(), "scan.dat");
+    }
+  }
+}
+
 TEST_F(WindowTest, WavelengthFrameOpensForABufferWithoutWavelength) {
   FillExample(*store, 2, 0.0f);
   Form6& f = display(2);
