@@ -85,7 +85,7 @@ Form26::Form26(App& a) : Form(a) {
   Combo1->setGeometry(8, 70, 300, 24);
   cmdComboOK = MakeButton(Frame3, "cmdComboOK", "OK", 320, 69, 80);
 
-  Frame1 = MakeFrame(this, "Frame1", "Cell Parameters", 730, 8, 272, 250);
+  Frame1 = MakeFrame(this, "Frame1", "Cell Parameters", 730, 8, 272, 224);
   Label9 = MakeLabel(Frame1, "Label9", "Select Crystal System", 8, 20, 200);
   Combo2 = new QComboBox(Frame1);
   Combo2->setObjectName("Combo2");
@@ -143,7 +143,7 @@ Form26::Form26(App& a) : Form(a) {
   Text23 = MakeList(Frame5, "Text23", 8, 56, 608, 380, false);
   Text23->setPlainText("Text23");
 
-  Command3 = MakeButton(this, "Command3", "Main menu", 870, 220, 120);
+  Command3 = MakeButton(this, "Command3", "Main menu", 870, 236, 120);  // under Frame1
 
   connect(cmdComboOK, &QPushButton::clicked, this, &Form26::cmdComboOK_Click);
   connect(Command2, &QPushButton::clicked, this, &Form26::Command2_Click);

@@ -1,0 +1,32 @@
+// The Cell refinement window as it opens: no control lies over another.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <memory>
+
+#include "crystal/forms/cell_refinement.h"
+#include "shell/forms/app.h"
+#include "support/scripted_ui.h"
+
+using namespace torvel;
+
+namespace {
+
+TEST(CellWindowLayout, MainMenuButtonStaysClearOfTheFrames) {
+  auto store = std::make_unique<ProfileStore>();
+  test::ScriptedUi ui;
+  auto app = std::make_unique<App>(*store, ui);
+  {
+    Form26 f(*app);
+    const QRect main = f.Command3->geometry();
+    EXPECT_TRUE(f.rect().contains(main));
+    for (QGroupBox* frame : {f.Frame1, f.Frame2, f.Frame4, f.Frame5})
+      EXPECT_FALSE(main.intersects(frame->geometry())) << frame->objectName().toStdString();
+  }
+  app.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
