@@ -9,21 +9,16 @@
 
 #include "crystal/forms/calibration.h"
 #include "crystal/forms/cell_refinement.h"
+#include "shell/forms/controls.h"
 
 namespace torvel {
 
 ChooserForm::ChooserForm(App& a, const char* caption) : Form(a) {
   setWindowTitle(QString::fromUtf8(caption));
   auto* grid = new QGridLayout(this);
-  const char* names[] = {"", "optA", "optB", "optC", "optD", "optE", "optF"};
   for (int k = 1; k <= NBuffers; ++k) {
-    opt[k] = new QRadioButton(QString("Buffer %1").arg(QChar('a' + k - 1)), this);
-    opt[k]->setObjectName(names[k]);
-    opt[k]->setAutoExclusive(false);
-    Text[k] = new QLineEdit(this);
-    Text[k]->setObjectName(QString("Text%1").arg(k));
-    Text[k]->setReadOnly(true);  // what is typed there would never be read
-    Text[k]->setMinimumWidth(420);
+    opt[k] = MakeBufferOption(this, k);
+    Text[k] = MakeTitleBox(this, k);
     grid->addWidget(opt[k], k - 1, 0);
     grid->addWidget(Text[k], k - 1, 1);
   }

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "display/canvas.h"
 
@@ -30,6 +31,22 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x,
 
 QString BoxText(const std::string& text) {
   return QString::fromStdString(text).replace("\r\n", "\n");
+}
+
+QRadioButton* MakeBufferOption(QWidget* parent, int k) {
+  const char* names[] = {"", "optA", "optB", "optC", "optD", "optE", "optF"};
+  auto* o = new QRadioButton(QString("Buffer %1").arg(QChar('a' + k - 1)), parent);
+  o->setObjectName(names[k]);
+  o->setAutoExclusive(false);
+  return o;
+}
+
+QLineEdit* MakeTitleBox(QWidget* parent, int k) {
+  auto* t = new QLineEdit(parent);
+  t->setObjectName(QString("Text%1").arg(k));
+  t->setReadOnly(true);  // what is typed there would never be read
+  t->setMinimumWidth(420);
+  return t;
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,

@@ -5,6 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QString;
 class QWidget;
 
@@ -21,6 +22,12 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x,
 
 // A listing's text with CR LF line ends as a text box shows it.
 QString BoxText(const std::string& text);
+
+// Row k (1..6) of a buffer list: its button "Buffer a".."Buffer f" (optA..
+// optF, not exclusive) and its read-only title box (Text1..Text6, at least
+// 420 pixels wide).
+QRadioButton* MakeBufferOption(QWidget* parent, int k);
+QLineEdit* MakeTitleBox(QWidget* parent, int k);
 
 // A push button with its caption and, when given, its tooltip (UTF-8).
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,

@@ -11,27 +11,17 @@
 #include "fitting/forms/peak_fit.h"
 #include "formats/forms/format_window.h"
 #include "shell/dispatch.h"
+#include "shell/forms/controls.h"
 #include "shell/forms/dispatcher.h"
 
 namespace torvel {
 
-static QLineEdit* TitleBox(QWidget* parent, int k) {
-  auto* t = new QLineEdit(parent);
-  t->setObjectName(QString("Text%1").arg(k));
-  t->setReadOnly(true);
-  t->setMinimumWidth(420);
-  return t;
-}
-
 Form10::Form10(App& a) : Form(a) {
   setWindowTitle("Select one profile to display");
   auto* grid = new QGridLayout(this);
-  const char* names[] = {"", "optA", "optB", "optC", "optD", "optE", "optF"};
   for (int k = 1; k <= NBuffers; ++k) {
-    opt[k] = new QRadioButton(QString("Buffer %1").arg(QChar('a' + k - 1)), this);
-    opt[k]->setObjectName(names[k]);
-    opt[k]->setAutoExclusive(false);
-    Text[k] = TitleBox(this, k);
+    opt[k] = MakeBufferOption(this, k);
+    Text[k] = MakeTitleBox(this, k);
     grid->addWidget(opt[k], k - 1, 0);
     grid->addWidget(Text[k], k - 1, 1);
     connect(opt[k], &QRadioButton::clicked, this, [this, k] { opt_Click(k); });
@@ -111,7 +101,7 @@ Form11::Form11(App& a) : Form(a) {
   for (int k = 1; k <= NBuffers; ++k) {
     Check[k] = new QCheckBox(QString("buffer %1").arg(QChar('a' + k - 1)), this);
     Check[k]->setObjectName(QString("Check%1").arg(k));
-    Text[k] = TitleBox(this, k);
+    Text[k] = MakeTitleBox(this, k);
     grid->addWidget(Check[k], k - 1, 0);
     grid->addWidget(Text[k], k - 1, 1);
   }
