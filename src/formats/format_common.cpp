@@ -86,11 +86,7 @@ float WordValue(std::string_view word) {
     if (r.ec == std::errc() && r.ptr == word.data() + word.size())
       return static_cast<float>(v);
   }
-  double v = LeadingValue(word);
-  if (std::isnan(v)) return 0.0f;
-  if (v > FLT_MAX) return FLT_MAX;
-  if (v < -FLT_MAX) return -FLT_MAX;
-  return static_cast<float>(v);
+  return ParsedValue(word);
 }
 
 }  // namespace

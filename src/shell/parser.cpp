@@ -53,7 +53,9 @@ int SplitIntoWords(const ParsedLineData& d, std::array<WordSpan, MaxWords>& word
   return n;
 }
 
-float WordValue(std::string_view word) {
+}  // namespace
+
+float ParsedValue(std::string_view word) {
   double v = LeadingValue(word);
   if (std::isnan(v)) return 0.0f;
   // Beyond the single range the value saturates, so no infinity ever
@@ -62,8 +64,6 @@ float WordValue(std::string_view word) {
   if (v < -FLT_MAX) return -FLT_MAX;
   return static_cast<float>(v);
 }
-
-}  // namespace
 
 bool IsNumericWord(std::string_view word) {
   // Every word is examined, whatever its length: a long name is a text.
@@ -107,7 +107,7 @@ ParseCounts ParseInputLine(ParsedLineData& out, std::string_view line,
   for (int k = 0; k < n; ++k) {
     std::string_view word(&out.LineChars[spans[k].start], static_cast<std::size_t>(spans[k].len));
     if (IsNumericWord(word)) {
-      out.ParsedNum[++counts.numbers] = WordValue(word);
+      out.ParsedNum[++counts.numbers] = ParsedValue(word);
     } else {
       std::string& w = out.ParsedWord[++counts.words];
       w.assign(word.substr(0, 24));

@@ -31,5 +31,8 @@ ParseCounts ParseInputLine(ParsedLineData& out, std::string_view line,
 ParseCounts ParseInputLine(ParsedLineData& out, std::string_view line, Ui& ui);
 
 bool IsNumericWord(std::string_view word);
+// The value ParseInputLine gives a numeric word: its leading value, 0 for
+// none, saturated at the largest single beyond the single range.
+float ParsedValue(std::string_view word);
 
 }  // namespace torvel
