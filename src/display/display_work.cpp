@@ -78,9 +78,9 @@ void ApplyWorkButtons(const ProfileStore& s, WorkState& st, WorkEvent e) {
       case A::On: on = true; break;
       case A::Off: on = false; break;
       case A::Single:
-        if (s.NSelected == 1) on = true;
+        if (st.NSelected == 1) on = true;
         break;
-      case A::OnUnlessMany: on = s.NSelected <= 1; break;
+      case A::OnUnlessMany: on = st.NSelected <= 1; break;
       case A::ChangeTest: on = IsWorkingProfileChanged(s, st.b) == 1; break;
     }
   }
@@ -195,6 +195,7 @@ int DrawWorkFigure(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
 void WorkLoad(ProfileStore& s, Ui& ui, WorkState& st, int b) {
   st = WorkState{};
   st.b = b;
+  st.NSelected = s.NSelected;
   WorkView& v = st.view;
   v.line1Visible = v.frame3Visible = v.frame2Visible = v.frame4Visible = false;
   v.optVisible = false;

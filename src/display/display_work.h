@@ -102,6 +102,9 @@ struct WorkView {
 // The fields of the window while it is loaded.
 struct WorkState {
   int b = 0;  // the buffer the window works on, bound when it opens
+  // How many profiles the road that opened the window showed: a later road
+  // that shows several elsewhere does not take Edit and Save away from it.
+  std::int16_t NSelected = 1;
   Flag MouseIsDown = False, EditMode = False, OutOfPlot = False;
   float SelXmin = 0, SelXmax = 0, SelYtop = 0, SelYmin = 0, SavedYmax = 0;
   std::string SavedText6, SavedText7;

@@ -284,9 +284,9 @@ void WorkQuitEdit(ProfileStore& s, Ui& ui, WorkState& st) {
   st.view.shape.visible = false;
   st.view.shape.width = st.view.shape.height = 2;
   st.view.frame1Visible = false;
-  if (s.NSelected == 1) SetButton(st, WorkButton::Edit, true);
+  if (st.NSelected == 1) SetButton(st, WorkButton::Edit, true);
   SetButton(st, WorkButton::Mod, true);
-  if (s.NSelected == 1) SetButton(st, WorkButton::Save, true);
+  if (st.NSelected == 1) SetButton(st, WorkButton::Save, true);
   for (WorkButton k : {WorkButton::Main, WorkButton::Zoom, WorkButton::Print, WorkButton::Bitmap})
     SetButton(st, k, true);
   SetButton(st, WorkButton::ManExpl, st.SavedManExplEnabled);

@@ -112,6 +112,24 @@ TEST_F(EditTest, ListingAndButtons) {
   EXPECT_FALSE(On(WorkButton::Unzoom));
 }
 
+// The window was opened by a road that showed one profile; a Multiprofile
+// road that counts two meanwhile does not take Edit and Save away from it.
+TEST_F(EditTest, ALaterRoadShowingSeveralProfilesLeavesEditAndSave) {
+  ASSERT_EQ(s.NSelected, 1);
+  s.NSelected = 2;
+  List(12.5, 15);
+  WorkQuitEdit(s, ui, st);
+  EXPECT_TRUE(On(WorkButton::Edit));
+  EXPECT_TRUE(On(WorkButton::Save));
+  // Opened while several are shown, the window keeps them off.
+  WorkLoad(s, ui, st, 1);
+  s.NSelected = 1;
+  List(12.5, 15);
+  WorkQuitEdit(s, ui, st);
+  EXPECT_FALSE(On(WorkButton::Edit));
+  EXPECT_FALSE(On(WorkButton::Save));
+}
+
 TEST_F(EditTest, NoPointSelectedListsOnlyTheHeader) {
   List(12.2f, 12.8f);
   EXPECT_EQ(st.EditCount, 0);
