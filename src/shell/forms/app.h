@@ -63,6 +63,8 @@ class Windows {
   template <class F>
   F& open() {
     F& f = load<F>();
+    // A window the user minimized comes back when it is opened again.
+    if (f.isMinimized()) f.setWindowState(f.windowState() & ~Qt::WindowMinimized);
     f.show();
     f.raise();
     f.activateWindow();
