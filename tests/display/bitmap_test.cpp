@@ -9,6 +9,7 @@
 #include "display/bitmap.h"
 #include "display/painter_canvas.h"
 #include "display/recording_canvas.h"
+#include "support/images.h"
 #include "support/scripted_ui.h"
 #include "support/temp_files.h"
 
@@ -16,6 +17,7 @@ namespace torvel {
 namespace {
 
 using test::ReadBytes;
+using test::SamePixels;
 using test::ScriptedUi;
 using test::TempDir;
 using test::UiCall;
@@ -28,14 +30,6 @@ QImage Figure(ImageCanvas& c) {
   c.line(20, 40, 115, 40, kRed);
   c.line(20, 15, 115, 90, kBlue);
   return c.image();
-}
-
-bool SamePixels(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return false;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF)) return false;
-  return true;
 }
 
 struct SaveFixture : ::testing::Test {

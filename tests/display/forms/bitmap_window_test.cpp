@@ -28,6 +28,7 @@
 #include "shell/forms/app.h"
 #include "shell/forms/dispatcher.h"
 #include "support/app_fixture.h"
+#include "support/images.h"
 #include "support/pdf_printer.h"
 #include "support/scripted_ui.h"
 #include "support/temp_files.h"
@@ -35,20 +36,13 @@
 using namespace torvel;
 using torvel::test::ReadBytes;
 using torvel::test::AppTest;
+using torvel::test::SamePixels;
 using torvel::test::ScriptedUi;
 using torvel::test::flush;
 using torvel::test::TempDir;
 using torvel::test::UiCall;
 
 namespace {
-
-bool SamePixels(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return false;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF)) return false;
-  return true;
-}
 
 class BitmapWindow : public AppTest {
  public:

@@ -28,12 +28,15 @@
 #include "shell/forms/main_menu.h"
 #include "shell/forms/pickers.h"
 #include "support/app_fixture.h"
+#include "support/images.h"
 #include "support/pdf_printer.h"
 #include "support/profiles.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
 using torvel::test::AppTest;
+using torvel::test::HasColour;
+using torvel::test::HasInk;
 using torvel::test::ScriptedUi;
 using torvel::test::flush;
 
@@ -48,21 +51,6 @@ void Fill(ProfileStore& s, int b, float (*y)(int), float lambda = 1.54056f) {
 
 float Rising(int i) { return static_cast<float>((i - 1) * 5000.0 / 3500); }
 float Flat(int) { return 100.0f; }
-
-bool HasColour(const QImage& img, VbColor c) {
-  const QRgb want = ToQColor(c).rgb();
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      if ((img.pixel(x, y) & 0xFFFFFF) == (want & 0xFFFFFF)) return true;
-  return false;
-}
-
-bool HasInk(const QImage& img) {
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return true;
-  return false;
-}
 
 class MultiWindow : public AppTest {
  public:
