@@ -31,11 +31,14 @@ void PrintPlotFrame(ProfileStore& store, Ui& ui, Canvas& prn, double xmin, doubl
 
   const ProfileBuffer& buf = store.Buf[store.CurBuf];
   const float s = buf.XTemp[2].f() - buf.XTemp[1].f();
+  // An ICDD card's abscissae are its reflections' 2-theta, however far
+  // apart the first two lie: never channels.
+  const bool twoTheta = s <= 0.97f || buf.FileFormat == 7;
   prn.setCurrent(x0 + 100, y0 + 84);
-  if (symbol && s <= 0.97f) {
+  if (symbol && twoTheta) {
     prn.setFont("symbol", 10);
     prn.print("2q");
-  } else if (s <= 0.97f) {
+  } else if (twoTheta) {
     if (times || arial || courier) {
       prn.setFont(textFont, 8);
       prn.print("2-theta");

@@ -196,8 +196,12 @@ TEST_F(CardViewer, PrintedPageInPortraitMillimetres) {
   CardFigure fig;
   DrawCardPeaks(ui, pic, card(), fig);
   RecordingCanvas prn(kPage);
+  prn.printerFonts = {"Arial"};
   PrintCardPage(*s, ui, prn, 2, fig);
 
+  // The reflections lie 9.4 degrees apart, and the axis is still 2-theta.
+  EXPECT_NE(prn.findText("2-theta"), nullptr);
+  EXPECT_EQ(prn.findText("Channel"), nullptr);
   const CanvasOp* title = prn.findText(card().Title);
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->font, "Helvetica-narrow");
