@@ -54,24 +54,16 @@ std::vector<float> WorkedProfile() {
   });
 }
 
-class BackgroundRoad : public ::testing::Test {
+class BackgroundRoad : public test::ManipRecord {
  protected:
   void SetUp() override {
     FillProfile(*s, 1, WorkedProfile());
-    s->CurBuf = 1;
-    s->ManipMode = True;
-    ManipLoad(*s, st, f, 1);
-    ASSERT_EQ(ManipDrawFigure(*s, ui, st, f, pic, 1), 0);
+    Open();
   }
   void Run(std::initializer_list<const char*> answers) {
     for (const char* a : answers) ui.inputs.push_back(a);
     ManipBackground(*s, ui, st, f, pic);
   }
-  std::unique_ptr<ProfileStore> s = std::make_unique<ProfileStore>();
-  ScriptedUi ui;
-  ManipState st;
-  ManipFields f;
-  RecordingCanvas pic;
 };
 
 // Expected: the notes' table (python, float32 throughout) for points away

@@ -5,9 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "display/recording_canvas.h"
+#include "processing/manipulation.h"
 #include "shell/dispatch.h"
 #include "shell/store.h"
 #include "support/profiles.h"
+#include "support/scripted_ui.h"
 
 namespace torvel::test {
 
@@ -26,5 +31,22 @@ inline std::vector<float> Values(int n, const std::function<float(int)>& f) {
   for (int i = 1; i <= n; ++i) v[i - 1] = f(i);
   return v;
 }
+
+// A Profile manipulation record with its store, Ui and recording figure.
+class ManipRecord : public ::testing::Test {
+ protected:
+  // Opens the record on buffer 1 (ManipMode set) and draws its figure.
+  void Open() {
+    s->CurBuf = 1;
+    s->ManipMode = True;
+    ManipLoad(*s, st, f, 1);
+    ASSERT_EQ(ManipDrawFigure(*s, ui, st, f, pic, 1), 0);
+  }
+  std::unique_ptr<ProfileStore> s = std::make_unique<ProfileStore>();
+  ScriptedUi ui;
+  ManipState st;
+  ManipFields f;
+  RecordingCanvas pic;
+};
 
 }  // namespace torvel::test

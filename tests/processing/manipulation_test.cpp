@@ -19,28 +19,20 @@ using test::FillProfile;
 using test::ScriptedUi;
 using test::Values;
 
-class ManipTest : public ::testing::Test {
+class ManipTest : public test::ManipRecord {
  protected:
   void SetUp() override {
     // 101 points from 20 to 22, a peak of 900 at 21 on a flat 100.
     FillProfile(*s, 1, Values(101, [](int i) {
                   return static_cast<float>(100 + 900 * std::exp(-0.5 * std::pow((i - 51) / 2.0, 2)));
                 }));
-    s->CurBuf = 1;
-    s->ManipMode = True;
-    ManipLoad(*s, st, f, 1);
-    ASSERT_EQ(ManipDrawFigure(*s, ui, st, f, pic, 1), 0);
+    Open();
   }
   void Background() {
     ui.inputs.push_back("10");
     ui.inputs.push_back("N");
     ManipBackground(*s, ui, st, f, pic);
   }
-  std::unique_ptr<ProfileStore> s = std::make_unique<ProfileStore>();
-  ScriptedUi ui;
-  ManipState st;
-  ManipFields f;
-  RecordingCanvas pic;
 };
 
 TEST_F(ManipTest, OpeningStateAndBoxes) {
