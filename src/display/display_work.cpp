@@ -242,7 +242,14 @@ void WorkWavelengthOk(ProfileStore& s, Ui& ui, WorkState& st,
   st.view.shape.visible = false;
 }
 
+bool WorkCanSelect(const ProfileStore& s, const WorkState& st) {
+  if (st.b < 1 || st.b > NBuffers) return false;
+  const ProfileBuffer& p = s.Buf[st.b];
+  return st.figValid && p.XMaxTemp.f() - p.XMinTemp.f() >= 0.00001f;
+}
+
 void WorkZoom(ProfileStore& s, WorkState& st) {
+  if (!WorkCanSelect(s, st)) return;
   s.ZoomMode = True;
   st.EditMode = False;
   ApplyWorkButtons(s, st, WorkEvent::Zoom);

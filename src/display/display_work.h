@@ -177,6 +177,11 @@ void WorkWavelengthOk(ProfileStore& s, Ui& ui, WorkState& st,
 
 // Zoom: arms the rectangle selection.
 void WorkZoom(ProfileStore& s, WorkState& st);
+// Whether a rectangle selection could ever be confirmed: the window has a
+// figure of its own and its buffer a window of some width (an erased
+// buffer, or a file whose abscissae are all equal, has none). Zoom and Edit
+// do not arm a selection that would leave only the close box to get out.
+bool WorkCanSelect(const ProfileStore& s, const WorkState& st);
 
 // Mouse events of the picture: button 1 left, 2 right; figure millimetres.
 // A press is a pick while the explorer runs and the button is the right

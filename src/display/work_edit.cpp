@@ -105,6 +105,7 @@ EditPortion FindEditPortion(const ProfileBuffer& p, int n, float xmin, float xma
 }
 
 void WorkEdit(ProfileStore& s, WorkState& st) {
+  if (!WorkCanSelect(s, st)) return;
   st.EditMode = True;
   s.ZoomMode = False;
   for (WorkButton k : {WorkButton::Zoom, WorkButton::Save, WorkButton::Mod, WorkButton::Main,

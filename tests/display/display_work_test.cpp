@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "display/recording_canvas.h"
+#include "display/work_edit.h"
 #include "shell/store.h"
 #include "support/scripted_ui.h"
 #include "work_fixture.h"
@@ -203,6 +204,30 @@ TEST_F(SelectionTest, EmptyCutKeepsNoPointUndoBringsThemBackAndSaveIsRefused) {
   EXPECT_TRUE(On(st, WorkButton::Print));
   EXPECT_TRUE(On(st, WorkButton::ManExpl));
   EXPECT_EQ(IsWorkingProfileChanged(s, 1), 0);
+}
+
+// A selection that could never be confirmed is not armed: Zoom and Edit
+// leave the window as it is, Main Menu included, when the buffer was erased
+// under the window or the window has no figure of its own.
+TEST_F(SelectionTest, NoSelectionIsArmedWhereNoneCouldBeConfirmed) {
+  for (const char* why : {"erased", "no figure"}) {
+    SCOPED_TRACE(why);
+    SetUp();
+    if (std::string(why) == "erased") {
+      s.CurBuf = 1;
+      EraseBuffer(s);
+    } else {
+      st.figValid = false;
+    }
+    const WorkView before = st.view;
+    WorkZoom(s, st);
+    WorkEdit(s, st);
+    EXPECT_EQ(s.ZoomMode, False);
+    EXPECT_EQ(st.EditMode, False);
+    EXPECT_FALSE(st.view.shape.visible);
+    for (int k = 0; k < kWorkButtons; ++k) EXPECT_EQ(st.view.enabled[k], before.enabled[k]) << k;
+    EXPECT_TRUE(On(st, WorkButton::Main));
+  }
 }
 
 TEST_F(SelectionTest, SecondZoomCutsWithinTheFirstAndOneUndoRestoresAll) {
