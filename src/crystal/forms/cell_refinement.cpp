@@ -65,7 +65,8 @@ Form26::Form26(App& a) : Form(a) {
   Picture1->move(8, 8);
 
   const int rx = 565;
-  Text1 = MakeBox(this, "Text1", "l =", rx, 8, 150);
+  // A Symbol-font box: "l" shows as lambda from the start.
+  Text1 = MakeBox(this, "Text1", SymbolToGreek("l =").c_str(), rx, 8, 150);
   Text2 = MakeBox(this, "Text2", "0", rx, 36, 150);
   Text3 = MakeBox(this, "Text3", "120", rx, 62, 150);
   Text4 = MakeBox(this, "Text4", "", rx, 96, 150);

@@ -1,8 +1,10 @@
-// The Cell refinement window as it opens: no control lies over another.
+// The Cell refinement window as it opens: no control lies over another, and
+// the wavelength box reads as lambda.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <memory>
 
@@ -14,7 +16,7 @@ using namespace torvel;
 
 namespace {
 
-TEST(CellWindowLayout, MainMenuButtonStaysClearOfTheFrames) {
+TEST(CellWindowLayout, MainMenuButtonStaysClearOfTheFramesAndLambdaShows) {
   auto store = std::make_unique<ProfileStore>();
   test::ScriptedUi ui;
   auto app = std::make_unique<App>(*store, ui);
@@ -24,6 +26,7 @@ TEST(CellWindowLayout, MainMenuButtonStaysClearOfTheFrames) {
     EXPECT_TRUE(f.rect().contains(main));
     for (QGroupBox* frame : {f.Frame1, f.Frame2, f.Frame4, f.Frame5})
       EXPECT_FALSE(main.intersects(frame->geometry())) << frame->objectName().toStdString();
+    EXPECT_EQ(f.Text1->text(), QString::fromUtf8("\u03bb ="));
   }
   app.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
