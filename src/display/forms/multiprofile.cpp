@@ -30,10 +30,11 @@ Form2::Form2(App& a) : Form(a) {
   MakeSelectionPair(Picture1, optOK, optNO);
 
   const int bx = 486, qx = 610, w = 118, h = 26;
-  Text4 = MakeBox(this, "Text4", bx, 8, 150);
-  Text7 = MakeBox(this, "Text7", bx + 156, 8, 150);
-  Text3 = MakeBox(this, "Text3", bx, 34, 150);
-  Text6 = MakeBox(this, "Text6", bx + 156, 34, 150);
+  // The read-out boxes hold unrounded doubles: "y = " and 15 digits.
+  Text4 = MakeBox(this, "Text4", bx, 8, 162);
+  Text7 = MakeBox(this, "Text7", bx + 168, 8, 138);
+  Text3 = MakeBox(this, "Text3", bx, 34, 162);
+  Text6 = MakeBox(this, "Text6", bx + 168, 34, 138);
 
   int y = 70;
   auto next = [&y] { const int v = y; y += 34; return v; };

@@ -113,6 +113,24 @@ TEST_F(MultiWindow, PickerWithTwoTicksOpensTheFigure) {
   EXPECT_EQ(f.Picture1->canvas().image(), before);
 }
 
+// The read-out carries every digit of an unrounded double: its boxes show
+// the whole text, "y = " included, up to six-digit counts.
+TEST_F(MultiWindow, CursorReadOutFitsItsBoxes) {
+  Fill(*store, 1, [](int i) { return static_cast<float>(i * 30.0); });  // up to 105030
+  Form2& f = Picked();
+  qsizetype longest = 0;
+  for (double y = 20; y < 90; y += 0.37) {
+    f.Picture1_MouseMove(0, 0, 61.3, y);
+    longest = std::max(longest, f.Text4->text().size());
+    for (QLineEdit* box : {f.Text3, f.Text4}) {
+      const QString text = box->text();
+      const int room = box->contentsRect().width() - 8;  // frame and text margins
+      EXPECT_LE(box->fontMetrics().horizontalAdvance(text), room) << text.toStdString();
+    }
+  }
+  EXPECT_GE(longest, 20);  // "y = 101234.567890123"
+}
+
 TEST_F(MultiWindow, ZoomShowsTheBandAndUndoZoomComesBack) {
   Form2& f = Picked();
   f.cmdZoom->click();
