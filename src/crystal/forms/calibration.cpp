@@ -13,37 +13,13 @@
 #include "display/forms/figure_view.h"
 #include "display/forms/picture_box.h"
 #include "shell/dialogs.h"
+#include "shell/forms/controls.h"
 #include "shell/forms/help_window.h"
 #include "shell/forms/wavelength_dialog.h"
 
 namespace torvel {
 
 namespace {
-
-// Positions in pixels: the window's twips divided by 15.
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,
-                        int w, int h = 28, const char* tip = nullptr) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(name);
-  b->setGeometry(x, y, w, h);
-  if (tip) b->setToolTip(QString::fromUtf8(tip));
-  return b;
-}
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, const char* text, int x, int y, int w) {
-  auto* t = new QLineEdit(QString::fromUtf8(text), parent);
-  t->setObjectName(name);
-  t->setGeometry(x, y, w, 22);
-  return t;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
-                  int h = 22) {
-  auto* l = new QLabel(QString::fromUtf8(caption), parent);
-  l->setObjectName(name);
-  l->setGeometry(x, y, w, h);
-  return l;
-}
 
 QPlainTextEdit* MakeList(QWidget* parent, const char* name, int x, int y, int w, int h) {
   auto* t = new QPlainTextEdit(parent);
@@ -64,6 +40,7 @@ void SetList(QPlainTextEdit* box, const std::string& text) {
 Form24::Form24(App& a) : Form(a), st_(a.formState<CalibrationState>()) {
   setWindowTitle("Calibration");
   setFixedSize(788, 569);  // 11820 x 8535 twips
+  // Positions in pixels: the window's twips divided by 15.
 
   Text7 = MakeBox(this, "Text7", "", 144, 8, 96);
   Text3 = MakeBox(this, "Text3", "0", 248, 8, 76);
@@ -94,8 +71,8 @@ Form24::Form24(App& a) : Form(a), st_(a.formState<CalibrationState>()) {
   Command6 = MakeButton(this, "Command6", "?", 680, 120, 18, 28);
   Text9 = MakeList(this, "Text9", 558, 154, 222, 130);
 
-  cmdStartCou = MakeButton(this, "cmdStartCou", "Start coupling", 568, 296, 96);
-  Command7 = MakeButton(this, "Command7", "?", 666, 296, 18);
+  cmdStartCou = MakeButton(this, "cmdStartCou", "Start coupling", 568, 296, 96, 28);
+  Command7 = MakeButton(this, "Command7", "?", 666, 296, 18, 28);
   Frame1 = new QGroupBox("Coupling peaks", this);
   Frame1->setObjectName("Frame1");
   Frame1->setGeometry(688, 288, 92, 112);
@@ -103,11 +80,11 @@ Form24::Form24(App& a) : Form(a), st_(a.formState<CalibrationState>()) {
   cmdSkip = MakeButton(Frame1, "cmdSkip", "refuse", 8, 50, 76, 26, "Reject couple");
   cmdQuit = MakeButton(Frame1, "cmdQuit", "Quit", 8, 80, 76, 26, "Quit coupling mode");
 
-  Command3 = MakeButton(this, "Command3", "    Start calibration", 568, 344, 110);
-  Command8 = MakeButton(this, "Command8", "?", 680, 344, 18);
+  Command3 = MakeButton(this, "Command3", "    Start calibration", 568, 344, 110, 28);
+  Command8 = MakeButton(this, "Command8", "?", 680, 344, 18, 28);
   Command4 = MakeButton(this, "Command4", "Save", 568, 392, 110, 28,
                         "Save refined parameters on disk");
-  Command9 = MakeButton(this, "Command9", "?", 680, 392, 18);
+  Command9 = MakeButton(this, "Command9", "?", 680, 392, 18, 28);
   Text10 = MakeList(this, "Text10", 568, 448, 209, 105);
 
   Frame3 = new QGroupBox(this);
@@ -116,11 +93,12 @@ Form24::Form24(App& a) : Form(a), st_(a.formState<CalibrationState>()) {
   Label3 = MakeLabel(Frame3, "Label3",
                      "Give the value of the wave length   used for this experiment.             "
                      "Chose among the given options or type your own value.",
-                     8, 4, 241, 50);
+                     8, 4, 241);
+  Label3->resize(241, 50);
   Label3->setWordWrap(true);
   Combo1 = MakeWavelengthBox(Frame3, 8);
   Combo1->setGeometry(8, 60, 190, 24);
-  cmdComboOK = MakeButton(Frame3, "cmdComboOK", "OK", 204, 58, 44);
+  cmdComboOK = MakeButton(Frame3, "cmdComboOK", "OK", 204, 58, 44, 28);
 
   connect(cmdComboOK, &QPushButton::clicked, this, &Form24::cmdComboOK_Click);
   connect(cmdSi, &QPushButton::clicked, this, &Form24::cmdSi_Click);
