@@ -76,6 +76,7 @@ Form26::Form26(App& a) : Form(a) {
 
   // The wavelength frame lies over the figure.
   Frame3 = MakeFrame(this, "Frame3", "", 60, 30, 440, 130);
+  Frame3->setAutoFillBackground(true);  // the figure under it does not show through
   Label3 = MakeLabel(Frame3, "Label3",
                      "Give the value of the wave length   used for this experiment.             "
                      "Chose among the given options or type your own value.",

@@ -1,5 +1,5 @@
-// The Cell refinement window as it opens: no control lies over another, and
-// the wavelength box reads as lambda.
+// The Cell refinement window as it opens: no control lies over another, the
+// wavelength question hides what lies under it, and its box reads as lambda.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,6 +27,8 @@ TEST(CellWindowLayout, MainMenuButtonStaysClearOfTheFramesAndLambdaShows) {
     for (QGroupBox* frame : {f.Frame1, f.Frame2, f.Frame4, f.Frame5})
       EXPECT_FALSE(main.intersects(frame->geometry())) << frame->objectName().toStdString();
     EXPECT_EQ(f.Text1->text(), QString::fromUtf8("\u03bb ="));
+    // The wavelength question lies over the figure and hides it.
+    EXPECT_TRUE(f.Frame3->autoFillBackground());
   }
   app.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
