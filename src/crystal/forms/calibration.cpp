@@ -90,15 +90,16 @@ Form24::Form24(App& a) : Form(a), st_(a.formState<CalibrationState>()) {
   Frame3 = new QGroupBox(this);
   Frame3->setObjectName("Frame3");
   Frame3->setGeometry(104, 32, 257, 105);
+  Frame3->setAutoFillBackground(true);  // the controls under it do not show through
   Label3 = MakeLabel(Frame3, "Label3",
                      "Give the value of the wave length   used for this experiment.             "
                      "Chose among the given options or type your own value.",
                      8, 4, 241);
-  Label3->resize(241, 50);
+  Label3->resize(241, 60);
   Label3->setWordWrap(true);
   Combo1 = MakeWavelengthBox(Frame3, 8);
-  Combo1->setGeometry(8, 60, 190, 24);
-  cmdComboOK = MakeButton(Frame3, "cmdComboOK", "OK", 204, 58, 44, 28);
+  Combo1->setGeometry(8, 68, 190, 24);
+  cmdComboOK = MakeButton(Frame3, "cmdComboOK", "OK", 204, 66, 44, 28);
 
   connect(cmdComboOK, &QPushButton::clicked, this, &Form24::cmdComboOK_Click);
   connect(cmdSi, &QPushButton::clicked, this, &Form24::cmdSi_Click);

@@ -1,13 +1,17 @@
-// The Cell refinement window as it opens: no control lies over another, the
+// The Cell refinement and Calibration windows as they open: no control lies over another, the
 // wavelength question hides what lies under it, and its box reads as lambda.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
 
+#include "crystal/forms/calibration.h"
 #include "crystal/forms/cell_refinement.h"
 #include "shell/forms/app.h"
 #include "support/scripted_ui.h"
@@ -29,6 +33,28 @@ TEST(CellWindowLayout, MainMenuButtonStaysClearOfTheFramesAndLambdaShows) {
     EXPECT_EQ(f.Text1->text(), QString::fromUtf8("\u03bb ="));
     // The wavelength question lies over the figure and hides it.
     EXPECT_TRUE(f.Frame3->autoFillBackground());
+  }
+  app.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The Calibration window's wavelength question covers the standard's shift
+// line: it must hide it and show its own four lines whole.
+TEST(CellWindowLayout, CalibrationWavelengthQuestionIsOpaqueAndReadable) {
+  auto store = std::make_unique<ProfileStore>();
+  test::ScriptedUi ui;
+  auto app = std::make_unique<App>(*store, ui);
+  {
+    Form24 f(*app);
+    EXPECT_TRUE(f.Frame3->autoFillBackground());
+    const QRect label = f.Label3->geometry();
+    const QRect text = QFontMetrics(f.Label3->font())
+                           .boundingRect(QRect(0, 0, label.width(), 1000), Qt::TextWordWrap,
+                                         f.Label3->text());
+    EXPECT_LE(text.height(), label.height());
+    EXPECT_LE(label.bottom(), f.Combo1->geometry().top());
+    EXPECT_TRUE(f.Frame3->rect().contains(f.Combo1->geometry()));
+    EXPECT_TRUE(f.Frame3->rect().contains(f.cmdComboOK->geometry()));
   }
   app.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
