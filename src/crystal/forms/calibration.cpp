@@ -75,10 +75,11 @@ Form24::Form24(App& a) : Form(a), st_(a.formState<CalibrationState>()) {
   Command7 = MakeButton(this, "Command7", "?", 666, 296, 18, 28);
   Frame1 = new QGroupBox("Coupling peaks", this);
   Frame1->setObjectName("Frame1");
-  Frame1->setGeometry(688, 288, 92, 112);
-  cmdAccept = MakeButton(Frame1, "cmdAccept", "accept", 8, 20, 76, 26, "Accept couple");
-  cmdSkip = MakeButton(Frame1, "cmdSkip", "refuse", 8, 50, 76, 26, "Reject couple");
-  cmdQuit = MakeButton(Frame1, "cmdQuit", "Quit", 8, 80, 76, 26, "Quit coupling mode");
+  // Right of the "?" buttons of Start calibration and Save, not over them.
+  Frame1->setGeometry(702, 288, 84, 112);
+  cmdAccept = MakeButton(Frame1, "cmdAccept", "accept", 6, 20, 72, 26, "Accept couple");
+  cmdSkip = MakeButton(Frame1, "cmdSkip", "refuse", 6, 50, 72, 26, "Reject couple");
+  cmdQuit = MakeButton(Frame1, "cmdQuit", "Quit", 6, 80, 72, 26, "Quit coupling mode");
 
   Command3 = MakeButton(this, "Command3", "    Start calibration", 568, 344, 110, 28);
   Command8 = MakeButton(this, "Command8", "?", 680, 344, 18, 28);

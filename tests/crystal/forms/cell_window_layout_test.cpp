@@ -40,7 +40,7 @@ TEST(CellWindowLayout, MainMenuButtonStaysClearOfTheFramesAndLambdaShows) {
 
 // The Calibration window's wavelength question covers the standard's shift
 // line: it must hide it and show its own four lines whole.
-TEST(CellWindowLayout, CalibrationWavelengthQuestionIsOpaqueAndReadable) {
+TEST(CellWindowLayout, CalibrationFramesAreOpaqueReadableAndClearOfTheirNeighbours) {
   auto store = std::make_unique<ProfileStore>();
   test::ScriptedUi ui;
   auto app = std::make_unique<App>(*store, ui);
@@ -55,6 +55,11 @@ TEST(CellWindowLayout, CalibrationWavelengthQuestionIsOpaqueAndReadable) {
     EXPECT_LE(label.bottom(), f.Combo1->geometry().top());
     EXPECT_TRUE(f.Frame3->rect().contains(f.Combo1->geometry()));
     EXPECT_TRUE(f.Frame3->rect().contains(f.cmdComboOK->geometry()));
+    // The coupling frame leaves the buttons beside it free.
+    for (QPushButton* b : {f.cmdStartCou, f.Command7, f.Command3, f.Command8, f.Command4,
+                           f.Command9})
+      EXPECT_FALSE(f.Frame1->geometry().intersects(b->geometry())) << b->objectName().toStdString();
+    EXPECT_TRUE(f.rect().contains(f.Frame1->geometry()));
   }
   app.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
