@@ -220,9 +220,22 @@ bool PageCanvas::fontAvailable(std::string_view name) const {
       if (QString::fromStdString(f).compare(want, Qt::CaseInsensitive) == 0) return true;
     return false;
   }
+  // The Greek letters of "symbol" are drawn by the canvas itself.
+  if (want.compare("symbol", Qt::CaseInsensitive) == 0) return true;
+  // Linux systems seldom carry the classic printer fonts under their own
+  // names but carry metric-compatible faces that stand in for them.
+  QStringList names{want};
+  if (want.startsWith("Times", Qt::CaseInsensitive))
+    names << "Liberation Serif" << "Nimbus Roman" << "Tinos";
+  else if (want.startsWith("Arial", Qt::CaseInsensitive) ||
+           want.startsWith("Helvetica", Qt::CaseInsensitive))
+    names << "Liberation Sans" << "Nimbus Sans" << "Arimo";
+  else if (want.startsWith("Courier", Qt::CaseInsensitive))
+    names << "Liberation Mono" << "Nimbus Mono PS" << "Cousine";
   const QStringList families = QFontDatabase::families();
   for (const QString& f : families)
-    if (f.compare(want, Qt::CaseInsensitive) == 0) return true;
+    for (const QString& n : names)
+      if (f.compare(n, Qt::CaseInsensitive) == 0) return true;
   return false;
 }
 

@@ -187,6 +187,12 @@ TEST(PageCanvas, WritesAReadablePdf) {
     EXPECT_TRUE(page.fontAvailable(families.front().toUpper().toStdString()));
   }
   EXPECT_FALSE(page.fontAvailable("No Such Font Family 123"));
+  // The canvas draws the Greek letters of "symbol" itself, and a
+  // metric-compatible face stands in for a classic printer font.
+  EXPECT_TRUE(page.fontAvailable("symbol"));
+  if (families.contains("Nimbus Roman") || families.contains("Liberation Serif")) {
+    EXPECT_TRUE(page.fontAvailable("Times"));
+  }
   EXPECT_TRUE(page.endDoc());
 
   QFile f(path);
