@@ -81,11 +81,11 @@ Form24::Form24(App& a) : Form(a), st_(a.formState<CalibrationState>()) {
   cmdSkip = MakeButton(Frame1, "cmdSkip", "refuse", 6, 50, 72, 26, "Reject couple");
   cmdQuit = MakeButton(Frame1, "cmdQuit", "Quit", 6, 80, 72, 26, "Quit coupling mode");
 
-  Command3 = MakeButton(this, "Command3", "    Start calibration", 568, 344, 110, 28);
-  Command8 = MakeButton(this, "Command8", "?", 680, 344, 18, 28);
-  Command4 = MakeButton(this, "Command4", "Save", 568, 392, 110, 28,
+  Command3 = MakeButton(this, "Command3", "    Start calibration", 556, 344, 126, 28);
+  Command8 = MakeButton(this, "Command8", "?", 684, 344, 18, 28);
+  Command4 = MakeButton(this, "Command4", "Save", 556, 392, 126, 28,
                         "Save refined parameters on disk");
-  Command9 = MakeButton(this, "Command9", "?", 680, 392, 18, 28);
+  Command9 = MakeButton(this, "Command9", "?", 684, 392, 18, 28);
   Text10 = MakeList(this, "Text10", 568, 448, 209, 105);
 
   Frame3 = new QGroupBox(this);

@@ -13,6 +13,7 @@
 
 #include "crystal/forms/calibration.h"
 #include "crystal/forms/cell_refinement.h"
+#include "display/forms/picture_box.h"
 #include "shell/forms/app.h"
 #include "support/scripted_ui.h"
 
@@ -60,6 +61,11 @@ TEST(CellWindowLayout, CalibrationFramesAreOpaqueReadableAndClearOfTheirNeighbou
                            f.Command9})
       EXPECT_FALSE(f.Frame1->geometry().intersects(b->geometry())) << b->objectName().toStdString();
     EXPECT_TRUE(f.rect().contains(f.Frame1->geometry()));
+    // "    Start calibration" shows whole, beside the figure and its "?".
+    QFontMetrics fm(f.Command3->font());
+    EXPECT_LE(fm.horizontalAdvance(f.Command3->text()) + 12, f.Command3->width());
+    for (QWidget* w : {static_cast<QWidget*>(f.Picture2), static_cast<QWidget*>(f.Command8)})
+      EXPECT_FALSE(f.Command3->geometry().intersects(w->geometry()));
   }
   app.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
