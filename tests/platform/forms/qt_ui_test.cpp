@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
@@ -28,21 +29,45 @@ using namespace torvel;
 
 namespace {
 
-// Runs `act` on the first modal dialog of type D that appears.
+// Runs `act` on the first modal dialog of type D that appears, and again
+// on later ticks while that same dialog stays open (a file dialog may
+// ignore an accept until its folder has been read). A dialog that never
+// appears, or never closes, fails the test and is rejected, so no test
+// waits for ever.
 template <class D>
 void WhenModal(std::function<void(D*)> act) {
+  struct Watch {
+    int tries = 0;
+    bool acted = false;
+    QPointer<D> dialog;
+  };
   auto* timer = new QTimer;
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, act, tries] {
-    if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+  auto w = std::make_shared<Watch>();
+  QObject::connect(timer, &QTimer::timeout, [timer, act, w] {
+    auto stop = [timer] {
       timer->stop();
       timer->deleteLater();
-      act(d);
-    } else if (++*tries > 200) {
-      timer->stop();
-      timer->deleteLater();
-      ADD_FAILURE() << "no dialog appeared";
+    };
+    ++w->tries;
+    if (!w->acted) {
+      if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+        w->dialog = d;
+        w->acted = true;
+        w->tries = 0;
+        act(d);
+      } else if (w->tries > 200) {
+        ADD_FAILURE() << "no dialog appeared";
+        stop();
+      }
+      return;
     }
+    if (w->dialog.isNull() || !w->dialog->isVisible()) return stop();
+    if (w->tries > 300) {
+      ADD_FAILURE() << "the dialog did not close";
+      static_cast<QDialog*>(w->dialog.data())->reject();
+      return stop();
+    }
+    act(w->dialog.data());
   });
   timer->start(10);
 }
@@ -102,7 +127,12 @@ TEST(QtUiDialogs, SaveDialogLeavesTheOverwriteQuestionToTheProgram) {
   WhenModal<QFileDialog>([&](QFileDialog* d) {
     confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
     selected = d->selectedNameFilter();
-    d->selectFile(existing);
+    // Typed as a user would: selectFile alone may be undone while the
+    // dialog is still reading its folder.
+    if (auto* e = d->findChild<QLineEdit*>("fileNameEdit"))
+      e->setText(existing);
+    else
+      d->selectFile(existing);
     static_cast<QDialog*>(d)->accept();
   });
   auto name = ui.saveFileDialog(req);
