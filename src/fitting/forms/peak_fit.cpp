@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "display/forms/figure_view.h"
 #include "display/forms/picture_box.h"
 #include "display/profile_drawing.h"
 #include "fitting/forms/fit_parameters.h"
@@ -81,17 +82,6 @@ QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, int
   return f;
 }
 
-QRadioButton* MakeOption(QWidget* parent, const char* name, const char* caption, int y,
-                         const char* color) {
-  auto* o = new QRadioButton(caption, parent);
-  o->setObjectName(name);
-  o->setGeometry(392, y, 66, 20);
-  o->setStyleSheet(color);
-  o->setAutoExclusive(false);
-  o->hide();
-  return o;
-}
-
 }  // namespace
 
 Form19::Form19(App& a) : Form(a), pf_(std::make_unique<PeakFit>(a.store, a.ui)) {
@@ -108,8 +98,7 @@ Form19::Form19(App& a) : Form(a), pf_(std::make_unique<PeakFit>(a.store, a.ui)) 
   Picture1 = new FitPicture(c, this);
   Picture1->setObjectName("Picture1");
   Picture1->move(8, 62);
-  optOK = MakeOption(Picture1, "optOK", "OK", 8, "background-color: #00c000;");
-  optNO = MakeOption(Picture1, "optNO", "Cancel", 32, "background-color: #ff0000;");
+  MakeSelectionPair(Picture1, optOK, optNO);
 
   // The read-out below the figure.
   auto* lx = new QLabel("X", this);
