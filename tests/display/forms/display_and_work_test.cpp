@@ -28,6 +28,7 @@
 #include "shell/forms/title_dialogs.h"
 #include "support/app_fixture.h"
 #include "support/pdf_printer.h"
+#include "support/read_out.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
@@ -313,17 +314,7 @@ TEST_F(WindowTest, CursorReadOutFitsItsBoxes) {
   store->Buf[1].YMaxPerm = Cell(69920.0f);  // a real scan's five-digit counts
   RestoreWorkingProfile(*store, 1);
   Form6& f = display(1);
-  qsizetype longest = 0;
-  for (double y = 20; y < 90; y += 0.37) {
-    f.Picture1_MouseMove(0, 0, 61.3, y);
-    longest = std::max(longest, f.Text4->text().size());
-    for (QLineEdit* box : {f.Text3, f.Text4}) {
-      const QString text = box->text();
-      const int room = box->contentsRect().width() - 8;  // frame and text margins
-      EXPECT_LE(box->fontMetrics().horizontalAdvance(text), room) << text.toStdString();
-    }
-  }
-  EXPECT_GE(longest, 20);  // "y = 57202.3546434686"
+  EXPECT_GE(torvel::test::SweepReadOutFits(f), 20);  // "y = 57202.3546434686"
 }
 
 TEST_F(WindowTest, ManipulationAndFitWindowsShowTheProfileAndTheirBoxes) {

@@ -31,6 +31,7 @@
 #include "support/images.h"
 #include "support/pdf_printer.h"
 #include "support/profiles.h"
+#include "support/read_out.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
@@ -118,17 +119,7 @@ TEST_F(MultiWindow, PickerWithTwoTicksOpensTheFigure) {
 TEST_F(MultiWindow, CursorReadOutFitsItsBoxes) {
   Fill(*store, 1, [](int i) { return static_cast<float>(i * 30.0); });  // up to 105030
   Form2& f = Picked();
-  qsizetype longest = 0;
-  for (double y = 20; y < 90; y += 0.37) {
-    f.Picture1_MouseMove(0, 0, 61.3, y);
-    longest = std::max(longest, f.Text4->text().size());
-    for (QLineEdit* box : {f.Text3, f.Text4}) {
-      const QString text = box->text();
-      const int room = box->contentsRect().width() - 8;  // frame and text margins
-      EXPECT_LE(box->fontMetrics().horizontalAdvance(text), room) << text.toStdString();
-    }
-  }
-  EXPECT_GE(longest, 20);  // "y = 101234.567890123"
+  EXPECT_GE(torvel::test::SweepReadOutFits(f), 20);  // "y = 101234.567890123"
 }
 
 TEST_F(MultiWindow, ZoomShowsTheBandAndUndoZoomComesBack) {
