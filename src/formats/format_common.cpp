@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 #include "shell/numtext.h"
 #include "shell/parser.h"
+#include "shell/title_text.h"
 
 namespace torvel::fmt {
 
@@ -48,7 +49,7 @@ std::string Trim(std::string_view s) {
 }
 
 std::string ProfileTitle(std::string_view title) {
-  std::string t = FixedTitle(title);
+  std::string t = FixedTitle(TextFromFileBytes(title));
   return t == EmptyTitleText ? FixedTitle(" File without title ") : t;
 }
 

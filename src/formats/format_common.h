@@ -28,9 +28,10 @@ inline constexpr const char* kOutOfRange = "The file holds a number out of range
 // parser saturates such values at the largest single).
 bool OutOfRange(double v);
 
-// The 80-character title of a loaded profile. A file that gives an empty
-// title gets " File without title ": 80 blanks would mark the buffer as
-// empty although it holds a profile.
+// The 80-byte title of a loaded profile, from the file's bytes (UTF-8, with
+// Latin-1 bytes of older files taken as Latin-1). A file that gives an
+// empty title gets " File without title ": 80 blanks would mark the buffer
+// as empty although it holds a profile.
 std::string ProfileTitle(std::string_view title);
 
 // Cuts at 80 characters and removes trailing blanks.

@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "shell/numtext.h"
 #include "shell/parser.h"
+#include "shell/title_text.h"
 
 namespace torvel {
 
@@ -27,7 +28,7 @@ int ReadItalStructuresFile(ReadContext& ctx) {
   b.FileFormat = 3;
   if (lines.size() < 3) return Irregular(ctx.ui);
 
-  std::string title = FixedTitle(lines[0]);
+  std::string title = FixedTitle(TextFromFileBytes(lines[0]));
   for (char& c : title)
     if (c == '"') c = ' ';
 

@@ -1,9 +1,11 @@
 #include "shell/store.h"
 
+#include "shell/title_text.h"
+
 namespace torvel {
 
 std::string FixedTitle(std::string_view s) {
-  std::string t(s.substr(0, TitleWidth));
+  std::string t(CutAtCharacter(s, TitleWidth));
   t.resize(TitleWidth, ' ');
   return t;
 }

@@ -34,8 +34,9 @@ using Flag = std::int16_t;
 inline constexpr Flag True = -1;
 inline constexpr Flag False = 0;
 
-// A text of exactly 80 characters: shorter assignments are padded with
-// blanks, longer ones cut.
+// A text of exactly 80 bytes: shorter assignments are padded with blanks,
+// longer ones cut, never inside a UTF-8 character (the cut may then leave
+// one to three more blanks).
 std::string FixedTitle(std::string_view s);
 inline const std::string EmptyTitleText(TitleWidth, ' ');
 

@@ -9,6 +9,7 @@
 
 #include "formats/forms/format_window.h"
 #include "formats/textfile.h"
+#include "shell/title_text.h"
 #include "shell/forms/dispatcher.h"
 
 namespace torvel {
@@ -42,7 +43,8 @@ void Form4::Form_Load() {
   calBuffer_ = store().CurBuf;
   Text1->clear();
   preview_ = BuildPreview(file_);
-  if (preview_.ok) Text1->setPlainText(QString::fromLatin1(preview_.text));
+  // Lines are UTF-8, or Latin-1 in files written elsewhere.
+  if (preview_.ok) Text1->setPlainText(QString::fromStdString(TextFromFileBytes(preview_.text)));
 }
 
 void Form4::cmdOK_Click() {

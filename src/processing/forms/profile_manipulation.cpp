@@ -190,7 +190,7 @@ QPushButton* Form12::button(ManipButton k) const {
 void Form12::Push() {
   const ManipView& v = st_.view;
   auto set = [](QLineEdit* box, const std::string& text) {
-    SetText(box, QString::fromLatin1(text));
+    SetText(box, QString::fromStdString(text));
   };
   set(Text1, v.Text1);
   set(Text2, v.Text2);

@@ -32,7 +32,7 @@ ChooserForm::ChooserForm(App& a, const char* caption) : Form(a) {
 
 void ChooserForm::ShowRows(const ChooserRows& rows) {
   for (int k = 1; k <= NBuffers; ++k) {
-    Text[k]->setText(QString::fromLatin1(rows.text[k]));
+    Text[k]->setText(QString::fromStdString(rows.text[k]));
     opt[k]->setChecked(false);
     opt[k]->setEnabled(rows.enabled[k]);
   }

@@ -31,7 +31,7 @@ Form10::Form10(App& a) : Form(a) {
 void Form10::Form_Load() {
   const ProfileStore& s = store();
   for (int k = 1; k <= NBuffers; ++k) {
-    Text[k]->setText(QString::fromLatin1(PickerRowText(s.Buf[k])));
+    Text[k]->setText(QString::fromStdString(PickerRowText(s.Buf[k])));
     opt[k]->setChecked(false);
   }
   if (s.SaveMode)
@@ -115,7 +115,7 @@ void Form11::Form_Load() {
   ProfileStore& s = store();
   for (int k = 1; k <= NBuffers; ++k) {
     s.Buf[k].BufSelected = 0;
-    Text[k]->setText(QString::fromLatin1(PickerRowText(s.Buf[k])));
+    Text[k]->setText(QString::fromStdString(PickerRowText(s.Buf[k])));
     Check[k]->setChecked(false);
     Check[k]->setEnabled(!s.Buf[k].IsEmpty());
   }

@@ -30,12 +30,12 @@ TitleDialog::TitleDialog(App& a, const char* caption) : Form(a) {
 void TitleDialog::Form_Load() {
   buffer_ = store().CurBuf;
   if (buffer_ >= 1 && buffer_ <= NBuffers)
-    Text1->setText(QString::fromLatin1(TitleBoxText(store().Buf[buffer_].Title)));
+    Text1->setText(QString::fromStdString(TitleBoxText(store().Buf[buffer_].Title)));
 }
 
 void TitleDialog::StoreTitle() {
   if (buffer_ < 1 || buffer_ > NBuffers) return;
-  store().Buf[buffer_].Title = TitleFromBox(Text1->text().toLatin1().toStdString());
+  store().Buf[buffer_].Title = TitleFromBox(Text1->text().toStdString());
 }
 
 Form3::Form3(App& a) : TitleDialog(a, "Form3") {
@@ -58,7 +58,7 @@ void Form3::Command1_Click() {
   } else {
     app.windows.open<Form6>();
   }
-  if (b >= 1 && b <= NBuffers) f->Text5->setText(QString::fromLatin1(store().Buf[b].Title));
+  if (b >= 1 && b <= NBuffers) f->Text5->setText(QString::fromStdString(store().Buf[b].Title));
   f->Text1->setText("Modified file");
 }
 

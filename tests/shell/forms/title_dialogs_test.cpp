@@ -13,6 +13,8 @@
 #include "display/forms/display_and_work.h"
 #include "shell/dialogs.h"
 #include "shell/forms/app.h"
+#include "shell/forms/choosers.h"
+#include "shell/forms/pickers.h"
 #include "shell/forms/title_dialogs.h"
 #include "shell/forms/wavelength_dialog.h"
 #include "support/app_fixture.h"
@@ -167,6 +169,34 @@ TEST_F(Dialogs, ShowWavelengthDialogWaitsForTheUser) {
   ok = false;
   EXPECT_EQ(ShowWavelengthDialog(*app), std::nullopt);
   poke.stop();
+}
+
+// A typed title is UTF-8 text wherever it goes: the store, the title box,
+// Display and Work, the pickers and the choosers.
+TEST_F(Dialogs, TitlesKeepTheirCharacters) {
+  const QString typed = QString::fromUtf8("Cu K\u03b1 2\u03b8 scan, 25 \u00b0C");
+  store->CurBuf = 2;
+  store->Buf[2].Title = FixedTitle("old");
+  Form6& work = app->windows.open<Form6>();
+  Form3* f = &app->windows.open<Form3>();
+  f->Text1->setText(typed);
+  f->Command1->click();
+  flush();
+  EXPECT_EQ(store->Buf[2].Title, FixedTitle(typed.toStdString()));
+  EXPECT_EQ(work.Text5->text().trimmed(), typed);
+  f = &app->windows.open<Form3>();
+  EXPECT_EQ(f->Text1->text(), typed);
+  app->windows.close<Form3>();
+  EXPECT_EQ(app->windows.open<Form10>().Text[2]->text().trimmed(), typed);
+  EXPECT_EQ(app->windows.open<Form16>().Text[2]->text().trimmed(), typed);
+
+  // 79 letters and an alpha: the 80-byte title stops before the alpha
+  // instead of keeping half of it.
+  f = &app->windows.open<Form3>();
+  f->Text1->setText(QString(79, QChar('a')) + QChar(0x3b1));
+  f->Command1->click();
+  flush();
+  EXPECT_EQ(store->Buf[2].Title, std::string(79, 'a') + " ");
 }
 
 }  // namespace
