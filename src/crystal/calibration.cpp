@@ -442,7 +442,7 @@ bool SaveCalibrationFile(CalibrationState& st, ProfileStore& s, Ui& ui) {
       "Type a title for the file containing calibration parameters (max 80 char.)",
       "Input title");
   const std::string bytes =
-      CalibrationFileBytes(title, &st.CalResult[1], st.NCalParams, ui.decimalSeparator());
+      CalibrationFileBytes(title, &st.CalResult[1], st.NCalParams, ".");
   std::string error;
   if (!WriteFileAtomic(s.FileName, bytes, error)) {
     ShowFileError(ui, s.FileName, error);

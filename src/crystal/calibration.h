@@ -149,10 +149,12 @@ CalFit FitCalibrationCouples(const float* channel, const float* twoTheta, int n)
 bool FitCalibration(CalibrationState& st, ProfileStore& s, Ui& ui);
 
 // The calibration file: the title cut or padded to 80 characters, one
-// coefficient a line, three empty lines; CR LF line ends.
+// coefficient a line (with `sep` as decimal point: Save passes "."), three
+// empty lines; CR LF line ends.
 std::string CalibrationFileBytes(std::string_view title, const float* coef, int m,
                                  std::string_view sep);
-// "Save": the save dialog, the overwrite question, the title and the file.
+// "Save": the save dialog, the overwrite question, the title and the file,
+// written with "." whatever the system's separator.
 // A cancelled dialog ends the command; a failed write is reported and an
 // existing file stays as it was. True when written.
 bool SaveCalibrationFile(CalibrationState& st, ProfileStore& s, Ui& ui);

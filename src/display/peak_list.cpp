@@ -57,10 +57,10 @@ std::string PeakListLayoutA(const ProfileBuffer& p, std::string_view sep) {
   for (int i : order) {
     const float inten = static_cast<float>(PeakValue(p.PeakInt[i], sep));
     const float d = static_cast<float>(PeakValue(p.PeakD[i], sep));
-    out += " " + Rounded(key[i], 3, sep) + "  " + Rounded(inten, 1, sep) + "  " +
-           Rounded(d, 4, sep);
+    out += " " + Rounded(key[i], 3, ".") + "  " + Rounded(inten, 1, ".") + "  " +
+           Rounded(d, 4, ".");
     if (channels)
-      out += "  " + DoubleText(RoundHalfEven(PeakValue(p.PeakPos[i], sep), 3), sep);
+      out += "  " + DoubleText(RoundHalfEven(PeakValue(p.PeakPos[i], sep), 3));
     out += "\r\n";
   }
   return out;
@@ -68,13 +68,19 @@ std::string PeakListLayoutA(const ProfileBuffer& p, std::string_view sep) {
 
 std::string PeakListLayoutB(const ProfileBuffer& p) {
   const int n = std::clamp<int>(p.NPeaks, 0, MaxPeaks);
+  // A stored text is one number: a "," in it is the decimal comma of the
+  // system it was made on.
+  const auto f = [](std::string t) {
+    std::replace(t.begin(), t.end(), ',', '.');
+    return t;
+  };
   std::string out;
   for (int i = 1; i <= n; ++i) {
     if (p.FileFormat == 4)
-      out += " " + p.PeakChan[i] + "   " + p.PeakInt[i] + "   " + p.PeakD[i] + "    " +
-             p.PeakPos[i] + "\r\n";
+      out += " " + f(p.PeakChan[i]) + "   " + f(p.PeakInt[i]) + "   " + f(p.PeakD[i]) + "    " +
+             f(p.PeakPos[i]) + "\r\n";
     else
-      out += " " + p.PeakPos[i] + "   " + p.PeakInt[i] + "   " + p.PeakD[i] + "\r\n";
+      out += " " + f(p.PeakPos[i]) + "   " + f(p.PeakInt[i]) + "   " + f(p.PeakD[i]) + "\r\n";
   }
   return out;
 }

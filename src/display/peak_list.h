@@ -33,11 +33,13 @@ std::string StoredPeakLine(const ProfileBuffer& p, int i, std::string_view sep);
 // order of position (the channel for FileFormat 4), equal positions in list
 // order: a blank, the position with 3 decimals, two blanks, the intensity
 // with 1, two blanks, d with 4 (0 when empty), and for FileFormat 4 two
-// blanks and the 2-theta value with 3; rounding half to even, numbers with
-// the separator `sep`, every line ending in CR LF.
+// blanks and the 2-theta value with 3; rounding half to even, every line
+// ending in CR LF. The stored texts are read with `sep` (the system's
+// separator they were written with); the file takes "." always.
 std::string PeakListLayoutA(const ProfileBuffer& p, std::string_view sep);
 // Layout B (the refined peak list of peak fitting): the stored texts in list
-// order, " pos   int   d", or for FileFormat 4 " chan   int   d    pos".
+// order, " pos   int   d", or for FileFormat 4 " chan   int   d    pos",
+// each with "." for the decimal comma of a "," system.
 std::string PeakListLayoutB(const ProfileBuffer& p);
 
 // Asks for a *.pks file name in the save dialog, asks before replacing an

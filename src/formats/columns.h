@@ -19,8 +19,9 @@ class Ui;
 int ReadOneColumnFile(ReadContext& ctx);
 int ReadTwoColumnsFile(ReadContext& ctx);
 
-// Writers: write buffer CurBuf to FileName; 0 when written, 1 when refused
-// or the write failed (the user has been told; an old file stays whole).
+// Writers: write buffer CurBuf to FileName, numbers with "." whatever the
+// system's separator; 0 when written, 1 when refused or the write failed
+// (the user has been told; an old file stays whole).
 int WriteOneColumnFile(ProfileStore& s, Ui& ui);
 int WriteTwoColumnsFile(ProfileStore& s, Ui& ui);
 

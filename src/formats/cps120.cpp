@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 #include "shell/numtext.h"
 #include "shell/parser.h"
+#include "shell/title_text.h"
 
 namespace torvel {
 
@@ -96,7 +97,7 @@ int ReadCps120File(ReadContext& ctx) {
     }
   }
 
-  b.Title = FixedTitle(title);
+  b.Title = FixedTitle(TextFromFileBytes(title));
   b.CpsDateLine = dateLine;
   b.CpsTime = static_cast<std::int16_t>(rounded);
   b.CpsOperator = opLine;
@@ -109,7 +110,6 @@ int ReadCps120File(ReadContext& ctx) {
 }
 
 bool WriteCps120File(const ProfileBuffer& b, const std::string& path, Ui& ui) {
-  const std::string sep = ui.decimalSeparator();
   std::string out;
   out.reserve(kChannels / kFieldsPerRecord * 80 + 512);
   out += "4096";
@@ -123,7 +123,7 @@ bool WriteCps120File(const ProfileBuffer& b, const std::string& path, Ui& ui) {
   for (int k = 0; k < 5; ++k) out += fmt::kCrLf;
   for (int ch = 1; ch <= kChannels; ++ch) {
     std::string field =
-        SingleText(static_cast<float>(RoundHalfEven(b.YPerm[ch].v, 1)), sep);
+        SingleText(static_cast<float>(RoundHalfEven(b.YPerm[ch].v, 1)));
     if (field.size() >= static_cast<std::size_t>(kFieldWidth)) {
       std::string why = "The intensity ";
       why += field;

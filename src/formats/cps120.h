@@ -22,8 +22,8 @@ class Ui;
 //   unreadable file: "Error" box naming the file.
 int ReadCps120File(ReadContext& ctx);
 
-// Writes channels 1..4096 of buffer b to path with the system's decimal
-// separator (ui.decimalSeparator()). The save road checks first that the
+// Writes channels 1..4096 of buffer b to path, with "." as the decimal
+// point whatever the system's separator. The save road checks first that the
 // buffer is a CPS-120 one spanning 4096 channels. Refuses a value whose text
 // would fill its 9-character field (it would join its neighbour): "Error" box
 // naming the path. A failed write shows an "Error" box naming the path and

@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "shell/numtext.h"
 #include "shell/parser.h"
+#include "shell/title_text.h"
 
 namespace torvel {
 
@@ -95,7 +96,7 @@ LineNumbers DataLineNumbers(std::string_view line, TruncationNotice& notice) {
 }
 
 std::string TitleFromLine(std::string_view line) {
-  std::string t = FixedTitle(line);
+  std::string t = FixedTitle(TextFromFileBytes(line));
   std::replace(t.begin(), t.end(), '"', ' ');
   return t;
 }
@@ -183,7 +184,7 @@ int WriteOneColumnFile(ProfileStore& s, Ui& ui) {
                MsgButtons::Ok, MsgIcon::None);
     return 1;
   }
-  std::string sep = ui.decimalSeparator();
+  const std::string sep = ".";  // files always take "."
   std::string out;
   out.reserve(static_cast<std::size_t>(p.NPtsPerm) * 10 + 200);
   out += FixedTitle(p.Title);

@@ -125,22 +125,21 @@ int WriteTwoColumnsFile(ProfileStore& s, Ui& ui) {
       return 1;
     }
   }
-  std::string sep = ui.decimalSeparator();
   std::string out;
   out.reserve(static_cast<std::size_t>(p.NPtsPerm) * 20 + 200);
   out += FixedTitle(p.Title);
   out += "\r\n";
   if (!(p.Lambda < 0.0f)) out += " ";
-  out += SingleText(p.Lambda, sep);
+  out += SingleText(p.Lambda);
   out += "\r\n";
   for (int i = 1; i <= p.NPtsPerm; ++i) {
     float x = p.XPerm[i].f();
     if (convert) x = ChannelToTwoTheta(p, x);
     float y = static_cast<float>(RoundHalfEven(p.YPerm[i].v, 2));
     out += " ";
-    out += SingleText(x, sep);
+    out += SingleText(x);
     out += "   ";
-    out += SingleText(y, sep);
+    out += SingleText(y);
     out += "\r\n";
   }
   std::string err;

@@ -1,6 +1,7 @@
 #include "formats/udf.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "formats/format_common.h"
@@ -16,11 +17,23 @@ std::string KeyOf(const ParsedLineData& p, const ParseCounts& c) {
   return c.words >= 1 ? fmt::RTrim(p.ParsedWord[1]) : std::string();
 }
 
-// x rounded to 4 decimals with its decimal point in column 5 of 9.
-std::string AngleField(double x, const std::string& sep) {
-  std::string t = DoubleText(RoundHalfEven(x, 4), sep);
-  AlignDecimal(t, 9, 4, sep);
-  return t;
+// An angle of the header: the reader takes it as a single value and builds
+// every abscissa from it, so the text must give that single value back.
+// With 4 decimals when they do (a 9-character field with its decimal point
+// in column 5), else with as many decimals as it takes (the field grows to
+// the right); "." whatever the system.
+std::string AngleField(float x) {
+  for (int d = 4; d <= 12; ++d) {
+    std::string t = DoubleText(RoundHalfEven(static_cast<double>(x), d));
+    if (ParsedValue(t) != x) continue;
+    AlignDecimal(t, 5 + d, d);
+    // A whole value keeps the 9-character field of 4 decimals.
+    return d == 4 ? t : fmt::RTrim(t);
+  }
+  // Very small or large magnitudes: the shortest text that reads back.
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, r.ptr);
 }
 
 }  // namespace
@@ -118,7 +131,9 @@ int ReadUdfFile(ReadContext& ctx) {
     }
   }
 
-  for (std::size_t i = 0; i < m; ++i) b.UdfHeader[i + 1] = fmt::Cut80RTrim(lines[i]);
+  // Header lines are kept whole (real title lines run past 80 columns), so
+  // that they are written back as they were read.
+  for (std::size_t i = 0; i < m; ++i) b.UdfHeader[i + 1] = fmt::RTrim(lines[i]);
   b.Title = fmt::ProfileTitle(title);
   b.Lambda = lambda;
   b.XMinPerm = xmin;
@@ -130,14 +145,13 @@ int ReadUdfFile(ReadContext& ctx) {
 }
 
 bool WriteUdfFile(const ProfileBuffer& b, const std::string& path, Ui& ui) {
-  const std::string sep = ui.decimalSeparator();
   std::string range = "DataAngleRange,";
-  range += AngleField(b.XMinPerm.v, sep);
+  range += AngleField(b.XMinPerm.f());
   range += ',';
-  range += AngleField(b.XMaxPerm.v, sep);
+  range += AngleField(b.XMaxPerm.f());
   range += ",/";
   std::string stepLine = "ScanStepSize,";
-  stepLine += AngleField(b.XStep, sep);
+  stepLine += AngleField(b.XStep);
   stepLine += ",/";
   const int n = std::clamp<int>(b.NPtsPerm, 0, MaxPoints);
 
@@ -173,7 +187,7 @@ bool WriteUdfFile(const ProfileBuffer& b, const std::string& path, Ui& ui) {
     const double c = RoundHalfEven(b.YPerm[i].v, 0);
     if (!(c <= 99999999.0 && c >= -9999999.0)) {
       std::string why = "The count ";
-      why += DoubleText(c, sep);
+      why += DoubleText(c, ui.decimalSeparator());
       why += " of point ";
       why += IntText(i);
       why += " does not fit the 8-character field of a PHILIPS file.";

@@ -24,9 +24,10 @@ class Ui;
 //   unreadable file: "Error" box naming the file.
 int ReadUdfFile(ReadContext& ctx);
 
-// Writes buffer b to path: the stored header with "DataAngleRange" and
-// "ScanStepSize" rewritten from XMinPerm, XMaxPerm and XStep (system
-// separator), up to "RawScan"; then the counts rounded to whole numbers in
+// Writes buffer b to path: the stored header lines, whole, with
+// "DataAngleRange" and "ScanStepSize" rewritten from XMinPerm, XMaxPerm and
+// XStep with enough decimals that a reader gets the same single values back
+// (4 in a 9-character field when they suffice; "." always), up to "RawScan"; then the counts rounded to whole numbers in
 // 8-character fields, eight to a line. A buffer without a stored "RawScan"
 // line gets a header of those three lines. Refuses a count beyond the
 // 8-character field (above 99999999 or below -9999999): "Error" box naming

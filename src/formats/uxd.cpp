@@ -104,7 +104,6 @@ int ReadUxdFile(ReadContext& ctx) {
 }
 
 bool WriteUxdFile(ProfileBuffer& b, const std::string& path, Ui& ui) {
-  const std::string sep = ui.decimalSeparator();
   const int m = std::clamp<int>(b.UxdNHeader, 0, UxdHeaderLines);
   std::string out;
   const int n = std::clamp<int>(b.NPtsPerm, 0, MaxPoints);
@@ -125,10 +124,10 @@ bool WriteUxdFile(ProfileBuffer& b, const std::string& path, Ui& ui) {
       line = SampleLine(b.Title);
       rewritten.emplace_back(i, line);
     } else if (KeyIs(l80, kStepKey)) {
-      line = "_STEPSIZE=" + SingleText(b.XStep, sep);
+      line = "_STEPSIZE=" + SingleText(b.XStep);
       rewritten.emplace_back(i, line);
     } else if (KeyIs(l80, kLambdaKey)) {
-      line = "_RANGE_WL=" + SingleText(b.Lambda, sep);
+      line = "_RANGE_WL=" + SingleText(b.Lambda);
       rewritten.emplace_back(i, line);
     } else {
       line = l80;
@@ -146,9 +145,9 @@ bool WriteUxdFile(ProfileBuffer& b, const std::string& path, Ui& ui) {
 
   for (int i = 1; i <= n; ++i) {
     out += ' ';
-    out += DoubleText(RoundHalfEven(b.XPerm[i].f(), 4), sep);
+    out += DoubleText(RoundHalfEven(b.XPerm[i].f(), 4));
     out += "  ";
-    out += DoubleText(RoundHalfEven(b.YPerm[i].v, 2), sep);
+    out += DoubleText(RoundHalfEven(b.YPerm[i].v, 2));
     out += fmt::kCrLf;
   }
   if (!fmt::WriteBuiltFile(ui, path, out)) return false;

@@ -26,8 +26,9 @@ int ReadUxdFile(ReadContext& ctx);
 
 // Writes buffer b to path: the stored header with "_SAMPLE=" replaced by the
 // title (a title without that key gets it put in front), "_STEPSIZ" and
-// "_RANGE_W" by the buffer's step and wavelength (system separator), other
-// "_" lines padded to 80; then the points. A buffer without a stored header
+// "_RANGE_W" by the buffer's step and wavelength, other
+// "_" lines padded to 80; then the points. Numbers take "." whatever the
+// system's separator. A buffer without a stored header
 // gets the line "_2THETACOUNTS". On success the rewritten lines are stored
 // back into b's header, so a second save writes the same bytes. The save
 // road only sends buffers of FileFormat 6 here. A failed write shows an

@@ -437,8 +437,10 @@ TEST(CalibrationFile, SaveCommand) {
     EXPECT_EQ(test::ReadBytes(path), "old");
     EXPECT_EQ(ui.calls[1].text, "file  " + path + "  already exists!!\n\nOverwrite ?");
   }
-  {
+  for (const char* sep : {".", ","}) {
+    SCOPED_TRACE(sep);
     ScriptedUi ui;
+    ui.separator = sep;  // the file takes "." on either system
     ui.files.push_back(path);
     ui.answers.push_back(MsgAnswer::Yes);
     ui.inputs.push_back("quadratic");

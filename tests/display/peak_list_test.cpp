@@ -85,9 +85,15 @@ TEST(PeakListLayoutA, SortedRoundedAndCrLf) {
             " 150000  5  0  150000\r\n");
 }
 
-TEST(PeakListLayoutA, CommaSeparatorReadsAndWritesFractions) {
+// A list made under "," keeps its fractions and is written with ".", so
+// that the file reads back.
+TEST(PeakListLayouts, CommaSystemWritesDotFiles) {
   auto s = StoreWith({{"44,1", "1806", "2,0518", ""}, {"28,44", "1023,5", "3,1357", ""}});
-  EXPECT_EQ(PeakListLayoutA(s->Buf[1], ","), " 28,44  1023,5  3,1357\r\n 44,1  1806  2,0518\r\n");
+  EXPECT_EQ(PeakListLayoutA(s->Buf[1], ","), " 28.44  1023.5  3.1357\r\n 44.1  1806  2.0518\r\n");
+  EXPECT_EQ(PeakListLayoutB(s->Buf[1]), " 44.1   1806   2.0518\r\n 28.44   1023.5   3.1357\r\n");
+  s = StoreWith({{"31,6", "980", "2,8712", "1523,25"}}, 4);
+  EXPECT_EQ(PeakListLayoutA(s->Buf[1], ","), " 1523.25  980  2.8712  31.6\r\n");
+  EXPECT_EQ(PeakListLayoutB(s->Buf[1]), " 1523.25   980   2.8712    31.6\r\n");
 }
 
 TEST(PeakListLayoutB, StoredTextsInListOrder) {

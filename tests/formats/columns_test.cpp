@@ -113,8 +113,8 @@ TEST_F(ColumnFiles, ExampleTwoColumnsFile) {
   EXPECT_EQ(p.XMaxPerm.f(), 28.4f);
 }
 
-// Loading and saving the examples again gives the same bytes, under "."; under
-// "," the numbers the Part writes with the system separator change.
+// Loading and saving the examples again gives the same bytes, under "." and
+// under "," alike: files always take ".".
 TEST_F(ColumnFiles, ExamplesRoundTripByteForByte) {
   ASSERT_EQ(Load(Data("onecol.txt"), kOneColumn, 1), 0);
   ASSERT_EQ(Load(Data("twocol.txt"), kTwoColumns, 2), 0);
@@ -126,11 +126,8 @@ TEST_F(ColumnFiles, ExamplesRoundTripByteForByte) {
   ui.separator = ",";
   ASSERT_EQ(Save(1, kOneColumn, "one,.txt"), 0);
   ASSERT_EQ(Save(2, kTwoColumns, "two,.txt"), 0);
-  std::string one = ReadBytes(tmp.path("one,.txt"));
-  std::string two = ReadBytes(tmp.path("two,.txt"));
-  // Header with the system separator, intensities always with ".".
-  EXPECT_NE(one.find("\r\n 5 0,02 1,54056\r\n12\r\n15\r\n40\r\n33.5\r\n"), std::string::npos);
-  EXPECT_NE(two.find("\r\n 1,54056\r\n 28,3   210\r\n 28,32   260\r\n"), std::string::npos);
+  EXPECT_EQ(ReadBytes(tmp.path("one,.txt")), ReadBytes(Data("onecol.txt")));
+  EXPECT_EQ(ReadBytes(tmp.path("two,.txt")), ReadBytes(Data("twocol.txt")));
   EXPECT_TRUE(ui.calls.empty());
 }
 

@@ -114,14 +114,14 @@ TEST_F(Cps120, WriterReproducesTheExampleAndRoundsHalfToEven) {
   ASSERT_TRUE(WriteCps120File(s.Buf[1], out, ui));
   EXPECT_EQ(ReadBytes(out), ReadBytes(FormatData("cps120_4096.adf")));
 
-  // 12.25 -> 12.2 and 12.75 -> 12.8 (half to even); "," under a "," system.
+  // 12.25 -> 12.2 and 12.75 -> 12.8 (half to even); "." under a "," system.
   ui.separator = ",";
   s.Buf[1].YPerm[1] = Cell(12.25f);
   s.Buf[1].YPerm[2] = Cell(12.75f);
   ASSERT_TRUE(WriteCps120File(s.Buf[1], out, ui));
   const std::string bytes = ReadBytes(out);
   const std::size_t rec10 = bytes.find("\r\n\r\n\r\n\r\n\r\n\r\n") + 12;
-  EXPECT_EQ(bytes.substr(rec10, 18), "     12,2     12,8");
+  EXPECT_EQ(bytes.substr(rec10, 18), "     12.2     12.8");
 
   // A value whose text would fill its field is refused, no file written.
   s.Buf[1].YPerm[5] = Cell(-12345678.0f);

@@ -161,10 +161,10 @@ TEST_F(Udf, WriterLines) {
   EXPECT_EQ(Written(), head +
                            "       2,       2,       3,       4,       5,       6,       7,"
                            "       8\r\n   40000,/\r\n");
-  // Under a "," system the header numbers take the separator.
+  // Under a "," system the header numbers keep ".".
   ui.separator = ",";
   p.XStep = 0.0125f;
-  EXPECT_NE(Written().find("ScanStepSize,   0,0125,/\r\n"), std::string::npos);
+  EXPECT_NE(Written().find("ScanStepSize,   0.0125,/\r\n"), std::string::npos);
   ui.separator = ".";
 
   // A count beyond the field is refused; nothing is written.

@@ -85,9 +85,10 @@ TEST_F(Uxd, WriterUnderACommaSystemAndRounding) {
   const std::string out = tmp.path("comma.uxd");
   ASSERT_TRUE(WriteUxdFile(p, out, ui));
   const std::string bytes = ReadBytes(out);
-  EXPECT_NE(bytes.find("\r\n_STEPSIZE=0,05\r\n"), std::string::npos);
-  EXPECT_NE(bytes.find("\r\n_RANGE_WL=1,5406\r\n"), std::string::npos);
-  EXPECT_NE(bytes.find("_2THETACOUNTS\r\n 10,02  56\r\n 30,1234  12,12\r\n"), std::string::npos);
+  // Numbers in the file take "." on a "," system too.
+  EXPECT_NE(bytes.find("\r\n_STEPSIZE=0.05\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("\r\n_RANGE_WL=1.5406\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("_2THETACOUNTS\r\n 10.02  56\r\n 30.1234  12.12\r\n"), std::string::npos);
 }
 
 TEST_F(Uxd, HeaderKeysAndMissingKeys) {
