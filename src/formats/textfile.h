@@ -25,7 +25,14 @@ struct TextFile {
 // files that cannot be opened and files holding NUL bytes (binary data).
 TextFile ReadTextLines(const std::string& path);
 
-// Writes `bytes` to `path` through a temporary file and a rename.
+// Writes `bytes` to `path` through a temporary file and a rename. A path
+// that is a symbolic link writes the file it points to; the file replaced
+// keeps its permissions (and owner where the system allows), a file that is
+// read-only or not a regular file is refused. The temporary file has a
+// name of its own beside the target; its data reach the disk before the
+// rename, and a failed write, flush or close removes it and keeps the old
+// file. False with the reason in `error` (the system's, such as "No space
+// left on device.").
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error);
 
 // Shows the "Error" box for a file that could not be read or written:

@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 #include "shell/numtext.h"
 #include "shell/parser.h"
+#include "shell/title_text.h"
 
 namespace torvel {
 
@@ -55,7 +56,8 @@ int ReadUdfFile(ReadContext& ctx) {
   TruncationNotice notice{&ctx.ui};
   std::size_t m = 0;
   for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(UdfHeaderLines); ++i) {
-    ParseCounts c = ParseInputLine(p, lines[i], &notice);
+    // The parser's 80 columns, ending between characters of a UTF-8 title.
+    ParseCounts c = ParseInputLine(p, CutAtCharacter(lines[i], LineColumns), &notice);
     for (int k = 1; k <= c.numbers; ++k)
       if (fmt::OutOfRange(p.ParsedNum[k])) {
         fmt::RefuseFile(ctx, fmt::kOutOfRange);

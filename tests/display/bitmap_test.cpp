@@ -60,7 +60,9 @@ TEST_F(SaveFixture, NewFileIsWrittenAsBmpAndReadsBackPixelForPixel) {
 
   const std::string bytes = ReadBytes(path);
   EXPECT_EQ(bytes.substr(0, 2), "BM");
-  EXPECT_FALSE(test::FileExists(path + ".torvel-tmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()),
+                          std::filesystem::directory_iterator()),
+            1);  // no temporary file left
   QImage back(QString::fromStdString(path), "BMP");
   EXPECT_EQ(back.size(), QSize(465, 361));
   EXPECT_TRUE(SamePixels(back, picture));
@@ -101,11 +103,11 @@ TEST_F(SaveFixture, ExistingFileIsReplacedOnlyAfterYes) {
   EXPECT_EQ(store->BitmapSource, 0);
 }
 
-// The write cannot go through (a folder stands where the temporary file
-// would be made): the old file stays and the user is told which file.
+// The write cannot go through (the old file is read-only): the old file
+// stays and the user is told which file.
 TEST_F(SaveFixture, FailedWriteKeepsTheOldFileAndSaysSo) {
   const std::string path = dir.write("old.bmp", "old bytes");
-  std::filesystem::create_directory(path + ".torvel-tmp");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
   ui.files.push_back(path);
   ui.answers.push_back(MsgAnswer::Yes);
   BitmapSaveResult r = SaveBitmap(*store, ui, &picture);

@@ -114,7 +114,7 @@ TEST_F(BitmapWindow, CancelledSaveNeverShowsTheWindow) {
 TEST_F(BitmapWindow, FailedWriteKeepsTheOldFileAndShowsTheError) {
   Form6& f6 = display();
   const std::string path = dir.write("old.bmp", "old bytes");
-  std::filesystem::create_directory(path + ".torvel-tmp");  // the write cannot go through
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);  // cannot be replaced
   ui.files.push_back(path);
   ui.answers.push_back(MsgAnswer::Yes);  // overwrite
   f6.Command17->click();
