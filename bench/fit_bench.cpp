@@ -149,3 +149,45 @@ static void BM_ModelPass(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ModelPass)->Unit(benchmark::kMillisecond);
+
+// A whole fit from the picked peaks: the initialising step, then steps
+// until an accepted one lowers the chi-square by less than 1e-5 of it (or
+// 200 steps), and the final pass. Counts the steps it took.
+static void BM_WholeFit12Peaks(benchmark::State& state) {
+  Problem pr;
+  const FitVector start = pr.fit->FitParam;
+  int steps = 0;
+  bool converged = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    pr.fit->FitParam = start;
+    pr.fit->ChiSqPrev = 0;
+    pr.eng = std::make_unique<FitEngineState>();
+    pr.eng->FitLambda = -1.0f;
+    state.ResumeTiming();
+    FitMarquardtStep(*pr.fit, *pr.eng, pr.ndata, pr.ui);
+    float prev = pr.eng->FitChiSq;
+    steps = 1;
+    converged = false;
+    while (steps < 200) {
+      const FitStepResult r = FitMarquardtStep(*pr.fit, *pr.eng, pr.ndata, pr.ui);
+      ++steps;
+      if (r == FitStepResult::Accepted) {
+        const float now = pr.eng->FitChiSq;
+        if (prev - now < 1e-5f * prev) {
+          converged = true;
+          break;
+        }
+        prev = now;
+      } else if (r != FitStepResult::Rejected || pr.eng->FitLambda >= FitLambdaMax) {
+        break;
+      }
+    }
+    pr.eng->FitLambda = 0;
+    FitMarquardtStep(*pr.fit, *pr.eng, pr.ndata, pr.ui);
+    benchmark::DoNotOptimize(pr.fit->FitParam);
+  }
+  state.counters["steps"] = steps;
+  state.counters["converged"] = converged;
+}
+BENCHMARK(BM_WholeFit12Peaks)->Unit(benchmark::kMillisecond);

@@ -318,17 +318,34 @@ TwoProfileOutcome CombineTwoProfiles(ProfileStore& s, Ui& ui, TwoOp op) {
     }
   } else {
     out.method = CombineMethod::Interpolated;
+    // Each x of Y1 takes the first interval X2(j)..X2(j+1) that holds it.
+    // For ascending abscissae that is the first j with X2(j+1) >= x, when
+    // X2(j) <= x too: found by bisection instead of a walk from the start.
+    bool ascending = true;
+    for (int j = 2; j <= n2 && ascending; ++j) ascending = X2(j - 1) <= X2(j);
+    auto firstInterval = [&](float x) {
+      if (ascending) {
+        int lo = 1, hi = n2;  // the first j in 1..n2-1 with X2(j+1) >= x, or n2
+        while (lo < hi) {
+          const int mid = lo + (hi - lo) / 2;
+          if (X2(mid + 1) >= x) hi = mid;
+          else lo = mid + 1;
+        }
+        return lo < n2 && X2(lo) <= x ? lo : 0;
+      }
+      for (int j = 1; j <= n2 - 1; ++j)
+        if (X2(j) <= x && x <= X2(j + 1)) return j;
+      return 0;
+    };
     for (int i = 1; i <= n1; ++i) {
       const float x = X1(i);
-      for (int j = 1; j <= n2 - 1; ++j) {
-        const float xa = X2(j), xb = X2(j + 1);
-        if (!(xa <= x && x <= xb)) continue;
-        const float w = xb - xa;
-        // A zero-width interval holds the value of Y2 there.
-        const float y2 = w == 0 ? Y2(j) : Y2(j) + (x - xa) * (Y2(j + 1) - Y2(j)) / w;
-        put(x, Y1(i) + sign * y2);
-        break;
-      }
+      const int j = firstInterval(x);
+      if (j == 0) continue;
+      const float xa = X2(j), xb = X2(j + 1);
+      const float w = xb - xa;
+      // A zero-width interval holds the value of Y2 there.
+      const float y2 = w == 0 ? Y2(j) : Y2(j) + (x - xa) * (Y2(j + 1) - Y2(j)) / w;
+      put(x, Y1(i) + sign * y2);
     }
   }
   if (rx.empty()) {

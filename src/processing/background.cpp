@@ -70,18 +70,27 @@ void RobustAverage(ProfileStore& s, int n, int npts) {
   const int h = npts / 2;
   int k0 = h < 10 ? h - 3 : 10;
   if (k0 < 1) k0 = 1;
+  const int m = 2 * (h - k0 + 1);  // values in each mean
+  const int first = h + 1, last = h + 1 + n;
   std::vector<float> old(s.BkgExt.begin(), s.BkgExt.end());
+  // Each centre's sum runs over k = k0..h in that order, as single-precision
+  // pairs added in double precision; the centres are taken a block at a
+  // time, so that the sums of a block stay in the cache and the compiler
+  // can form several centres' sums at once.
+  constexpr int kBlock = 256;
+  double sum[kBlock];
   for (int pass = 0; pass < 3; ++pass) {
     old.assign(s.BkgExt.begin(), s.BkgExt.end());
-    for (int p = h + 1; p <= h + 1 + n; ++p) {
-      double sum = 0;
-      int m = 0;
+    const float* o = old.data();
+    for (int p0 = first; p0 <= last; p0 += kBlock) {
+      const int len = std::min(kBlock, last - p0 + 1);
+      std::fill(sum, sum + len, 0.0);
       for (int k = k0; k <= h; ++k) {
-        const float pair = old[p + k] + old[p - k];
-        sum += pair;
-        m += 2;
+        const float* up = o + p0 + k;
+        const float* down = o + p0 - k;
+        for (int i = 0; i < len; ++i) sum[i] += static_cast<float>(up[i] + down[i]);
       }
-      s.BkgExt[p] = static_cast<float>(sum / m);
+      for (int i = 0; i < len; ++i) s.BkgExt[p0 + i] = static_cast<float>(sum[i] / m);
     }
   }
 }

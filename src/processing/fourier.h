@@ -1,13 +1,15 @@
 #pragma once
-// The discrete Fourier filter of Profile manipulation: the direct
-// transform of a profile, the Gaussian damping of its upper coefficients
-// and the direct inverse transform.
+// The discrete Fourier filter of Profile manipulation: the transform of a
+// profile, the Gaussian damping of its upper coefficients and the inverse
+// transform, both by a real-input FFT (FFTW) in double precision, for
+// every length in N log N.
 //
 // Coefficients are stored divided by the point count N: A(1) is the mean
 // of the profile, B(1) is 0. Each frequency 0..N/2 is taken once, so that
 // without filtering the inverse gives the profile back for every N: K =
 // N/2 + 1 coefficients (integer division), and for even N the last one
 // (half the sampling frequency) enters the inverse once, not twice.
+#include <chrono>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -39,17 +41,27 @@ struct DftData {
 int DftCoefficientCount(int n);
 
 // Progress: told the right end of the progress line (0..2470) every 20
-// coefficients or points.
+// coefficients or points, as they are taken from the transform.
 using DftProgress = std::function<void(double)>;
+
+// A progress report that passes a value on to `show` only when at least
+// `interval` of wall time has gone by since the last one passed on (the
+// first: since the report was made), so that a transform of a few
+// milliseconds draws nothing. `now` is the clock.
+using ProgressClock = std::function<std::chrono::steady_clock::time_point()>;
+DftProgress ThrottledProgress(DftProgress show,
+                              std::chrono::milliseconds interval = std::chrono::milliseconds(50),
+                              ProgressClock now = std::chrono::steady_clock::now);
 
 // The transform of y[1..n] (as single precision) into d: DftY = the
 // profile, A and B divided by N, the coefficient range, owner = b. n must
 // be 2..MaxPoints.
 void RunDft(DftData& d, const PointCells& y, int n, int b, const DftProgress& progress = {});
 
-// The direct sums of the forward transform over DftY (not divided by N).
+// The forward transform of DftY (not divided by N): the sums
+// A(k) = sum y(j) cos((j-1)(k-1) 2pi/N), B(k) = -sum y(j) sin(...), k = 1..K.
 void ComputeDft(DftData& d, const DftProgress& progress = {});
-// DftY(1..N) from the coefficients, accumulated in single precision.
+// DftY(1..N) from the coefficients A, B(1..K), rounded to single precision.
 void ComputeInverseDft(DftData& d, const DftProgress& progress = {});
 
 // The y range of the coefficient figure over k = 1..N (seeds 100000,

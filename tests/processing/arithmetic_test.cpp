@@ -418,6 +418,41 @@ TEST_F(ArithTwoTest, MethodChoiceByStepAndGrid) {
   }
 }
 
+// Interpolation takes, for each x of Y1, the first interval of Y2 that holds
+// it: the same whether Y2's abscissae ascend (searched by bisection, with
+// repeated abscissae and points outside) or not (walked from the start).
+TEST_F(ArithTwoTest, InterpolationTakesTheFirstIntervalThatHoldsX) {
+  auto brute = [](const std::vector<float>& x1, const std::vector<float>& y1,
+                  const std::vector<float>& x2, const std::vector<float>& y2) {
+    std::vector<std::pair<double, double>> r;
+    for (std::size_t i = 0; i < x1.size(); ++i)
+      for (std::size_t j = 0; j + 1 < x2.size(); ++j) {
+        const float xa = x2[j], xb = x2[j + 1], x = x1[i];
+        if (!(xa <= x && x <= xb)) continue;
+        const float w = xb - xa;
+        const float v = w == 0 ? y2[j] : y2[j] + (x - xa) * (y2[j + 1] - y2[j]) / w;
+        r.emplace_back(x, y1[i] + v);
+        break;
+      }
+    return r;
+  };
+  const std::vector<float> x1 = Grid(10.0, 0.02, 200);
+  std::vector<float> y1;
+  for (int i = 0; i < 200; ++i) y1.push_back(static_cast<float>(100 + (i * 37) % 50));
+  std::vector<float> up = Grid(10.5, 0.0133, 150);
+  up[40] = up[41] = up[42];  // repeated abscissae
+  std::vector<float> zigzag = up;
+  std::swap(zigzag[70], zigzag[90]);  // not ascending
+  for (const auto* x2 : {&up, &zigzag}) {
+    std::vector<float> y2;
+    for (std::size_t j = 0; j < x2->size(); ++j) y2.push_back(static_cast<float>((j * 13) % 40));
+    Two(x1, y1, 0.02f, *x2, y2, 0.0133f);
+    ASSERT_EQ(CombineTwoProfiles(s, ui, TwoOp::Sum).method, CombineMethod::Interpolated);
+    const auto want = brute(x1, y1, *x2, y2);
+    ASSERT_EQ(result(), want) << (x2 == &up ? "ascending" : "not ascending");
+  }
+}
+
 TEST_F(ArithTwoTest, ZeroWidthIntervalTakesY2There) {
   Two({1, 2, 3}, {10, 10, 10}, 1, {1, 2, 2, 3}, {1, 5, 7, 9}, 0);
   CombineTwoProfiles(s, ui, TwoOp::Sum);

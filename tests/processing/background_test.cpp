@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "display/recording_canvas.h"
 #include "processing/manipulation.h"
@@ -190,6 +191,52 @@ TEST(RobustAverage, OneHighPointRaisesOnlyTheUsedDistances) {
   PadBackground(*t, 40, 6, 0, 0);
   RobustAverage(*t, 40, 6);
   for (int i = 10; i <= 30; ++i) EXPECT_FLOAT_EQ(t->BkgExt[i + 3], 3.0f * i) << i;
+}
+
+// The averaging gives bit for bit the values of the plain loop (each
+// centre summed over k = k0..h in that order, pairs in single precision,
+// the sum in double precision) for short and long windows, a profile that
+// is not a multiple of the block of centres, and the longest profile with
+// the largest window; values of very different sizes, where another order
+// of summation would round differently.
+TEST(RobustAverage, SameValuesAsThePlainLoop) {
+  auto plain = [](std::vector<float> e, int n, int npts) {
+    const int h = npts / 2;
+    int k0 = h < 10 ? h - 3 : 10;
+    if (k0 < 1) k0 = 1;
+    for (int pass = 0; pass < 3; ++pass) {
+      const std::vector<float> old = e;
+      for (int p = h + 1; p <= h + 1 + n; ++p) {
+        double sum = 0;
+        int m = 0;
+        for (int k = k0; k <= h; ++k) {
+          const float pair = old[p + k] + old[p - k];
+          sum += pair;
+          m += 2;
+        }
+        e[p] = static_cast<float>(sum / m);
+      }
+    }
+    return e;
+  };
+  struct {
+    int n, npts;
+  } cases[] = {{5, 2}, {40, 6}, {300, 20}, {1000, 100}, {777, 398}, {MaxPoints, MaxBkgPoints}};
+  unsigned seed = 7;
+  for (const auto& c : cases) {
+    auto s = std::make_unique<ProfileStore>();
+    for (int i = 1; i <= c.n; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const float v = static_cast<float>((seed >> 8) % 100000) / 7.0f;
+      s->Bkg[i] = i % 97 == 0 ? v * 1e6f : (i % 89 == 0 ? v * 1e-6f : v);
+    }
+    PadBackground(*s, c.n, c.npts, s->Bkg[1], s->Bkg[c.n]);
+    const std::vector<float> want =
+        plain(std::vector<float>(s->BkgExt.begin(), s->BkgExt.end()), c.n, c.npts);
+    RobustAverage(*s, c.n, c.npts);
+    const std::vector<float> got(s->BkgExt.begin(), s->BkgExt.end());
+    ASSERT_EQ(got, want) << c.n << " points, window " << c.npts;
+  }
 }
 
 TEST(Background, ClippingStartsTheMinimumAtTheFirstValue) {

@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
+
+#include "processing/fourier_oracle.h"
 
 namespace torvel {
 namespace {
@@ -75,6 +82,98 @@ TEST(Fourier, RoundTripGivesTheProfileBack) {
   RunDft(d, *Cells(Ramp(5)), 5, 1);
   ComputeInverseDft(d);
   for (int i = 1; i <= 5; ++i) EXPECT_NEAR(d.DftY[i], i, 1e-5);
+}
+
+// A scan of n points: background, peaks of several widths and counting
+// noise, whole counts up to about 20000.
+std::vector<float> Scan(int n) {
+  std::vector<float> y;
+  unsigned seed = 12345;
+  for (int i = 1; i <= n; ++i) {
+    double v = 150 + 80 * std::exp(-i / (0.3 * n + 1));
+    for (int p = 1; p <= 9; ++p) {
+      const double c = n * p / 10.0, w = 0.5 + 0.004 * n * (p % 3 + 1) / 10;
+      v += (2000.0 * p) / (1 + std::pow((i - c) / w, 2));
+    }
+    seed = seed * 1103515245u + 12345u;
+    v += std::sqrt(v) * (static_cast<double>((seed >> 16) % 2001) / 1000 - 1);
+    y.push_back(static_cast<float>(std::floor(v)));
+  }
+  return y;
+}
+
+// The FFT gives the direct sums' coefficients within 1e-9 of the largest
+// coefficient, and (after a filter) their inverse within 1e-5 of the
+// profile's largest value: every N up to 64 (odd, even, the short ones the
+// filter refuses) and longer lengths of every kind, primes included.
+void ExpectAsDirectSums(const std::vector<float>& y, float p) {
+  const int n = static_cast<int>(y.size()), K = DftCoefficientCount(n);
+  auto d = std::make_unique<DftData>();
+  RunDft(*d, *Cells(y), n, 1);
+  const test::DirectCoefficients want = test::DirectDft(y);
+  double top = 0;
+  for (int k = 1; k <= K; ++k) top = std::max({top, std::fabs(want.a[k]), std::fabs(want.b[k])});
+  for (int k = 1; k <= K; ++k) {
+    ASSERT_NEAR(d->DftA[k], want.a[k], 1e-9 * top) << "N " << n << " k " << k;
+    ASSERT_NEAR(d->DftB[k], want.b[k], 1e-9 * top) << "N " << n << " k " << k;
+  }
+  EXPECT_EQ(d->DftA[K + 1], 0.0);
+  EXPECT_EQ(d->DftB[1], 0.0);
+  // The inverse of the filtered coefficients (unfiltered below 16 points),
+  // against the direct inverse of the same coefficients.
+  if (FilterCoefficients(*d, p) == FilterOutcome::Damped) {
+    ASSERT_GE(n, 16);
+  }
+  const std::vector<double> a(d->DftA.begin(), d->DftA.begin() + K + 1),
+      b(d->DftB.begin(), d->DftB.begin() + K + 1);
+  ComputeInverseDft(*d);
+  const std::vector<float> back = test::DirectInverse(a, b, n);
+  float ymax = 0;
+  for (float v : y) ymax = std::max(ymax, std::fabs(v));
+  for (int j = 1; j <= n; ++j)
+    ASSERT_NEAR(d->DftY[j], back[j - 1], 1e-5 * ymax) << "N " << n << " j " << j;
+}
+
+TEST(Fourier, FftGivesTheDirectSums) {
+  for (int n = 2; n <= 64; ++n) ExpectAsDirectSums(Scan(n), 2);
+  for (int n : {97, 100, 255, 256, 501, 999, 1000, 1024, 2047, 4001, 4096, 6561, 7919, 7999, 8000})
+    ExpectAsDirectSums(Scan(n), n % 2 ? 3.5f : 1);
+}
+
+// The 4001-point scan SiC_Zn.dat, read in place: transform, filter p = 2,
+// inverse.
+TEST(Fourier, RealScanGivesTheDirectSums) {
+  std::ifstream in(std::string(TORVEL_SHARED_DIR) + "/data/real/SiC_Zn.dat");
+  ASSERT_TRUE(in);
+  std::vector<float> y;
+  std::string line;
+  while (std::getline(in, line)) {
+    const char* p = line.data();
+    const char* end = p + line.size();
+    float x = 0, v = 0;
+    auto r = std::from_chars(p, end, x);
+    if (r.ec != std::errc()) continue;
+    p = r.ptr;
+    while (p < end && *p == ' ') ++p;
+    if (std::from_chars(p, end, v).ec == std::errc()) y.push_back(v);
+  }
+  ASSERT_EQ(y.size(), 4001u);
+  ExpectAsDirectSums(y, 2);
+}
+
+// A report is passed on only 50 ms after the last one passed on (the first
+// 50 ms after the start), whatever the number of steps.
+TEST(Fourier, ProgressIsThrottledToFiftyMilliseconds) {
+  using namespace std::chrono;
+  steady_clock::time_point t{};
+  std::vector<double> shown;
+  DftProgress report = ThrottledProgress([&](double e) { shown.push_back(e); }, milliseconds(50),
+                                         [&] { return t; });
+  for (int i = 1; i <= 12; ++i) {
+    t += milliseconds(10);
+    report(i);
+  }
+  EXPECT_EQ(shown, (std::vector<double>{5, 10}));
 }
 
 TEST(Fourier, ConstantProfile) {

@@ -213,13 +213,15 @@ void Form12::Push() {
   Line1->setValue(static_cast<int>(v.line1End));
 }
 
+// The progress line of a transform: drawn at most every 50 ms, so that a
+// transform of a few milliseconds costs no repaint at all.
 DftProgress Form12::Progress() {
   Line1->setVisible(true);
   Line1->setValue(2);
-  return [this](double end) {
+  return ThrottledProgress([this](double end) {
     Line1->setValue(static_cast<int>(end));
     Line1->repaint();
-  };
+  });
 }
 
 void Form12::Form_Load() {
