@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 #include "shell/dialogs.h"
 #include "shell/dispatch.h"
+#include "shell/number_box.h"
 #include "shell/numtext.h"
 
 namespace torvel {
@@ -154,7 +155,9 @@ void DrawSampleFigure(CalibrationState& st, ProfileStore& s, Ui& ui, Canvas& pic
 
 bool CalibWavelengthOk(CalibrationState& st, ProfileStore& s, Ui& ui, std::string_view text) {
   const std::string sep = ui.decimalSeparator();
-  const float lambda = WavelengthFromText(text, sep, s.Parsed, ui);
+  const std::optional<float> typed = WavelengthFromText(text, sep, ui);
+  if (!typed) return false;
+  const float lambda = *typed;
   if (!(lambda > 0) || !std::isfinite(lambda)) {
     ui.message("The wave length must be a number greater than 0.", "Error", MsgButtons::Ok,
                MsgIcon::Critical);
@@ -204,7 +207,9 @@ void ChooseStandard(CalibrationState& st, ProfileStore& s, Ui& ui, Standard whic
 bool ShiftStandard(CalibrationState& st, ProfileStore& s, Ui& ui, std::string_view text2,
                    Canvas& pic1) {
   const std::string sep = ui.decimalSeparator();
-  const float shift = static_cast<float>(ParseBoxNumber(text2, sep).value_or(0.0));
+  const std::optional<double> typed = BoxNumber(ui, text2);
+  if (!typed) return false;
+  const float shift = static_cast<float>(*typed);
   const float xmin = st.FigXMin[1] - shift;
   const float xmax = xmin + 120;
   if (!std::isfinite(xmin) || !std::isfinite(xmax) || xmax - xmin <= 0) {

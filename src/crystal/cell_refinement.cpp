@@ -10,6 +10,7 @@
 #include "display/peak_list.h"
 #include "platform/ui.h"
 #include "shell/dialogs.h"
+#include "shell/number_box.h"
 #include "shell/numtext.h"
 #include "shell/parser.h"
 
@@ -164,8 +165,10 @@ CellReadout CellCursorReadout(const CellRefinementState& st, const ProfileBuffer
 }
 
 bool TakeCellWavelength(CellRefinementState& st, ProfileBuffer& p, Ui& ui,
-                        std::string_view comboText, ParsedLineData& parsed, std::string& text1) {
-  const float lambda = WavelengthFromText(comboText, ui.decimalSeparator(), parsed, ui);
+                        std::string_view comboText, ParsedLineData& /*parsed*/, std::string& text1) {
+  const std::optional<float> typed = WavelengthFromText(comboText, ui.decimalSeparator(), ui);
+  if (!typed) return false;
+  const float lambda = *typed;
   if (!(lambda > 0) || !std::isfinite(lambda)) {
     CellError(ui, "The wavelength must be a number above 0 (Angstrom).");
     return false;
@@ -216,14 +219,20 @@ CellBoxLocks LocksOfSystem(int system) {
 }
 
 bool AcceptTrialCell(CellRefinementState& st, Ui& ui, const std::array<std::string, 6>& boxes,
-                     std::string_view sep) {
+                     std::string_view /*sep*/) {
   const int sys = st.CrystalSystem;
   if (sys < 1 || sys > 6) {
     CellError(ui, "Select the crystal system first and confirm it with its OK.");
     return false;
   }
-  double v[6];
-  for (int j = 0; j < 6; ++j) v[j] = BoxValue(boxes[j], sep);
+  double v[6] = {0, 0, 0, 0, 0, 0};
+  const CellBoxLocks used = LocksOfSystem(sys);
+  for (std::size_t j = 0; j < 6; ++j) {
+    if (used.locked[j]) continue;
+    const std::optional<double> typed = BoxNumber(ui, boxes[j]);
+    if (!typed) return false;
+    v[j] = *typed;
+  }
   const double a = v[0], b = v[1], c = v[2];
   double al = 90, be = 90, ga = 90;
   if (sys == 1) {
@@ -281,8 +290,12 @@ std::string ReflectionLine(float twoTheta, int h, int k, int l, std::string_view
 std::optional<GeneratedList> GenerateReflections(CellRefinementState& st, Ui& ui,
                                                  std::string_view tminText,
                                                  std::string_view tmaxText, std::string_view sep) {
-  const float tmin = static_cast<float>(BoxValue(tminText, sep));
-  const float tmax = static_cast<float>(BoxValue(tmaxText, sep));
+  const std::optional<double> tminTyped = BoxNumber(ui, tminText);
+  if (!tminTyped) return std::nullopt;
+  const std::optional<double> tmaxTyped = BoxNumber(ui, tmaxText);
+  if (!tmaxTyped) return std::nullopt;
+  const float tmin = static_cast<float>(*tminTyped);
+  const float tmax = static_cast<float>(*tmaxTyped);
   if (!(st.CellLambda > 0)) {
     CellError(ui, "No wavelength is set: the reflections cannot be placed.");
     return std::nullopt;
@@ -439,13 +452,15 @@ std::optional<std::string> EvaluateTriplet(CellRefinementState& st, std::string_
 bool AcceptAllowed(const CellRefinementState& st) { return st.Picked && st.TripletPlaced; }
 
 bool AcceptReflection(CellRefinementState& st, Ui& ui, std::string_view text15,
-                      std::string_view sep) {
+                      std::string_view /*sep*/) {
   if (!AcceptAllowed(st)) return false;
   if (st.NAccepted >= MaxReflections) {
     CellError(ui, "300 reflections are accepted already: no more can be taken.");
     return false;
   }
-  const double t = BoxValue(text15, sep);
+  const std::optional<double> typed = BoxNumber(ui, text15);
+  if (!typed) return false;
+  const double t = *typed;
   if (!(t > 0 && t < 180)) {
     CellError(ui, "The observed 2-theta must lie between 0 and 180 degrees.");
     return false;

@@ -63,7 +63,7 @@ BitmapSaveResult SaveBitmap(ProfileStore& s, Ui& ui, const QImage* picture) {
 
 ScaleAnswer ReadScaleFactor(std::string_view answer, std::string_view sep, float& scale) {
   if (answer.find_first_not_of(" \t") == std::string_view::npos) return ScaleAnswer::Empty;
-  std::optional<double> v = ParseBoxNumber(answer, sep);
+  std::optional<double> v = ParseOneNumber(answer, sep);
   if (!v) return ScaleAnswer::Refused;
   const float f = static_cast<float>(*v);
   if (!std::isfinite(f) || !(f > 0)) return ScaleAnswer::Refused;
@@ -74,16 +74,22 @@ ScaleAnswer ReadScaleFactor(std::string_view answer, std::string_view sep, float
 bool PrintBitmapFile(Ui& ui, const QImage& bitmap) {
   if (bitmap.isNull()) return false;
   const std::string sep = ui.decimalSeparator();
-  const std::string answer = ui.inputBox(kScalePrompt, kScaleTitle, SingleText(kDefaultScale, sep));
+  std::string offer = SingleText(kDefaultScale, sep);
   float scale = 0;
-  switch (ReadScaleFactor(answer, sep, scale)) {
-    case ScaleAnswer::Empty:
-      return false;
-    case ScaleAnswer::Refused:
-      ui.message(kBadScaleText, "Error", MsgButtons::Ok, MsgIcon::Critical);
-      return false;
-    case ScaleAnswer::Ok:
-      break;
+  for (bool asking = true; asking;) {
+    const std::string answer = ui.inputBox(kScalePrompt, kScaleTitle, offer);
+    switch (ReadScaleFactor(answer, sep, scale)) {
+      case ScaleAnswer::Empty:
+        return false;
+      case ScaleAnswer::Refused:
+        // Asked again, with the refused text to mend.
+        ui.message(kBadScaleText, "Error", MsgButtons::Ok, MsgIcon::Critical);
+        offer = answer;
+        break;
+      case ScaleAnswer::Ok:
+        asking = false;
+        break;
+    }
   }
   std::unique_ptr<Canvas> prn =
       ui.printDialog(BitmapOrientation(bitmap.width(), bitmap.height()));

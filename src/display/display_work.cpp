@@ -219,7 +219,9 @@ void WorkWavelengthOk(ProfileStore& s, Ui& ui, WorkState& st,
                       const std::function<void()>& askCalibrationFile) {
   ProfileBuffer& p = Buf(s, st.b);
   const std::string sep = ui.decimalSeparator();
-  p.Lambda = WavelengthFromText(st.view.comboText, sep, s.Parsed, ui);
+  const std::optional<float> lambda = WavelengthFromText(st.view.comboText, sep, ui);
+  if (!lambda) return;  // refused: the frame stays for another value
+  p.Lambda = *lambda;
   st.view.Text16 = "l = " + SingleText(p.Lambda, sep);
   if (s.ManExplMode != False) {
     st.view.frame3Visible = false;

@@ -5,6 +5,7 @@
 
 #include "display/canvas.h"
 #include "platform/ui.h"
+#include "shell/number_box.h"
 #include "shell/numtext.h"
 #include "shell/parser.h"
 
@@ -273,10 +274,9 @@ void WorkEditAccept(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
 }
 
 void WorkEditChangeAll(ProfileStore& s, Ui& ui, WorkState& st) {
-  const std::string answer = ui.inputBox("Give K\n(real number)", "Y = K", "0");
-  if (answer.empty()) return;
-  const float K =
-      static_cast<float>(ParseBoxNumber(answer, ui.decimalSeparator()).value_or(0.0));
+  const std::optional<double> typed = AskNumber(ui, "Give K\n(real number)", "Y = K", "0");
+  if (!typed) return;
+  const float K = static_cast<float>(*typed);
   FillEditPortionConstant(s, ui, st, st.b, s.Buf[st.b].NPtsTemp, st.SelXmin, st.SelXmax, K);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/number_box.h"
 #include "shell/numtext.h"
 
 namespace torvel {
@@ -13,9 +14,13 @@ std::string Rounded(double v, int decimals, std::string_view sep) {
   return SingleText(static_cast<float>(RoundHalfEven(v, decimals)), sep);
 }
 
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+
+// An empty box (a row without a peak) gives 0; CheckParamTable has refused
+// every other text that is not one number.
 float BoxValue(const std::string& text, std::string_view sep) {
-  if (text.empty()) return 0.0f;
-  return static_cast<float>(ParseBoxNumber(text, sep).value_or(0.0));
+  if (IsBlank(text)) return 0.0f;
+  return static_cast<float>(ParseOneNumber(text, sep).value_or(0.0));
 }
 
 float SideArea(float I, float w, float eta) {
@@ -61,6 +66,17 @@ ParamTable LoadParamTable(const FitState& fit, std::string_view sep) {
   }
   t.Text4 = IntText(n);
   return t;
+}
+
+bool CheckParamTable(const ParamTable& t, Ui& ui) {
+  auto readable = [&ui](const std::string& text) {
+    return IsBlank(text) || BoxNumber(ui, text).has_value();
+  };
+  for (const std::string& text : t.Text1)
+    if (!readable(text)) return false;
+  for (const std::string& text : t.Text2)
+    if (!readable(text)) return false;
+  return readable(t.Text3);
 }
 
 int ApplyParamTable(ParamTable& t, FitState& fit, std::string_view sep) {

@@ -33,6 +33,10 @@ float PeakArea(float I, float wLeft, float wRight, float etaLeft, float etaRight
 // The window's load: the table of the current fit state.
 ParamTable LoadParamTable(const FitState& fit, std::string_view sep);
 
+// Before OK takes the table: every box is empty or holds one number; the
+// first that does not is refused with a message (false, nothing taken).
+bool CheckParamTable(const ParamTable& t, Ui& ui);
+
 // OK: the table into FitParam(1..77), FitList and NFit (ascending); sets
 // Text5 to the refined count, which it returns.
 int ApplyParamTable(ParamTable& t, FitState& fit, std::string_view sep);

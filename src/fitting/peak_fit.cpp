@@ -6,6 +6,7 @@
 #include "display/peak_list.h"
 #include "display/plot_frame.h"
 #include "fitting/marquardt.h"
+#include "shell/number_box.h"
 #include "shell/numtext.h"
 
 namespace torvel {
@@ -443,7 +444,12 @@ void PeakFit::TakePeak(float x, float hr, double markerX, Canvas& pic) {
   for (;;) {
     const std::string answer = ui.inputBox(kWidthPrompt, "FWHM", "");
     if (answer.empty()) continue;
-    w = static_cast<float>(RoundHalfEven(ParseBoxNumber(answer, sep).value_or(0.0), 3));
+    const std::optional<double> typed = ParseOneNumber(answer, sep);
+    if (!typed) {
+      RefuseNotANumber(ui, answer);
+      continue;
+    }
+    w = static_cast<float>(RoundHalfEven(*typed, 3));
     if (!(w > 0.0f)) {
       ui.message(kZeroWidthMessage, "FWHM", MsgButtons::Ok, MsgIcon::Exclamation);
       continue;

@@ -17,10 +17,14 @@ std::string Rounded(double v, int decimals, std::string_view sep) {
   return SingleText(static_cast<float>(RoundHalfEven(v, decimals)), sep);
 }
 
-// A typed entry number, whole (halves to even); 0 when the text holds none.
+// A typed entry number, whole (halves to even); 0 for an empty box, -1
+// (no such entry) for a text that is not one number.
 long long TypedNumber(std::string_view text, std::string_view sep) {
-  const double v = ParseBoxNumber(text, sep).value_or(0.0);
-  if (!std::isfinite(v) || std::fabs(v) > 1e9) return -1;
+  if (text.find_first_not_of(" \t") == std::string_view::npos) return 0;
+  const std::optional<double> typed = ParseOneNumber(text, sep);
+  if (!typed) return -1;
+  const double v = *typed;
+  if (std::fabs(v) > 1e9) return -1;
   return static_cast<long long>(RoundHalfEven(v, 0));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/plot_frame.h"
+#include "shell/number_box.h"
 #include "shell/numtext.h"
 
 namespace torvel {
@@ -28,32 +29,9 @@ bool AskWarning(Ui& ui, std::string_view text) {
   return ui.message(text, "Warning", MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
 }
 
-// K as the system reads a number: the whole text, with the system's
-// separator (a "." is taken as well), blanks around it ignored.
-std::optional<double> ReadK(std::string_view text, std::string_view sep) {
-  std::string t(text);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
-  std::size_t i = 0;
-  while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
-  t.erase(0, i);
-  if (!sep.empty() && sep != ".")
-    for (std::size_t pos = t.find(sep); pos != std::string::npos; pos = t.find(sep, pos + 1))
-      t.replace(pos, sep.size(), ".");
-  if (!t.empty() && t.front() == '+') t.erase(0, 1);
-  if (t.empty()) return std::nullopt;
-  double v = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-// Asks for K; empty (Cancel) or no number gives nothing.
+// Asks for K until it is one number; empty (Cancel) gives nothing.
 std::optional<double> AskK(Ui& ui, ArithOp op) {
-  const std::string answer = ui.inputBox(kGiveKPrompt, ArithCaption(op), "");
-  if (answer.empty()) return std::nullopt;
-  std::optional<double> k = ReadK(answer, ui.decimalSeparator());
-  if (!k) ui.message(kKNotNumberText, "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
-  return k;
+  return AskNumber(ui, kGiveKPrompt, ArithCaption(op), "");
 }
 
 void Track(ProfileStore& s, double v) {

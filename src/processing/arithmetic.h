@@ -28,7 +28,6 @@ inline constexpr std::string_view kLnErrorText = "Negative or null argument for 
 inline constexpr std::string_view kNegativeXText =
     "Negative X's generated.\r\nThis portion of profile will be lost\r\ncontinue?";
 // Refusals where the input would make the result unusable.
-inline constexpr std::string_view kKNotNumberText = "K is not a number.";
 inline constexpr std::string_view kNoPointsText = "There is no profile to work on.";
 inline constexpr std::string_view kExpOverflowText =
     "Overflow on intensity data: EXP(Y) is too large for some points.\r\n"

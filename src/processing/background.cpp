@@ -9,10 +9,16 @@
 
 namespace torvel {
 
-BkgWindowAnswer ReadBkgWindowAnswer(std::string_view answer, float step, int n) {
+BkgWindowAnswer ReadBkgWindowAnswer(std::string_view answer, std::string_view sep, float step,
+                                    int n) {
   BkgWindowAnswer r;
   if (answer.empty()) return r;
-  const float v = static_cast<float>(LeadingValue(answer));
+  const std::optional<double> typed = ParseOneNumber(answer, sep);
+  if (!typed) {
+    r.kind = BkgWindowAnswer::NotANumber;
+    return r;
+  }
+  const float v = static_cast<float>(*typed);
   double npts;
   if (v > 5) {
     npts = RoundHalfEven(v);
@@ -115,8 +121,8 @@ void RescaleBackground(ProfileStore& s, int n, float k) {
 }
 
 bool ReadRescaleFactor(std::string_view answer, std::string_view sep, float& k) {
-  std::optional<double> v = ParseBoxNumber(answer, sep);
-  if (!v || !std::isfinite(*v)) return false;
+  std::optional<double> v = ParseOneNumber(answer, sep);
+  if (!v) return false;
   k = static_cast<float>(*v);
   return std::isfinite(k);
 }

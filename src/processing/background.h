@@ -21,6 +21,7 @@ struct BkgWindowAnswer {
     Points,        // npts is the even number of averaging points
     VariableStep,  // a peak width for a profile without step: ask again
     OutOfRange,    // the number of points cannot be used: ask again
+    NotANumber,    // the answer is not one number: ask again
   };
   Kind kind = Empty;
   int npts = 0;
@@ -31,7 +32,9 @@ struct BkgWindowAnswer {
 // (3 widths of points); odd counts get one more point. A count outside
 // MinBkgPoints..MaxBkgPoints, or one that does not fit the padded array
 // (n + npts + 2 > BkgExtSize), is OutOfRange.
-BkgWindowAnswer ReadBkgWindowAnswer(std::string_view answer, float step, int n);
+// The answer is one number (ParseOneNumber, `sep` the system separator).
+BkgWindowAnswer ReadBkgWindowAnswer(std::string_view answer, std::string_view sep, float step,
+                                    int n);
 
 // Whether the background belongs to buffer b as it is now (n points) and
 // holds a curve (|Bkg(k)|, k = 1..30, rounded to 4 decimals, above 0.0001):

@@ -152,11 +152,16 @@ void RunDft(DftData& d, const PointCells& y, int n, int b, const DftProgress& pr
   CoefficientRange(d);
 }
 
-bool ReadFilterParam(std::string_view answer, float& p) {
-  const float v = static_cast<float>(LeadingValue(answer));
-  if (!(v >= 0 && v <= 9)) return false;
+FilterAnswer ReadFilterParam(std::string_view answer, std::string_view sep, float& p) {
+  float v = 0;
+  if (!answer.empty()) {
+    const std::optional<double> typed = ParseOneNumber(answer, sep);
+    if (!typed) return FilterAnswer::NotANumber;
+    v = static_cast<float>(*typed);
+  }
+  if (!(v >= 0 && v <= 9)) return FilterAnswer::OutOfRange;
   p = v;
-  return true;
+  return FilterAnswer::Ok;
 }
 
 FilterOutcome FilterCoefficients(DftData& d, float p) {

@@ -68,9 +68,14 @@ void ComputeInverseDft(DftData& d, const DftProgress& progress = {});
 // -10000 for A, 10000, -10000 for B).
 void CoefficientRange(DftData& d);
 
-// The filter parameter typed: the leading number ("." decimal point, none
-// gives 0). False when it lies outside 0..9 (the question is asked again).
-bool ReadFilterParam(std::string_view answer, float& p);
+enum class FilterAnswer {
+  Ok,          // p holds the parameter (an empty answer, Cancel, gives 0)
+  OutOfRange,  // outside 0..9: the question is asked again
+  NotANumber,  // not one number: the question is asked again after a message
+};
+// The filter parameter typed, one number (ParseOneNumber, `sep` the system
+// separator).
+FilterAnswer ReadFilterParam(std::string_view answer, std::string_view sep, float& p);
 
 enum class FilterOutcome {
   Damped,    // the upper coefficients were multiplied

@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 #include "processing/background.h"
 #include "processing/smoothing.h"
+#include "shell/number_box.h"
 #include "shell/numtext.h"
 
 namespace torvel {
@@ -305,13 +306,15 @@ void ManipBackground(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Ca
   int npts = 0;
   for (;;) {
     const std::string answer = ui.inputBox(kBkgPrompt, kBkgTitle, "");
-    const BkgWindowAnswer a = ReadBkgWindowAnswer(answer, p.XStep, n);
+    const BkgWindowAnswer a = ReadBkgWindowAnswer(answer, ui.decimalSeparator(), p.XStep, n);
     if (a.kind == BkgWindowAnswer::Empty) return;
     if (a.kind == BkgWindowAnswer::Points) {
       npts = a.npts;
       break;
     }
-    if (a.kind == BkgWindowAnswer::VariableStep)
+    if (a.kind == BkgWindowAnswer::NotANumber)
+      RefuseNotANumber(ui, answer);
+    else if (a.kind == BkgWindowAnswer::VariableStep)
       ui.message(kVariableStepText, "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
     else
       ui.message(kBkgRangeText, "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
@@ -419,10 +422,10 @@ void ManipRescale(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canva
     ui.message(kNoBackgroundText, "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
     return;
   }
-  const std::string answer = ui.inputBox(kRescalePrompt, kRescaleTitle, "0");
-  if (answer.empty()) return;  // Cancel: no change
-  float k = 0;
-  if (!ReadRescaleFactor(answer, ui.decimalSeparator(), k)) {
+  const std::optional<double> typed = AskNumber(ui, kRescalePrompt, kRescaleTitle, "0");
+  if (!typed) return;  // Cancel: no change
+  const float k = static_cast<float>(*typed);
+  if (!std::isfinite(k)) {
     ui.message(kBadFactorText, "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
     return;
   }
@@ -524,7 +527,11 @@ void ManipSmooth(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas
   while (L == 0) {
     const std::string answer = ui.inputBox(kSmoothPrompt, kSmoothTitle, "");
     if (answer.empty()) return;  // Cancel: nothing smoothed
-    L = SmoothingLengthFromAnswer(answer);
+    L = SmoothingLengthFromAnswer(answer, ui.decimalSeparator());
+    if (L < 0) {
+      RefuseNotANumber(ui, answer);
+      L = 0;
+    }
   }
   ProfileBuffer& p = Buf(s, st);
   const int n = Points(s, st);
@@ -610,7 +617,9 @@ void ManipFilter(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas
   float p = 0;
   for (;;) {
     const std::string answer = ui.inputBox(kFilterPrompt, kFilterTitle, "");
-    if (ReadFilterParam(answer, p)) break;
+    const FilterAnswer a = ReadFilterParam(answer, ui.decimalSeparator(), p);
+    if (a == FilterAnswer::Ok) break;
+    if (a == FilterAnswer::NotANumber) RefuseNotANumber(ui, answer);
   }
   switch (FilterCoefficients(f.dft, p)) {
     case FilterOutcome::Unchanged: return;

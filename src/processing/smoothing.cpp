@@ -7,8 +7,10 @@
 
 namespace torvel {
 
-int SmoothingLengthFromAnswer(std::string_view answer) {
-  const float v = static_cast<float>(LeadingValue(answer));
+int SmoothingLengthFromAnswer(std::string_view answer, std::string_view sep) {
+  const std::optional<double> typed = ParseOneNumber(answer, sep);
+  if (!typed) return -1;
+  const float v = static_cast<float>(*typed);
   if (v == 5.0f) return 5;
   if (v == 7.0f) return 7;
   if (v == 9.0f) return 9;

@@ -7,10 +7,11 @@
 
 namespace torvel {
 
-// The filter length read from an answer to the smoothing question: the
-// answer's leading number ("." decimal point); 0 when it is not exactly
-// 5, 7 or 9 (the question is then asked again).
-int SmoothingLengthFromAnswer(std::string_view answer);
+// The filter length read from an answer to the smoothing question, one
+// number (ParseOneNumber, `sep` the system separator); 0 when it is not
+// exactly 5, 7 or 9, -1 when the answer is not a number (the question is
+// then asked again).
+int SmoothingLengthFromAnswer(std::string_view answer, std::string_view sep);
 
 // Smooths y[1..n] in place with the L-point filter (L = 5, 7 or 9). The
 // end rows of the 5- and 7-point filters are their own weights; the

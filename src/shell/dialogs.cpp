@@ -1,6 +1,7 @@
 #include "shell/dialogs.h"
 
-#include "shell/parser.h"
+#include "shell/number_box.h"
+#include "shell/numtext.h"
 
 namespace torvel {
 
@@ -12,15 +13,38 @@ std::string TitleBoxText(std::string_view title) {
 
 static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-float WavelengthFromText(std::string_view text, std::string_view sep, ParsedLineData& parsed,
-                         Ui& ui) {
-  std::string line = FixedTitle(text);
-  if (sep == ",") {
-    for (std::size_t i = 1; i + 1 < line.size(); ++i)
-      if (line[i] == ',' && IsDigit(line[i - 1]) && IsDigit(line[i + 1])) line[i] = '.';
+// A word that a reader takes for a number: a digit first, after an optional
+// sign and decimal point.
+static bool StartsAsNumber(std::string_view w) {
+  std::size_t i = 0;
+  if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
+  if (i < w.size() && (w[i] == '.' || w[i] == ',')) ++i;
+  return i < w.size() && IsDigit(w[i]);
+}
+
+std::optional<float> WavelengthFromText(std::string_view text, std::string_view sep, Ui& ui) {
+  std::optional<double> found;
+  bool refused = false;
+  std::size_t i = 0;
+  while (i < text.size() && !refused) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::size_t j = i;
+    while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
+    if (j == i) break;
+    const std::string_view w = text.substr(i, j - i);
+    if (std::optional<double> v = ParseOneNumber(w, sep)) {
+      refused = found.has_value();
+      found = v;
+    } else {
+      refused = StartsAsNumber(w);
+    }
+    i = j;
   }
-  ParseInputLine(parsed, line, ui);
-  return parsed.ParsedNum[1];
+  if (refused || !found) {
+    RefuseNotANumber(ui, TitleBoxText(text));
+    return std::nullopt;
+  }
+  return static_cast<float>(*found);
 }
 
 }  // namespace torvel

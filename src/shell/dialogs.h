@@ -3,6 +3,7 @@
 // its OK stores, and the wavelength list with the reading of a typed or
 // chosen wavelength.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,11 +41,11 @@ inline constexpr std::array<WavelengthChoice, 10> WavelengthChoices{{
 // blank after "Cu"); it gives the value of entry 1.
 inline constexpr const char* WavelengthOpeningText = "1.54184   (Cu   K-a1+ K-a2)";
 
-// The wavelength of a box's text: the line cut or padded to 80 columns and
-// split by the input-line parser; the first word that is a number, 0 when
-// there is none. With "," as the system's separator a comma between two
-// digits is taken as the decimal point, so "1,5406" typed there is 1.5406.
-float WavelengthFromText(std::string_view text, std::string_view sep, ParsedLineData& parsed,
-                         Ui& ui);
+// The wavelength of a box's text: the one word of the text, split at blanks,
+// that is a number (ParseOneNumber: "1,5406" is 1.5406 on every system); the
+// other words are the entry's label. A text with no number, with two, or
+// with a word that starts as a number and is none ("1,5,4", "1.54x") is
+// refused with a message and gives nothing.
+std::optional<float> WavelengthFromText(std::string_view text, std::string_view sep, Ui& ui);
 
 }  // namespace torvel

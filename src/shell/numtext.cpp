@@ -215,6 +215,58 @@ std::optional<double> ParseBoxNumber(std::string_view text, std::string_view sep
   return LeadingValue(t);
 }
 
+std::optional<double> ParseOneNumber(std::string_view text, std::string_view sep) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t a = 0, e = text.size();
+  while (a < e && blank(text[a])) ++a;
+  while (e > a && blank(text[e - 1])) --e;
+  const std::string_view t = text.substr(a, e - a);
+  // The mantissa and exponent rebuilt with "." for from_chars.
+  std::string norm;
+  std::size_t i = 0;
+  bool neg = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
+  int digits = 0;
+  bool point = false;
+  while (i < t.size()) {
+    const char c = t[i];
+    if (IsDigit(c)) {
+      norm += c;
+      ++digits;
+      ++i;
+      continue;
+    }
+    std::size_t len = 0;
+    if (c == '.') {
+      len = 1;
+    } else if (!sep.empty() && sep != "." && t.substr(i, sep.size()) == sep) {
+      len = sep.size();
+    } else if (c == ',' && i > 0 && IsDigit(t[i - 1]) && i + 1 < t.size() && IsDigit(t[i + 1])) {
+      len = 1;
+    }
+    if (len == 0) break;
+    if (point) return std::nullopt;
+    point = true;
+    norm += '.';
+    i += len;
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+    norm += 'e';
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) norm += t[i++];
+    const std::size_t d = i;
+    while (i < t.size() && IsDigit(t[i])) norm += t[i++];
+    if (i == d) return std::nullopt;
+  }
+  if (i != t.size()) return std::nullopt;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(norm.data(), norm.data() + norm.size(), v);
+  if (ec != std::errc() || end != norm.data() + norm.size() || !std::isfinite(v))
+    return std::nullopt;
+  return neg ? -v : v;
+}
+
 void RightJustify(std::string& text, int n) {
   if (n <= 0) {
     text.clear();

@@ -29,6 +29,13 @@ double LeadingValue(std::string_view text);
 // A number typed into a screen box: accepts "." and the system separator as
 // the decimal point. Empty when the text holds no number at all.
 std::optional<double> ParseBoxNumber(std::string_view text, std::string_view sep);
+// One number typed by the user into a box or an input box: blanks around it,
+// an optional sign, digits with at most one decimal point, an optional
+// exponent. The decimal point is ".", the system separator `sep`, or a single
+// comma between two digits whatever the system ("1,5406" is 1.5406 on a "."
+// system too). Empty for any other text: nothing, two numbers, a separator
+// used twice, trailing text, a value beyond double range.
+std::optional<double> ParseOneNumber(std::string_view text, std::string_view sep);
 
 // The value's last non-blank character ends in column n; keeps n characters.
 void RightJustify(std::string& text, int n);

@@ -195,15 +195,15 @@ TEST_F(CalFixture, ShiftAccumulates) {
       EXPECT_NEAR(l.x1, 13 + 0.825 * (28.4423 + 6), 1e-3);
     }
   EXPECT_TRUE(found);
-  // "," typed under the comma separator; a box without a number shifts 0.
+  // "," typed under the comma separator; a box without a number is refused.
   ui.separator = std::string(1, ',');
   ASSERT_TRUE(ShiftStandard(st, *s, ui, "0,5", pic1));
   EXPECT_EQ(st.FigXMin[1], -6.5f);
-  ASSERT_TRUE(ShiftStandard(st, *s, ui, "abc", pic1));
+  EXPECT_FALSE(ShiftStandard(st, *s, ui, "abc", pic1));
   EXPECT_EQ(st.FigXMin[1], -6.5f);
   EXPECT_FALSE(ShiftStandard(st, *s, ui, "1e39", pic1));
   EXPECT_EQ(st.FigXMin[1], -6.5f);
-  EXPECT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_EQ(ui.callsOf("message").size(), 2u);
 }
 
 // The cursor at 28.443 with 1.54056: d "3.1354" (notes 3.1).
@@ -333,6 +333,11 @@ TEST_F(CalFixture, WavelengthFrame) {
   EXPECT_EQ(s->Buf[2].Lambda, 0);
   EXPECT_TRUE(st.view.frame3Visible);
   EXPECT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_FALSE(CalibWavelengthOk(st, *s, ui, "1,5,406"));
+  EXPECT_EQ(s->Buf[2].Lambda, 0);
+  // On a "." system "1,5406" is 1.5406 too, not 1.
+  ASSERT_TRUE(CalibWavelengthOk(st, *s, ui, "1,5406"));
+  EXPECT_FLOAT_EQ(s->Buf[2].Lambda, 1.5406f);
   ui.separator = std::string(1, ',');
   ASSERT_TRUE(CalibWavelengthOk(st, *s, ui, "1,5406"));
   EXPECT_FLOAT_EQ(s->Buf[2].Lambda, 1.5406f);

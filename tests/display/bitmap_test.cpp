@@ -137,6 +137,7 @@ TEST(ScaleFactor, AcceptsPointAndSystemSeparatorRefusesZeroAndText) {
                  Case{"", ".", ScaleAnswer::Empty, 0}, Case{"   ", ",", ScaleAnswer::Empty, 0},
                  Case{"0", ".", ScaleAnswer::Refused, 0}, Case{"-0.5", ".", ScaleAnswer::Refused, 0},
                  Case{"half", ".", ScaleAnswer::Refused, 0},
+                 Case{"0,5", ".", ScaleAnswer::Ok, 0.5f}, Case{"0.5x", ".", ScaleAnswer::Refused, 0},
                  Case{"1e99", ".", ScaleAnswer::Refused, 0}}) {  // no 32-bit value
     float scale = 0;
     EXPECT_EQ(ReadScaleFactor(c.answer, c.sep, scale), c.result) << c.answer;
@@ -202,11 +203,14 @@ TEST_F(PrintFixture, CancelOrBadScaleOrCancelledDialogPrintsNothing) {
   EXPECT_TRUE(ui.callsOf("print").empty());
   EXPECT_TRUE(ui.callsOf("message").empty());
 
-  ui.inputs.push_back("0");
+  // A refused factor is asked again, offered as typed; Cancel then ends.
+  ui.inputs = {"0", ""};
   EXPECT_FALSE(PrintBitmapFile(ui, bitmap));
   EXPECT_TRUE(ui.callsOf("print").empty());
   ASSERT_EQ(ui.messageTexts().size(), 1u);
   EXPECT_EQ(ui.messageTexts()[0], kBadScaleText);
+  ASSERT_EQ(ui.callsOf("input").size(), 3u);
+  EXPECT_EQ(ui.callsOf("input")[2].defaultText, "0");
 
   ui.clear();
   ui.printer = nullptr;  // the print dialog cancelled

@@ -383,11 +383,18 @@ TEST(WorkLoadAndWavelength, FailedCalibrationRequestKeepsTheFrameOpen) {
   EXPECT_FALSE(st.view.isOn(WorkButton::Zoom));
   EXPECT_EQ(st.view.Text16, "l = 1.54184");  // the value just shown stays
 
-  // A text without a number stores 0 and closes the frame.
+  // A text without a number is refused: nothing stored, the frame stays.
   s.Buf[1].CalCoef[1] = 10;
+  s.Buf[1].Lambda = 0.5f;
   st.view.comboText = "none";
+  WorkWavelengthOk(s, ui, st, [] { FAIL() << "nothing to calibrate yet"; });
+  EXPECT_EQ(s.Buf[1].Lambda, 0.5f);
+  EXPECT_TRUE(st.view.frame3Visible);
+  EXPECT_EQ(ui.callsOf("message").size(), 1u);
+  // "1,5406" is 1.5406 on this "." system.
+  st.view.comboText = "1,5406";
   WorkWavelengthOk(s, ui, st, nullptr);
-  EXPECT_EQ(s.Buf[1].Lambda, 0);
+  EXPECT_FLOAT_EQ(s.Buf[1].Lambda, 1.5406f);
   EXPECT_FALSE(st.view.frame3Visible);
 }
 

@@ -257,8 +257,11 @@ TEST_F(EditTest, ChangeAll) {
   ui.inputs.push_back("");  // Cancel
   WorkEditChangeAll(s, ui, st);
   EXPECT_EQ(st.view.Text8, before);
+  // Not a number: refused and asked again, the text offered for mending.
   ui.inputs.push_back("abc");
+  ui.inputs.push_back("0");
   WorkEditChangeAll(s, ui, st);
+  EXPECT_EQ(ui.callsOf("input").back().defaultText, "abc");
   EXPECT_EQ(st.view.Text8, " X        Y \r\n13       0\r\n14       0\r\n15       0\r\n");
   ui.separator = ",";
   ui.inputs.push_back("0,5");

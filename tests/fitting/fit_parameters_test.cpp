@@ -83,6 +83,29 @@ TEST(ParamTable, RoundTripUnderPointAndComma) {
   }
 }
 
+// A parameter typed "0,5" is a half on a "." system too (it used to become
+// 0); a box that holds no number stops the OK with a message, nothing taken.
+TEST(ParamTable, TypedParametersAreOneNumber) {
+  auto fit = StateWithPeaks(1, true);
+  ParamTable t = LoadParamTable(*fit, ".");
+  test::ScriptedUi ui;
+  t.Text1[5] = "0,5";
+  t.Text1[3] = " 0.25 ";
+  ASSERT_TRUE(CheckParamTable(t, ui));
+  EXPECT_TRUE(ui.calls.empty());
+  ApplyParamTable(t, *fit, ".");
+  EXPECT_FLOAT_EQ(fit->FitParam[6], 0.5f);
+  EXPECT_FLOAT_EQ(fit->FitParam[4], 0.25f);
+  for (const char* bad : {"0,5,1", "abc", "0.1 0.2", "1e"}) {
+    ParamTable u = t;
+    u.Text2[1] = bad;
+    ui.clear();
+    EXPECT_FALSE(CheckParamTable(u, ui)) << bad;
+    ASSERT_EQ(ui.callsOf("message").size(), 1u) << bad;
+    EXPECT_EQ(ui.calls[0].title, "Error");
+  }
+}
+
 TEST(ParamTable, AreaAndMeanWidth) {
   // I 1000, widths 0.1 / 0.2, eta 0.5 / 0.3: 207.7713 (notes 3.5).
   EXPECT_NEAR(PeakArea(1000, 0.1f, 0.2f, 0.5f, 0.3f), 207.7713, 1e-3);

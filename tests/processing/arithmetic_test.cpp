@@ -101,9 +101,9 @@ TEST_F(ArithTest, ConstantOperationsChangeTheWorkingProfileOnly) {
 }
 
 TEST_F(ArithTest, KIsReadWithTheSystemSeparatorAndPoint) {
+  // A comma between digits is the decimal point on every system.
   for (const char* sep : {".", ","}) {
     for (const char* k : {"0.5", "0,5"}) {
-      if (std::string(sep) == "." && std::string(k) == "0,5") continue;
       Fill(s, 1, {1, 2}, {10, 20}, 1);
       ui.separator = sep;
       ui.inputs = {k};
@@ -118,12 +118,15 @@ TEST_F(ArithTest, EmptyOrNonNumericKChangesNothingAndKeepsTheWindow) {
   ui.inputs = {""};
   EXPECT_EQ(ArithSingle(s, ui, 1, ArithOp::AddK), ArithOutcome::KeptOpen);
   EXPECT_TRUE(ui.callsOf("message").empty());
-  for (const char* k : {"abc", "1,5", "2x"}) {  // "1,5" is no number with "."
+  // Refused and asked again, the typed text offered; Cancel then ends.
+  for (const char* k : {"abc", "1,5,0", "2x"}) {
     ui.clear();
-    ui.inputs = {k};
+    ui.inputs = {k, ""};
     EXPECT_EQ(ArithSingle(s, ui, 1, ArithOp::SumX), ArithOutcome::KeptOpen) << k;
-    ASSERT_NE(ui.lastMessage(), nullptr);
-    EXPECT_EQ(ui.lastMessage()->text, kKNotNumberText);
+    ASSERT_EQ(ui.callsOf("message").size(), 1u) << k;
+    EXPECT_NE(ui.lastMessage()->text.find("is not a number"), std::string::npos);
+    ASSERT_EQ(ui.callsOf("input").size(), 2u);
+    EXPECT_EQ(ui.callsOf("input")[1].defaultText, k);
   }
   EXPECT_EQ(temps(), (std::vector<double>{10, 20}));
   EXPECT_EQ(buf().XTemp[1].v, 1);

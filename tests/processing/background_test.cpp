@@ -32,13 +32,15 @@ TEST(BackgroundAnswer, PointsWidthsAndRefusals) {
       {"0.1", 0.02f, K::Points, 16},  // 3 x 0.1 / 0.02 = 15, then 16
       {"5", 0.1f, K::Points, 150},    // exactly 5 is a peak width
       {"5", 0, K::VariableStep, 0},   {"0.1", 0, K::VariableStep, 0},
-      {"", 0.02f, K::Empty, 0},       {"abc", 0.02f, K::OutOfRange, 0},  // a width of 0
+      {"", 0.02f, K::Empty, 0},       {"abc", 0.02f, K::NotANumber, 0},
+      {"0,1", 0.02f, K::Points, 16},  // a comma between digits is the point
+      {"0.1 deg", 0.02f, K::NotANumber, 0}, {"0", 0.02f, K::OutOfRange, 0},
       {"399", 0.02f, K::OutOfRange, 0}, {"-40", 0.02f, K::OutOfRange, 0},
       {"4", 0.002f, K::OutOfRange, 0},  // 6000 points
       {"1e40", 0.02f, K::OutOfRange, 0},
   };
   for (const auto& c : cases) {
-    const BkgWindowAnswer a = ReadBkgWindowAnswer(c.answer, c.step, 200);
+    const BkgWindowAnswer a = ReadBkgWindowAnswer(c.answer, ".", c.step, 200);
     EXPECT_EQ(a.kind, c.kind) << c.answer;
     EXPECT_EQ(a.npts, c.npts) << c.answer;
   }

@@ -251,14 +251,17 @@ TEST(Fourier, ShortProfilesCannotBeFiltered) {
 TEST(Fourier, FilterParameterAnswers) {
   struct {
     const char* answer;
-    bool ok;
+    FilterAnswer a;
     float p;
-  } cases[] = {{"0", true, 0}, {"9", true, 9}, {"2.5", true, 2.5f}, {"", true, 0},
-               {"x", true, 0}, {"9.5", false, 0}, {"-1", false, 0}, {"10", false, 0}};
+  } cases[] = {{"0", FilterAnswer::Ok, 0},           {"9", FilterAnswer::Ok, 9},
+               {"2.5", FilterAnswer::Ok, 2.5f},      {"2,5", FilterAnswer::Ok, 2.5f},
+               {"", FilterAnswer::Ok, 0},            {"x", FilterAnswer::NotANumber, 0},
+               {"2 5", FilterAnswer::NotANumber, 0}, {"9.5", FilterAnswer::OutOfRange, 0},
+               {"-1", FilterAnswer::OutOfRange, 0},  {"10", FilterAnswer::OutOfRange, 0}};
   for (const auto& c : cases) {
     float p = -7;
-    EXPECT_EQ(ReadFilterParam(c.answer, p), c.ok) << c.answer;
-    if (c.ok) EXPECT_FLOAT_EQ(p, c.p) << c.answer;
+    EXPECT_EQ(ReadFilterParam(c.answer, ".", p), c.a) << c.answer;
+    if (c.a == FilterAnswer::Ok) EXPECT_FLOAT_EQ(p, c.p) << c.answer;
   }
 }
 

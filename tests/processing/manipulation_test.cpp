@@ -165,13 +165,27 @@ TEST_F(ManipTest, RescaleSubtractResumeQuit) {
   EXPECT_EQ(ui.callsOf("input").back().text, "Give K\n(real number)");
   EXPECT_EQ(ui.callsOf("input").back().title, "bckg = bckg*K");
   EXPECT_EQ(ui.callsOf("input").back().defaultText, "0");
-  ui.separator = ",";
+  // "0,5" is a half on a "." system too: it used to read as 0 and wipe
+  // the background.
   ui.inputs = {"0,5"};
   ManipRescale(*s, ui, st, f, pic);
   EXPECT_FLOAT_EQ(s->Bkg[30], 0.5f * b30);
-  ui.inputs = {"abc"};
+  ui.separator = ",";
+  ui.inputs = {"0,5"};
   ManipRescale(*s, ui, st, f, pic);
-  EXPECT_FLOAT_EQ(s->Bkg[30], 0.5f * b30);
+  EXPECT_FLOAT_EQ(s->Bkg[30], 0.25f * b30);
+  // Not a number: refused and asked again; Cancel leaves the curve.
+  ui.clear();
+  ui.inputs = {"abc", ""};
+  ManipRescale(*s, ui, st, f, pic);
+  EXPECT_FLOAT_EQ(s->Bkg[30], 0.25f * b30);
+  ASSERT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_EQ(ui.lastMessage()->text,
+            "\"abc\" is not a number.\nType one number, with \".\" or \",\" as the decimal point.");
+  EXPECT_EQ(ui.callsOf("input").size(), 2u);
+  ui.inputs = {"1e39"};
+  ManipRescale(*s, ui, st, f, pic);
+  EXPECT_FLOAT_EQ(s->Bkg[30], 0.25f * b30);
   EXPECT_EQ(ui.lastMessage()->text, kBadFactorText);
   ManipSubtract(*s, ui, st, f, pic);
   EXPECT_FALSE(st.view.isOn(B::Subtr));

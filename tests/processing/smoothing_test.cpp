@@ -92,9 +92,9 @@ TEST(Smoothing, AnswersToTheLengthQuestion) {
   struct {
     const char* answer;
     int L;
-  } cases[] = {{"5", 5}, {"7", 7}, {"9", 9}, {"9.0", 9}, {" 7 points", 7}, {"5.0", 5},
-               {"8", 0}, {"", 0},  {"x", 0}, {"5.5", 0}, {"7,0", 7}};
-  for (const auto& c : cases) EXPECT_EQ(SmoothingLengthFromAnswer(c.answer), c.L) << c.answer;
+  } cases[] = {{"5", 5},  {"7", 7},  {"9", 9},  {"9.0", 9}, {" 7 points", -1}, {"5.0", 5},
+               {"8", 0},  {"", -1}, {"x", -1}, {"5.5", 0}, {"7,0", 7},         {"9,", -1}};
+  for (const auto& c : cases) EXPECT_EQ(SmoothingLengthFromAnswer(c.answer, "."), c.L) << c.answer;
 }
 
 }  // namespace

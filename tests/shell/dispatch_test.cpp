@@ -153,21 +153,33 @@ struct LambdaCase {
 };
 
 TEST(WavelengthDialog, ValueOfText) {
-  // Hand-worked: the first numeric word counts, wherever it stands.
+  // Hand-worked: the one numeric word counts, wherever it stands; a comma
+  // between digits is the decimal point on every system.
   const LambdaCase cases[] = {
       {"1.54184   (Cu   K-a1+ K-a2)", ".", 1.54184f},
       {"1.54056   (Cu  K-a1)", ".", 1.54056f},
       {"Cu 1.5406", ".", 1.5406f},
-      {"copper", ".", 0.0f},
-      {"1,5406", ".", 1.0f},     // the comma separates words
-      {"1,5406", ",", 1.5406f},  // the system's separator is a decimal point
+      {"1,5406", ".", 1.5406f},
+      {"1,5406", ",", 1.5406f},
       {"0,71073   (Mo  K-a1 + K-a2)", ",", 0.71073f},
       {"1.5406", ",", 1.5406f},
+      {"\t1,79026\t(Co)", ".", 1.79026f},
   };
   for (const LambdaCase& c : cases) {
-    ParsedLineData parsed;
     ScriptedUi ui;
-    EXPECT_EQ(WavelengthFromText(c.text, c.sep, parsed, ui), c.value) << c.text << " " << c.sep;
+    ui.separator = c.sep;
+    EXPECT_EQ(WavelengthFromText(c.text, c.sep, ui), c.value) << c.text << " " << c.sep;
+    EXPECT_TRUE(ui.calls.empty()) << c.text;
+  }
+}
+
+TEST(WavelengthDialog, TextWithoutOneWavelengthIsRefused) {
+  for (const char* text : {"copper", "", "1,5,406", "1.54x (Cu)", "1 5406", "1.5406 0.7107"}) {
+    ScriptedUi ui;
+    EXPECT_EQ(WavelengthFromText(text, ".", ui), std::nullopt) << text;
+    ASSERT_EQ(ui.callsOf("message").size(), 1u) << text;
+    EXPECT_EQ(ui.calls[0].title, "Error");
+    EXPECT_NE(ui.calls[0].text.find("is not a number"), std::string::npos);
   }
 }
 

@@ -138,6 +138,32 @@ TEST(ParseBoxNumber, AcceptsPointAndSystemSeparator) {
   for (const auto& c : cases) EXPECT_EQ(ParseBoxNumber(c.text, c.sep), c.v) << c.text << " " << c.sep;
 }
 
+// A typed number is one number: a single comma between digits is the point
+// on every system, and any text that is not exactly one number is refused.
+TEST(ParseOneNumber, OneNumberWhateverTheSystem) {
+  struct Case {
+    const char* text;
+    const char* sep;
+    std::optional<double> v;
+  };
+  const std::vector<Case> cases = {
+      {"1,5406", ".", 1.5406}, {"1,5406", ",", 1.5406}, {"1.5406", ",", 1.5406},
+      {" 0,5 ", ".", 0.5},     {"-2,5E-1", ".", -0.25}, {"+3", ".", 3},
+      {".5", ".", 0.5},        {",5", ",", 0.5},        {"1e3", ".", 1000},
+      {"1e-400", ".", std::nullopt},  // would read as 0
+      {"1e400", ".", std::nullopt},   {",5", ".", std::nullopt},
+      {"5,", ".", std::nullopt},      {"1,2,3", ".", std::nullopt},
+      {"1.234,5", ",", std::nullopt}, {"1,2.5", ".", std::nullopt},
+      {"1 2", ".", std::nullopt},     {"1.5abc", ".", std::nullopt},
+      {"abc", ".", std::nullopt},     {"", ".", std::nullopt},
+      {"  ", ",", std::nullopt},      {"-", ".", std::nullopt},
+      {"1e", ".", std::nullopt},      {"inf", ".", std::nullopt},
+      {"nan", ".", std::nullopt},     {"0x10", ".", std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ParseOneNumber(c.text, c.sep), c.v) << c.text << " " << c.sep;
+}
+
 struct FieldCase {
   std::string in;
   int w;

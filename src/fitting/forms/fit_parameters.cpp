@@ -170,6 +170,7 @@ void Form20::Command2_Click() {
     return;
   }
   ParamTable t = Read();
+  if (!CheckParamTable(t, ui())) return;
   ApplyParamTable(t, fit->model().fit, ui().decimalSeparator());
   Text5->setText(QString::fromStdString(t.Text5));
   if (ui().message("Everything OK?", "Sure?", MsgButtons::YesNo, MsgIcon::None) !=

@@ -43,7 +43,9 @@ Form33::Form33(App& a, QWidget* parent) : QDialog(parent), app_(a) {
 
 void Form33::cmdComboOK_Click() {
   std::string text = Combo1->currentText().toLatin1().toStdString();
-  result_ = WavelengthFromText(text, app_.ui.decimalSeparator(), app_.store.Parsed, app_.ui);
+  const std::optional<float> lambda = WavelengthFromText(text, app_.ui.decimalSeparator(), app_.ui);
+  if (!lambda) return;  // refused: the dialog stays for another value
+  result_ = lambda;
   accept();
 }
 

@@ -17,7 +17,8 @@ class Form33 : public QDialog {
   static constexpr const char* kName = "Form33";
   explicit Form33(App& app, QWidget* parent = nullptr);
 
-  // OK: the wavelength of the box's text (0 when it holds no number).
+  // OK: the wavelength of the box's text; a text without one is refused
+  // and the dialog stays open.
   void cmdComboOK_Click();
   // The value taken by OK; none when the window was closed otherwise.
   std::optional<float> result() const { return result_; }

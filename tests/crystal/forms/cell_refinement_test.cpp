@@ -232,6 +232,26 @@ TEST_F(CellWindow, NoPeakListOffersTheInputWindow) {
   EXPECT_FALSE(app->windows.isLoaded<Form28>());
 }
 
+// "1,5406" on a "." system is 1.5406 (it used to set 1 silently); "1,5,4"
+// is refused and the frame waits.
+TEST_F(CellWindow, CommaWavelengthOnAPointSystem) {
+  ui.separator = ".";
+  FillPeaks(4, 0);
+  Form26* f = choose(4);
+  ASSERT_NE(f, nullptr);
+  f->Combo1->setEditText("1,5,4");
+  f->cmdComboOK->click();
+  EXPECT_TRUE(f->Frame3->isVisible());
+  EXPECT_EQ(store->Buf[4].Lambda, 0.0f);
+  ASSERT_EQ(ui.callsOf("message").size(), 1u);
+  f->Combo1->setEditText("1,5406");
+  f->cmdComboOK->click();
+  EXPECT_FALSE(f->Frame3->isVisible());
+  EXPECT_EQ(store->Buf[4].Lambda, 1.5406f);
+  EXPECT_EQ(f->Text1->text(), QString::fromUtf8("  λ = 1.5406"));
+  EXPECT_EQ(ui.callsOf("message").size(), 1u);
+}
+
 TEST_F(CellWindow, WavelengthFrameAndCalibrationRequest) {
   ui.separator = ",";
   FillPeaks(4, 0);

@@ -133,8 +133,7 @@ TEST_F(Dialogs, Form33TakesTheWavelength) {
       {1, "", ".", 1.54056f},
       {8, "", ".", 1.65919f},
       {-1, "Cu 1.5406", ".", 1.5406f},
-      {-1, "copper", ".", 0.0f},
-      {-1, "1,5406", ".", 1.0f},
+      {-1, "1,5406", ".", 1.5406f},  // a comma between digits on every system
       {-1, "1,5406", ",", 1.5406f},
   };
   for (const Case& c : cases) {
@@ -148,6 +147,18 @@ TEST_F(Dialogs, Form33TakesTheWavelength) {
     EXPECT_EQ(d.result(), std::optional<float>(c.value));
   }
   EXPECT_EQ(store->Buf[0].Lambda, 0.0f);  // the dialog itself stores nothing
+  // A text without a wavelength is refused and the dialog waits for another.
+  ui.separator = ".";
+  ui.clear();
+  Form33 d(*app);
+  d.Combo1->setEditText("copper");
+  d.cmdComboOK->click();
+  EXPECT_FALSE(d.result());
+  EXPECT_EQ(d.result(), std::nullopt);
+  EXPECT_EQ(ui.callsOf("message").size(), 1u);
+  d.Combo1->setEditText("0,7093");
+  d.cmdComboOK->click();
+  EXPECT_EQ(d.result(), std::optional<float>(0.7093f));
 }
 
 TEST_F(Dialogs, ShowWavelengthDialogWaitsForTheUser) {
