@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QImage;  // a bitmap; only the Qt canvases look inside
 
@@ -55,6 +56,16 @@ bool IsSymbolFont(std::string_view name);
 // letters at their places ("2q" is 2 and theta, "l" lambda), as UTF-8.
 std::string SymbolToGreek(std::string_view text);
 
+// A font family as a font list names it, without the foundry that some
+// lists add in brackets ("Nimbus Mono PS [urw]" is "Nimbus Mono PS").
+std::string_view FamilyName(std::string_view listed);
+// The installed family that shows a font name: the family of that name
+// (case-insensitive, foundry ignored), else a metric-compatible stand-in
+// for the classic faces (Times, Arial/Helvetica, Courier, Helvetica
+// Narrow); empty when there is none. "Courier New" is not a stand-in for
+// "Courier".
+std::string MatchFamily(const std::vector<std::string>& families, std::string_view name);
+
 class Canvas {
  public:
   virtual ~Canvas() = default;
@@ -81,6 +92,8 @@ class Canvas {
   virtual void print(std::string_view text, bool lineBreak = true) = 0;
   virtual double textWidth(std::string_view text) const = 0;
   virtual double textHeight(std::string_view text) const = 0;
+  // From the top of a printed line down to its baseline.
+  virtual double textAscent() const { return textHeight("0"); }
 
   // Printers: whether a font of that name is installed (case-insensitive);
   // page end and document end. Screen canvases answer true and ignore them.

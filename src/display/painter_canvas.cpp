@@ -15,15 +15,29 @@ QColor ToQColor(VbColor c) {
 
 namespace {
 
-QFont MakeFont(std::string_view name, double points, bool antialias) {
+const std::vector<std::string>& InstalledFamilies() {
+  static const std::vector<std::string> families = [] {
+    std::vector<std::string> out;
+    for (const QString& f : QFontDatabase::families()) out.push_back(f.toStdString());
+    return out;
+  }();
+  return families;
+}
+
+QFont MakeFont(std::string_view name, double points, bool antialias,
+               const std::vector<std::string>& families) {
   QFont f;
   if (IsSymbolFont(name)) {
     // No Symbol font here: the Greek letters come from the text mapping.
     f = QFont(QStringLiteral("Sans Serif"));
     f.setStyleHint(QFont::SansSerif);
   } else {
-    f = QFont(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-    QString lower = f.family().toLower();
+    // The installed face of that name, or its metric-compatible stand-in;
+    // else the name goes to the system's own font matching.
+    const std::string family = MatchFamily(families, name);
+    const std::string_view use = family.empty() ? name : std::string_view(family);
+    f = QFont(QString::fromUtf8(use.data(), static_cast<qsizetype>(use.size())));
+    QString lower = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toLower();
     if (lower.contains(QStringLiteral("courier")) || lower == QStringLiteral("terminal"))
       f.setStyleHint(QFont::TypeWriter);
     else if (lower.contains(QStringLiteral("times")))
@@ -47,7 +61,7 @@ void PainterCanvas::init(QPaintDevice* device, const UserScale& scale, double pp
   antialias_ = antialias;
   curX_ = scale_.left;
   curY_ = scale_.top;
-  font_ = MakeFont(fontName_, fontSize_, antialias_);
+  font_ = MakeFont(fontName_, fontSize_, antialias_, families());
 }
 
 QPainter& PainterCanvas::painter() {
@@ -103,7 +117,7 @@ void PainterCanvas::pset(double x, double y, VbColor c) {
 void PainterCanvas::setFont(std::string_view name, double points) {
   fontName_ = std::string(name);
   fontSize_ = points;
-  font_ = MakeFont(name, points, antialias_);
+  font_ = MakeFont(name, points, antialias_, families());
 }
 
 QString PainterCanvas::shownText(std::string_view text) const {
@@ -136,6 +150,11 @@ double PainterCanvas::textWidth(std::string_view text) const {
 double PainterCanvas::textHeight(std::string_view) const {
   QFontMetricsF fm(font_, device_);
   return fm.height() / ppuY_;
+}
+
+double PainterCanvas::textAscent() const {
+  QFontMetricsF fm(font_, device_);
+  return fm.ascent() / ppuY_;
 }
 
 void PainterCanvas::paintPicture(const QImage& image, double x, double y, double w, double h) {
@@ -213,30 +232,18 @@ void PageCanvas::cls() {
   curY_ = scale_.top;
 }
 
+const std::vector<std::string>& PainterCanvas::families() const { return InstalledFamilies(); }
+
+const std::vector<std::string>& PageCanvas::families() const {
+  return fonts_ ? *fonts_ : InstalledFamilies();
+}
+
 bool PageCanvas::fontAvailable(std::string_view name) const {
-  QString want = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-  if (fonts_) {
-    for (const auto& f : *fonts_)
-      if (QString::fromStdString(f).compare(want, Qt::CaseInsensitive) == 0) return true;
-    return false;
-  }
   // The Greek letters of "symbol" are drawn by the canvas itself.
-  if (want.compare("symbol", Qt::CaseInsensitive) == 0) return true;
+  if (!fonts_ && IsSymbolFont(name)) return true;
   // Linux systems seldom carry the classic printer fonts under their own
   // names but carry metric-compatible faces that stand in for them.
-  QStringList names{want};
-  if (want.startsWith("Times", Qt::CaseInsensitive))
-    names << "Liberation Serif" << "Nimbus Roman" << "Tinos";
-  else if (want.startsWith("Arial", Qt::CaseInsensitive) ||
-           want.startsWith("Helvetica", Qt::CaseInsensitive))
-    names << "Liberation Sans" << "Nimbus Sans" << "Arimo";
-  else if (want.startsWith("Courier", Qt::CaseInsensitive))
-    names << "Liberation Mono" << "Nimbus Mono PS" << "Cousine";
-  const QStringList families = QFontDatabase::families();
-  for (const QString& f : families)
-    for (const QString& n : names)
-      if (f.compare(n, Qt::CaseInsensitive) == 0) return true;
-  return false;
+  return !MatchFamily(families(), name).empty();
 }
 
 void PageCanvas::newPage() {

@@ -41,6 +41,7 @@ class PainterCanvas : public Canvas {
   void print(std::string_view text, bool lineBreak = true) override;
   double textWidth(std::string_view text) const override;
   double textHeight(std::string_view text) const override;
+  double textAscent() const override;
   void paintPicture(const QImage& image, double x, double y, double w, double h) override;
 
   // Device pixels of a user point, and back.
@@ -59,6 +60,8 @@ class PainterCanvas : public Canvas {
   QPainter& painter();
   void endPainter();
   virtual void changed() {}
+  // The font families the device offers.
+  virtual const std::vector<std::string>& families() const;
   QString shownText(std::string_view text) const;
 
   QPaintDevice* device_ = nullptr;
@@ -115,7 +118,10 @@ class PageCanvas : public PainterCanvas {
   ~PageCanvas() override;
 
   // The installed font families; `fonts` replaces the list (tests, policy).
-  void setFontList(std::vector<std::string> fonts) { fonts_ = std::move(fonts); }
+  void setFontList(std::vector<std::string> fonts) {
+    fonts_ = std::move(fonts);
+    setFont(fontName_, fontSize_);
+  }
 
   void cls() override;  // a page cannot be cleared: only the current position moves
   bool fontAvailable(std::string_view name) const override;
@@ -123,6 +129,7 @@ class PageCanvas : public PainterCanvas {
   bool endDoc() override;
 
  private:
+  const std::vector<std::string>& families() const override;
   void setUp(QPagedPaintDevice& device);
   std::unique_ptr<QPagedPaintDevice> owned_;
   QPagedPaintDevice* paged_ = nullptr;

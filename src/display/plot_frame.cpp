@@ -1,16 +1,30 @@
 #include "display/plot_frame.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include "shell/numtext.h"
 
 namespace torvel {
 
+double NiceStep(double span) {
+  if (!(span > 0) || !std::isfinite(span)) return span;
+  const double raw = span / 10;
+  const double p = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0})
+    if (m * p >= raw * (1 - 1e-12)) return m * p;
+  return 10 * p;
+}
+
 double XTickStep(double width) {
   static constexpr double kRows[][2] = {{0.08, 0.04}, {0.2, 0.08}, {0.5, 0.2},  {1, 0.3},
                                         {2, 0.5},     {3, 1},      {8, 5},      {40, 10},
                                         {100, 30},    {300, 80},   {600, 160},  {1000, 300},
                                         {3000, 800}};
+  // Beyond the table, whose last step gives 10 intervals at 8000.
+  if (width > 8000) return NiceStep(width);
   double step = 0.02;
   for (const auto& r : kRows)
     if (width > r[0]) step = r[1];
@@ -23,6 +37,8 @@ double YTickStep(double ySpan) {
       {2000, 500},      {5000, 1000},      {10000, 3000},      {30000, 6000},
       {60000, 15000},   {200000, 50000},   {500000, 100000},   {1000000, 200000},
       {3000000, 1000000}, {10000000, 2000000}};
+  // Beyond the table, whose last step gives 10 intervals at 2e7.
+  if (ySpan > 2e7) return NiceStep(ySpan);
   double step = 2;
   for (const auto& r : kRows)
     if (ySpan > r[0]) step = r[1];
@@ -44,9 +60,38 @@ namespace {
 
 bool IsWhole(double t) { return std::fabs(t - std::trunc(t)) < 0.001; }
 
-std::string YTickLabel(double t) {
-  std::string s = IntText(static_cast<long long>(t));
+// A y label: the whole number, a blank in front when it is not negative;
+// from 1e15 on, the exponent form the program writes doubles in.
+std::string YTickLabel(double t, std::string_view sep) {
+  std::string s = std::fabs(t) < 1e15 ? IntText(static_cast<long long>(t)) : DoubleText(t, sep);
   return t >= 0 ? " " + s : s;
+}
+
+// t in the exponent form ("1.5E+13"), with at most 15 significant digits.
+std::string ExponentText(double t, std::string_view sep) {
+  std::array<char, 64> buf{};
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(t),
+                                 std::chars_format::scientific, 14);
+  const std::string_view sci(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
+  const std::size_t e = sci.find('e');
+  std::string mant(sci.substr(0, e));
+  if (mant.find('.') != std::string::npos) {
+    while (mant.back() == '0') mant.pop_back();
+    if (mant.back() == '.') mant.pop_back();
+  }
+  const std::size_t point = mant.find('.');
+  if (point != std::string::npos) mant.replace(point, 1, sep);
+  int exp = 0;
+  std::string_view es = sci.substr(e + 1);
+  if (!es.empty() && es.front() == '+') es.remove_prefix(1);
+  std::from_chars(es.data(), es.data() + es.size(), exp);
+  std::string out = t < 0 ? "-" : "";
+  out += mant;
+  out += exp < 0 ? "E-" : "E+";
+  const int a = exp < 0 ? -exp : exp;
+  if (a < 10) out += '0';
+  out += std::to_string(a);
+  return out;
 }
 
 double XLabelOffset(double t) {
@@ -107,6 +152,17 @@ void RunTicks(T first, T step, Stop stop, Take take) {
   }
 }
 
+// Beyond the step tables: the multiples i x step from the index `first`
+// on, each computed afresh so that no rounding accumulates.
+template <class T, class Stop, class Take>
+void RunMultiples(T first, T step, Stop stop, Take take) {
+  for (int n = 0; n < 1000; ++n) {
+    const T t = (first + static_cast<T>(n)) * step;
+    if (stop(t)) break;
+    take(t);
+  }
+}
+
 template <class T>
 void LayoutTicks(FrameLayout& f, const Frame& fr, std::string_view sep) {
   const T xmin = static_cast<T>(f.xmin), xmax = static_cast<T>(f.xmax);
@@ -118,7 +174,8 @@ void LayoutTicks(FrameLayout& f, const Frame& fr, std::string_view sep) {
     T first = 0;
     if (xmin > 0 && xmin / xStep > T(1e6)) first = std::floor(xmin / xStep - 1) * xStep;
     const T xs = static_cast<T>(f.xScale), pl = static_cast<T>(fr.pl);
-    RunTicks<T>(first, xStep, [&](T t) { return t > xmax; }, [&](T t) {
+    auto stop = [&](T t) { return t > xmax; };
+    auto take = [&](T t) {
       if (t < xmin) return;
       FrameTick k;
       k.value = t;
@@ -127,12 +184,16 @@ void LayoutTicks(FrameLayout& f, const Frame& fr, std::string_view sep) {
       k.labelX = k.pos - XLabelOffset(t);
       k.labelY = fr.pb - 2 * fr.dir;
       f.xTicks.push_back(std::move(k));
-    });
+    };
+    if (f.width > 8000)
+      RunMultiples<T>(std::max(T(0), std::floor(xmin / xStep)), xStep, stop, take);
+    else
+      RunTicks<T>(first, xStep, stop, take);
   }
 
   const T yStep = static_cast<T>(YTickStep(f.ySpan));
   f.yStep = yStep;
-  if (!std::isfinite(f.ymin) || !std::isfinite(f.ymax)) return;
+  if (!std::isfinite(f.ymin) || !std::isfinite(f.ymax) || !std::isfinite(f.ySpan)) return;
   const T ymin = static_cast<T>(f.ymin), ymax = static_cast<T>(f.ymax);
   const T ySpan = static_cast<T>(f.ySpan);
   const T ys = static_cast<T>(f.yScale);
@@ -141,12 +202,22 @@ void LayoutTicks(FrameLayout& f, const Frame& fr, std::string_view sep) {
     FrameTick k;
     k.value = t;
     k.pos = base + fr.dir * static_cast<double>(ys * t);
-    k.label = YTickLabel(t);
+    k.label = YTickLabel(t, sep);
     k.labelX = fr.pl - YLabelOffset(t);
     k.labelY = k.pos + fr.dir;
     f.yTicks.push_back(std::move(k));
   };
-  if (f.negY) {
+  if (f.ySpan > 2e7) {
+    // Beyond the table the ticks below zero lie on multiples of the step
+    // too, so that their labels stay short.
+    if (f.negY)
+      RunMultiples<T>(std::floor(ymin / yStep), yStep, [&](T t) { return t > ymax; },
+                      [&](T t) {
+                        if (t > ymin && t < ymax) addY(t, f.yZero);
+                      });
+    else
+      RunMultiples<T>(0, yStep, [&](T t) { return t > ySpan; }, [&](T t) { addY(t, fr.pb); });
+  } else if (f.negY) {
     RunTicks<T>(t0 + yStep, yStep, [&](T t) { return t > ymax; }, [&](T t) {
       if (t > ymin && t < ymax) addY(t, f.yZero);
     });
@@ -159,9 +230,95 @@ void LayoutTicks(FrameLayout& f, const Frame& fr, std::string_view sep) {
   }
 }
 
+// A label's extent: across from its left edge by its width, up or down
+// from its top to the baseline (what digits fill).
+struct LabelBox {
+  double l = 0, r = 0, lo = 0, hi = 0;
+};
+
+bool Touch(const LabelBox& a, const LabelBox& b, double gap) {
+  return a.l < b.r + gap && b.l < a.r + gap && a.lo < b.hi && b.lo < a.hi;
+}
+
+// Places the labels by the measured text of the canvas's current face: y
+// labels end clear of their ticks (never nearer the axis than the offset
+// table puts them) and right of the frame, shortened to the exponent form
+// when the whole number does not fit; the red "0" likewise; x labels stay
+// at their offsets inside the frame and step right past a y label they
+// would touch. A label that cannot be placed without touching a tick or
+// another label is left out; its tick stays.
+void PlaceLabels(FrameLayout& f, const Canvas& m, std::string_view sep) {
+  const double gap = kLabelGap;
+  const bool down = f.place == FramePlace::Paper;
+  const double ascent = m.textAscent();
+  auto boxAt = [&](double x, double top, double w) {
+    LabelBox b{x, x + w, top - ascent, top};
+    if (down) b = {x, x + w, top, top + ascent};
+    return b;
+  };
+  std::vector<LabelBox> placed;
+  auto free = [&](const LabelBox& b) {
+    return std::none_of(placed.begin(), placed.end(),
+                        [&](const LabelBox& p) { return Touch(b, p, gap); });
+  };
+  const double yRight = f.plotLeft - 1 - gap;
+  const double leftEdge = f.frameLeft + gap;
+  const double rightEdge = f.frameRight - gap;
+
+  if (f.negY) {
+    const double w = m.textWidth("0");
+    f.zeroLabelX = std::min(f.zeroLabelX, yRight - w);
+    placed.push_back(boxAt(f.zeroLabelX, f.zeroLabelY, w));
+  }
+  for (FrameTick& k : f.yTicks) {
+    std::vector<std::string> forms{k.label};
+    const std::string e = ExponentText(k.value, sep);
+    if (!k.label.empty() && k.label.front() == ' ') {
+      forms.push_back(k.label.substr(1));
+      forms.push_back(" " + e);
+    }
+    forms.push_back(e);
+    const double table = k.labelX;
+    bool shown = false;
+    for (const std::string& text : forms) {
+      const double w = m.textWidth(text);
+      const double x = std::min(table, yRight - w);
+      if (x < leftEdge) continue;
+      const LabelBox b = boxAt(x, k.labelY, w);
+      if (!free(b)) continue;
+      k.label = text;
+      k.labelX = x;
+      placed.push_back(b);
+      shown = true;
+      break;
+    }
+    if (!shown) k.label.clear();
+  }
+  for (FrameTick& k : f.xTicks) {
+    if (k.label.empty()) continue;
+    const double w = m.textWidth(k.label);
+    double x = std::max(std::min(k.labelX, rightEdge - w), leftEdge);
+    LabelBox b = boxAt(x, k.labelY, w);
+    for (std::size_t n = 0; n <= placed.size() && !free(b); ++n) {
+      double right = x;
+      for (const LabelBox& p : placed)
+        if (Touch(b, p, gap)) right = std::max(right, p.r + gap);
+      x = right;
+      b = boxAt(x, k.labelY, w);
+    }
+    if (!free(b) || x > k.pos || x + w > rightEdge) {
+      k.label.clear();
+      continue;
+    }
+    k.labelX = x;
+    placed.push_back(b);
+  }
+}
+
 }  // namespace
 
 std::string XTickLabel(double t, std::string_view sep) {
+  if (std::fabs(t) >= 1e15) return DoubleText(t, sep);
   if (IsWhole(t)) {
     long long n = std::llround(t);
     return n == 0 ? std::string() : IntText(n);
@@ -183,7 +340,7 @@ std::string XTickLabel(double t, std::string_view sep) {
 }
 
 FrameLayout LayoutFrame(double xmin, double xmax, double ymin, double ymax, FramePlace place,
-                        std::string_view sep, double x0, double y0) {
+                        std::string_view sep, double x0, double y0, const Canvas* metrics) {
   FrameLayout f;
   f.place = place;
   f.xmin = xmin;
@@ -246,6 +403,7 @@ FrameLayout LayoutFrame(double xmin, double xmax, double ymin, double ymax, Fram
     LayoutTicks<float>(f, fr, sep);
   else
     LayoutTicks<double>(f, fr, sep);
+  if (metrics != nullptr) PlaceLabels(f, *metrics, sep);
   return f;
 }
 
@@ -268,6 +426,7 @@ void DrawFrameLayout(const FrameLayout& f, Canvas& pic) {
   }
   for (const auto& k : f.yTicks) {
     pic.line(f.plotLeft - 1, k.pos, f.plotLeft + 1, k.pos);
+    if (k.label.empty()) continue;
     pic.setCurrent(k.labelX, k.labelY);
     pic.print(k.label);
   }
@@ -295,7 +454,7 @@ void ApplyFrameCells(ProfileStore& store, const FrameLayout& f) {
 
 void DrawPlotFrame(ProfileStore& store, Ui& ui, Canvas& pic, double xmin, double xmax,
                    double ymin, double ymax) {
-  FrameLayout f = LayoutFrame(xmin, xmax, ymin, ymax, FramePlace::Screen, ui.decimalSeparator());
+  FrameLayout f = LayoutFrame(xmin, xmax, ymin, ymax, FramePlace::Screen, ui.decimalSeparator(), 0, 0, &pic);
   ApplyFrameCells(store, f);
   DrawFrameLayout(f, pic);
   if (f.refusal != FrameLayout::None)
@@ -327,7 +486,7 @@ void SetPlotScale(ProfileStore& store, double xmin, double xmax, double ymin, do
 
 void DrawAxes(Ui& ui, Canvas& pic, float xmin, float xmax, float ymin, float ymax,
               SmallFrameScales& scales, std::string_view nullMessage) {
-  FrameLayout f = LayoutFrame(xmin, xmax, ymin, ymax, FramePlace::Small, ui.decimalSeparator());
+  FrameLayout f = LayoutFrame(xmin, xmax, ymin, ymax, FramePlace::Small, ui.decimalSeparator(), 0, 0, &pic);
   if (f.refusal != FrameLayout::ZeroWidth) scales.XScale = static_cast<float>(f.xScale);
   if (f.refusal == FrameLayout::None) scales.YScale = static_cast<float>(f.yScale);
   DrawFrameLayout(f, pic);

@@ -59,18 +59,30 @@ struct FrameLayout {
 };
 
 // The tick steps chosen from the width of the window and from its y span.
+// Beyond their tables both grow over every decade in 1-2-5 steps, so that a
+// window of any finite extent has at most about a dozen ticks.
 double XTickStep(double width);
 double YTickStep(double ySpan);
+// The smallest step of the 1-2-5 series that divides span into at most 10.
+double NiceStep(double span);
 // The left offset w of a y label from PlotLeft, by the tick value.
 double YLabelOffset(double t);
 // An x tick label: "#####" for whole values (0 gives ""), "####.###" else,
 // with `sep` as the decimal separator.
 std::string XTickLabel(double t, std::string_view sep);
 
+// The least distance across between a label and a tick end, the frame or
+// another label.
+inline constexpr double kLabelGap = 0.5;
+
 // The whole frame for a window. x0, y0: the paper corner (Paper only). The
-// small frame accumulates its ticks in single precision.
+// small frame accumulates its ticks in single precision. With `metrics`
+// (the canvas to be drawn on, in the face it will print the labels in) the
+// labels are placed from their measured size so that none touches a tick,
+// the axis, the frame or another label; without, at the offsets alone.
 FrameLayout LayoutFrame(double xmin, double xmax, double ymin, double ymax, FramePlace place,
-                        std::string_view sep, double x0 = 0, double y0 = 0);
+                        std::string_view sep, double x0 = 0, double y0 = 0,
+                        const Canvas* metrics = nullptr);
 
 // Draws the layout: the frame rectangle, then, unless refused, the axes,
 // the red zero line with its "0" (ForeColor black afterwards), the x ticks

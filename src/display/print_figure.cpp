@@ -9,7 +9,7 @@ namespace torvel {
 void PrintPlotFrame(ProfileStore& store, Ui& ui, Canvas& prn, double xmin, double xmax,
                     double ymin, double ymax, double x0, double y0) {
   FrameLayout f =
-      LayoutFrame(xmin, xmax, ymin, ymax, FramePlace::Paper, ui.decimalSeparator(), x0, y0);
+      LayoutFrame(xmin, xmax, ymin, ymax, FramePlace::Paper, ui.decimalSeparator(), x0, y0, &prn);
   ApplyFrameCells(store, f);
   DrawFrameLayout(f, prn);
   if (f.refusal != FrameLayout::None) {

@@ -1,19 +1,8 @@
 #include "display/recording_canvas.h"
 
-#include <cctype>
-
 namespace torvel {
 
 namespace {
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 // Characters of a UTF-8 text.
 std::size_t CharCount(std::string_view s) {
@@ -127,11 +116,11 @@ double RecordingCanvas::textHeight(std::string_view) const {
   return 1.2 * size_ * 20.0 / scale_.twipsPerUnitY;
 }
 
+double RecordingCanvas::textAscent() const { return size_ * 20.0 / scale_.twipsPerUnitY; }
+
 bool RecordingCanvas::fontAvailable(std::string_view name) const {
   if (!printerFonts) return true;
-  for (const auto& f : *printerFonts)
-    if (SameNoCase(f, name)) return true;
-  return false;
+  return !MatchFamily(*printerFonts, name).empty();
 }
 
 void RecordingCanvas::newPage() {

@@ -3,8 +3,8 @@
 // tests that check exact coordinates, texts, fonts and colours.
 //
 // Text metrics are fixed so that results never depend on installed fonts:
-// a character is 0.6 em wide and a line 1.2 em high (one em = the font size
-// in points, at 20 twips per point).
+// a character is 0.6 em wide, a line 1.2 em high and 1 em down to its
+// baseline (one em = the font size in points, at 20 twips per point).
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +60,7 @@ class RecordingCanvas : public Canvas {
   void print(std::string_view text, bool lineBreak = true) override;
   double textWidth(std::string_view text) const override;
   double textHeight(std::string_view text) const override;
+  double textAscent() const override;
   bool fontAvailable(std::string_view name) const override;
   void newPage() override;
   bool endDoc() override;

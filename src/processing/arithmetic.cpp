@@ -1,6 +1,7 @@
 #include "processing/arithmetic.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -33,6 +34,9 @@ bool AskWarning(Ui& ui, std::string_view text) {
 std::optional<double> AskK(Ui& ui, ArithOp op) {
   return AskNumber(ui, kGiveKPrompt, ArithCaption(op), "");
 }
+
+// Whether a result can be held as an intensity (a single-precision value).
+bool InSingleRange(double v) { return std::fabs(v) <= static_cast<double>(FLT_MAX); }
 
 void Track(ProfileStore& s, double v) {
   if (v > s.OpYMax.v) s.OpYMax = Cell(v);
@@ -106,14 +110,16 @@ ArithOutcome ArithSingle(ProfileStore& s, Ui& ui, int b, ArithOp op) {
   switch (op) {
     case ArithOp::AddK:
     case ArithOp::ProdK: {
-      bool negative = false;
+      bool negative = false, overflow = false;
       for (int i = 1; i <= n; ++i) {
         const double y = p.YTemp[i].v;
         const double v = op == ArithOp::AddK ? y + k : k * y;
         s.TmpY[i] = Cell(v);
         Track(s, v);
         if (v < 0) negative = true;
+        if (!InSingleRange(v)) overflow = true;
       }
+      if (overflow) return Refuse(ui, op == ArithOp::AddK ? kSumOverflowText : kProdOverflowText);
       if (negative && !AskWarning(ui, kNegativeYText)) return ArithOutcome::Abandoned;
       for (int i = 1; i <= n; ++i) p.YTemp[i] = s.TmpY[i];
       if (s.OpYMax.v > p.YMaxTemp.v) p.YMaxTemp = s.OpYMax;
@@ -129,7 +135,7 @@ ArithOutcome ArithSingle(ProfileStore& s, Ui& ui, int b, ArithOp op) {
           if (!AskWarning(ui, kExpDangerText)) return ArithOutcome::Abandoned;
         }
         const double v = std::exp(y);
-        if (!std::isfinite(v)) overflow = true;
+        if (!InSingleRange(v)) overflow = true;
         s.TmpY[i] = Cell(v);
         Track(s, v);
       }

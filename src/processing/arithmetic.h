@@ -32,6 +32,12 @@ inline constexpr std::string_view kNoPointsText = "There is no profile to work o
 inline constexpr std::string_view kExpOverflowText =
     "Overflow on intensity data: EXP(Y) is too large for some points.\r\n"
     "The profile is left as it was.";
+inline constexpr std::string_view kProdOverflowText =
+    "Overflow on intensity data: Y*K is too large for some points.\r\n"
+    "The profile is left as it was.";
+inline constexpr std::string_view kSumOverflowText =
+    "Overflow on intensity data: Y+K is too large for some points.\r\n"
+    "The profile is left as it was.";
 inline constexpr std::string_view kLnWindowText =
     "The top of the window shown is not above 0: \"ln\" cannot set it.\r\n"
     "The profile is left as it was.";

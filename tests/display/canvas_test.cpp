@@ -16,6 +16,7 @@
 #include "display/print_figure.h"
 #include "display/profile_drawing.h"
 #include "display/recording_canvas.h"
+#include "frame_checks.h"
 #include "support/scripted_ui.h"
 
 namespace torvel {
@@ -201,6 +202,54 @@ TEST(PageCanvas, WritesAReadablePdf) {
   EXPECT_TRUE(bytes.startsWith("%PDF"));
   EXPECT_GT(bytes.size(), 1000);
   EXPECT_TRUE(bytes.contains("%%EOF"));
+}
+
+// The classic printer faces print in their installed stand-ins: Courier
+// in a fixed-pitch face, so that the card viewer's reflection table keeps
+// its columns.
+TEST(PageCanvas, ClassicFacesPrintInTheirStandIns) {
+  std::vector<std::string> installed;
+  for (const QString& f : QFontDatabase::families()) installed.push_back(f.toStdString());
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QPdfWriter writer(dir.filePath("fonts.pdf"));
+  PageCanvas page(writer);
+  for (const char* name : {"Times", "Arial", "Courier"})
+    EXPECT_EQ(page.fontAvailable(name), !MatchFamily(installed, name).empty()) << name;
+  if (MatchFamily(installed, "Courier").empty()) GTEST_SKIP() << "no Courier stand-in here";
+  page.setFont("courier", 8);
+  EXPECT_NEAR(page.textWidth("iiiiiiii"), page.textWidth("MMMMMMMM"), 1e-6);
+  page.setFont("Times New Roman", 8);
+  EXPECT_LT(page.textWidth("iiiiiiii"), page.textWidth("MMMMMMMM"));
+  EXPECT_TRUE(page.endDoc());
+}
+
+// The labels placed in the face each canvas really prints them in keep
+// clear of ticks, axis, frame and each other: the screen picture and
+// bitmap (MS Sans Serif 8 as the system shows it) and the PDF page.
+TEST(FrameLabels, ClearInTheFacesActuallyUsed) {
+  struct Window { double xmin, xmax, ymin, ymax; };
+  const Window windows[] = {{28, 29.2, 0, 70000},   {0, 100, 0, 1e6},
+                            {0, 100, -46500, 300000}, {0, 10, -2000, 30000},
+                            {27.5, 28, -80, 1700},  {0, 4096, -1e30, 1e30},
+                            {10, 80, 0, 5000},      {0, 3e4, 0, 2e7}};
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QPdfWriter writer(dir.filePath("labels.pdf"));
+  writer.setPageOrientation(QPageLayout::Landscape);
+  PageCanvas page(writer);
+  ImageCanvas screen;
+  for (const Window& w : windows) {
+    SCOPED_TRACE(::testing::Message() << w.xmin << ".." << w.xmax << " x " << w.ymin << ".."
+                                      << w.ymax);
+    test::ExpectLabelsClear(
+        LayoutFrame(w.xmin, w.xmax, w.ymin, w.ymax, FramePlace::Screen, ",", 0, 0, &screen),
+        screen);
+    test::ExpectLabelsClear(
+        LayoutFrame(w.xmin, w.xmax, w.ymin, w.ymax, FramePlace::Paper, ",", 80, 50, &page),
+        page);
+  }
+  EXPECT_TRUE(page.endDoc());
 }
 
 }  // namespace

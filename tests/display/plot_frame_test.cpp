@@ -2,11 +2,13 @@
 // screen and on paper, the small frame, refusals and SetPlotScale.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "display/plot_frame.h"
 #include "display/print_figure.h"
 #include "display/recording_canvas.h"
+#include "frame_checks.h"
 #include "support/scripted_ui.h"
 
 namespace torvel {
@@ -24,6 +26,30 @@ TEST(TickSteps, ThresholdsAreStrict) {
   for (Case c : {Case{10, 2}, Case{10.0001, 5}, Case{1100, 150}, Case{5000, 500},
                  Case{5001, 1000}, Case{2e7, 2e6}})
     EXPECT_DOUBLE_EQ(YTickStep(c.width), c.step) << c.width;
+}
+
+// Beyond the tables the steps follow 1-2-5 over every decade: the table's
+// last step holds while it gives at most 10 intervals (x 8000, y 2e7).
+TEST(TickSteps, GrowOverEveryDecadeBeyondTheTables) {
+  struct Case { double span, step; };
+  for (Case c : {Case{8000, 800}, Case{8000.5, 1000}, Case{20000, 2000}, Case{1e7, 1e6},
+                 Case{1e9, 1e8}})
+    EXPECT_DOUBLE_EQ(XTickStep(c.span), c.step) << c.span;
+  for (Case c : {Case{2.00001e7, 5e6}, Case{5e7, 5e6}, Case{5.1e7, 1e7}, Case{1e13, 1e12},
+                 Case{1e30, 1e29}, Case{3.4e38, 5e37}})
+    EXPECT_DOUBLE_EQ(YTickStep(c.span), c.step) << c.span;
+  // No window of any finite extent has more than a few dozen ticks.
+  for (int e = -3; e <= 300; ++e)
+    for (double m : {1.0, 1.3, 2.5, 4.0, 7.7}) {
+      const double span = m * std::pow(10.0, e);
+      const FrameLayout y = LayoutFrame(0, 10, 0, span, FramePlace::Screen, ".");
+      const FrameLayout neg = LayoutFrame(0, 10, -span / 4, span, FramePlace::Screen, ".");
+      const FrameLayout x = LayoutFrame(0, span, 0, 10, FramePlace::Screen, ".");
+      EXPECT_GE(y.yTicks.size(), 1u) << span;
+      EXPECT_LE(y.yTicks.size(), 16u) << span;
+      EXPECT_LE(neg.yTicks.size(), 16u) << span;
+      EXPECT_LE(x.xTicks.size(), 16u) << span;
+    }
 }
 
 TEST(TickLabels, FormatsAndOffsets) {
@@ -164,11 +190,16 @@ TEST(DrawPlotFrame, NegativeMinimumDrawsRedZeroLine) {
     EXPECT_DOUBLE_EQ(f.yTicks[k].value, t);
     EXPECT_NEAR(f.yTicks[k].pos, yz + ys * t, 1e-9);
   }
-  const CanvasOp* l45 = pic.findText(" 45");
+  // The tick at 45 lies 2.9 mm above the zero line: its label would cover
+  // the red "0" and is left out, the tick stays. The others keep the
+  // offset table's places (195 at 20 - 9), their tops 1 mm above the tick.
+  EXPECT_EQ(pic.findText(" 45"), nullptr);
+  EXPECT_EQ(pic.lines().size(), 6u + 1u + 3u + 7u);
+  const CanvasOp* l195 = pic.findText(" 195");
   const CanvasOp* l945 = pic.findText(" 945");
-  ASSERT_TRUE(l45 && l945);
-  EXPECT_DOUBLE_EQ(l45->x1, 12);
-  EXPECT_NEAR(l45->y1, 24.392045454545453 + 1, 1e-9);
+  ASSERT_TRUE(l195 && l945);
+  EXPECT_DOUBLE_EQ(l195->x1, 11);
+  EXPECT_NEAR(l195->y1, yz + ys * 195 + 1, 1e-9);
   EXPECT_DOUBLE_EQ(l945->x1, 11);
 
   // The red zero line, the red "0", and black again afterwards.
@@ -184,7 +215,10 @@ TEST(DrawPlotFrame, NegativeMinimumDrawsRedZeroLine) {
   const CanvasOp* zero = pic.findText("0");
   ASSERT_NE(zero, nullptr);
   EXPECT_EQ(zero->color, kRed);
-  EXPECT_DOUBLE_EQ(zero->x1, 18);
+  // 2 mm left of the axis would bring it within 0.5 mm of the ticks: its
+  // right edge goes to 20 - 1 - 0.5, 1.693 mm wide (one 8-point character
+  // of the recording canvas, 0.6 x 160 twips).
+  EXPECT_NEAR(zero->x1, 20 - 1.5 - 0.6 * 160 / 56.6929, 1e-9);
   EXPECT_NEAR(zero->y1, yz + 2, 1e-9);
   EXPECT_EQ(pic.foreColor(), kBlack);
   // x labels: "" at 0, "5", "10".
@@ -247,6 +281,67 @@ TEST(DrawPlotFrame, FarWindowAndReversedWidthFinish) {
   FrameLayout rev = LayoutFrame(80, 10, 0, 10, FramePlace::Screen, ".");
   EXPECT_LT(rev.xScale, 0);
   EXPECT_TRUE(rev.xTicks.empty());
+}
+
+// Huge counts: labels in the program's exponent form, the leading blank
+// given up where the label would not fit between the frame and the ticks
+// (8-point recording canvas: 1.693 mm a character, 13 mm of room).
+TEST(FrameLabels, HugeValuesGetExponentLabelsThatFit) {
+  RecordingCanvas pic;
+  FrameLayout f = LayoutFrame(0, 10, 0, 1e30, FramePlace::Screen, ".", 0, 0, &pic);
+  ASSERT_EQ(f.yTicks.size(), 11u);
+  EXPECT_EQ(f.yTicks[0].label, " 0");
+  EXPECT_EQ(f.yTicks[3].label, " 3E+29");
+  EXPECT_EQ(f.yTicks[10].label, " 1E+30");
+  // 1e13 < 1e15 is a whole number, too wide at 15 characters.
+  FrameLayout g = LayoutFrame(0, 10, 0, 1e13, FramePlace::Screen, ".", 0, 0, &pic);
+  EXPECT_EQ(g.yTicks[10].label, " 1E+13");
+  FrameLayout h = LayoutFrame(0, 10, 0, 3e13, FramePlace::Screen, ",", 0, 0, &pic);
+  ASSERT_EQ(h.yTicks.size(), 7u);
+  EXPECT_EQ(h.yTicks[3].label, "1,5E+13");
+  EXPECT_EQ(h.yTicks[4].label, " 2E+13");
+  // Below zero, beyond the table, the ticks are multiples of the step,
+  // with short labels ("-8E+29").
+  FrameLayout n = LayoutFrame(0, 10, -1e30, 1e30, FramePlace::Screen, ".", 0, 0, &pic);
+  ASSERT_EQ(n.yTicks.size(), 11u);
+  EXPECT_EQ(n.yTicks[1].label, "-8E+29");
+  for (const FrameTick& k : n.yTicks) EXPECT_LE(k.label.size(), 6u) << k.label;
+  // x labels of a window far out.
+  EXPECT_EQ(XTickLabel(3e20, "."), "3E+20");
+}
+
+// Labels keep clear of ticks, axis, frame and each other in a face as
+// narrow as the offset table assumes and in a wider one (10 points), on
+// screen, on paper and in the small frame.
+TEST(FrameLabels, NoLabelTouchesATickTheFrameOrAnotherLabel) {
+  struct Window { double xmin, xmax, ymin, ymax; };
+  const Window windows[] = {
+      {10, 80, 0, 5000},          {28, 29.2, 0, 70000},     {0, 100, 0, 1e6},
+      {0, 100, -46500, 300000},   {0, 10, -2000, 30000},    {27, 29, -100, 1000},
+      {0, 8000, 0, 1e13},         {0, 4096, -1e30, 1e30},   {1e6, 1.05e6, 0, 3e13},
+      {20.02, 20.1, -0.5, 3},     {0, 1e15, 0, 9e7}};
+  for (double points : {8.0, 10.0}) {
+    for (const Window& w : windows) {
+      SCOPED_TRACE(::testing::Message() << points << " pt, " << w.xmin << ".." << w.xmax
+                                        << " x " << w.ymin << ".." << w.ymax);
+      RecordingCanvas screen, paper(UserScale{0, 0, 56.6929, 56.6929, false, 270, 180}),
+          small(kSmallScale);
+      for (RecordingCanvas* c : {&screen, &paper, &small}) c->setFont("MS Sans Serif", points);
+      FrameLayout s = LayoutFrame(w.xmin, w.xmax, w.ymin, w.ymax, FramePlace::Screen, ".",
+                                  0, 0, &screen);
+      FrameLayout p = LayoutFrame(w.xmin, w.xmax, w.ymin, w.ymax, FramePlace::Paper, ".", 80,
+                                  50, &paper);
+      FrameLayout m = LayoutFrame(w.xmin, w.xmax, w.ymin, w.ymax, FramePlace::Small, ".", 0,
+                                  0, &small);
+      test::ExpectLabelsClear(s, screen);
+      test::ExpectLabelsClear(p, paper);
+      test::ExpectLabelsClear(m, small);
+      // The scale stays readable: most ticks keep their labels.
+      std::size_t shown = 0;
+      for (const FrameTick& k : s.yTicks) shown += k.label.empty() ? 0 : 1;
+      EXPECT_GE(2 * shown + 1, s.yTicks.size());
+    }
+  }
 }
 
 TEST(SetPlotScale, RestoresScreenCellsAndKeepsScaleOfZeroSpan) {

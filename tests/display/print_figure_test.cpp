@@ -81,9 +81,40 @@ TEST(PrintPlotFrame, ZeroLineAboveTheAxis) {
   ASSERT_NE(zero, nullptr);
   EXPECT_EQ(zero->color, kRed);
   EXPECT_NEAR(zero->y1, yz - 2, 1e-9);
-  const CanvasOp* l45 = f.prn.findText(" 45");
-  ASSERT_NE(l45, nullptr);
-  EXPECT_NEAR(l45->y1, yz - 45 * 71.25 / 1100 - 1, 1e-9);
+  // The label of 45 would cover the red "0" (see the screen frame's test).
+  EXPECT_EQ(f.prn.findText(" 45"), nullptr);
+  const CanvasOp* l195 = f.prn.findText(" 195");
+  ASSERT_NE(l195, nullptr);
+  EXPECT_NEAR(l195->y1, yz - 195 * 71.25 / 1100 - 1, 1e-9);
+}
+
+TEST(FontFamilies, MatchWithoutFoundryAndByMetricCompatibleStandIns) {
+  EXPECT_EQ(FamilyName("Nimbus Mono PS [urw]"), "Nimbus Mono PS");
+  EXPECT_EQ(FamilyName("Liberation Sans"), "Liberation Sans");
+  struct Case {
+    std::vector<std::string> list;
+    const char* name;
+    const char* family;  // "" when none
+  };
+  const std::vector<std::string> urw = {"C059 [urw]", "Nimbus Mono PS [urw]",
+                                        "Nimbus Roman [UKWN]", "Nimbus Sans [urw]",
+                                        "Nimbus Sans Narrow [urw]", "DejaVu Sans"};
+  const Case cases[] = {
+      {urw, "Courier", "Nimbus Mono PS [urw]"},
+      {urw, "Times New Roman", "Nimbus Roman [UKWN]"},
+      {urw, "times", "Nimbus Roman [UKWN]"},
+      {urw, "arial", "Nimbus Sans [urw]"},
+      {urw, "Helvetica-narrow", "Nimbus Sans Narrow [urw]"},
+      {urw, "dejavu sans", "DejaVu Sans"},
+      {urw, "MS Sans Serif", ""},
+      {{"Liberation Serif", "Liberation Sans", "Liberation Mono"}, "Courier", "Liberation Mono"},
+      {{"Liberation Serif", "Liberation Sans", "Liberation Mono"}, "Arial", "Liberation Sans"},
+      // The family itself comes before any stand-in.
+      {{"Liberation Mono", "Courier"}, "courier", "Courier"},
+      // "Courier New" is no Courier.
+      {{"Arial", "Courier New"}, "Courier", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MatchFamily(c.list, c.name), c.family) << c.name;
 }
 
 TEST(PrintPlotFrame, CaptionFontsFromThePrintersList) {
@@ -99,6 +130,10 @@ TEST(PrintPlotFrame, CaptionFontsFromThePrintersList) {
       {{"Arial", "Courier New"}, 0.02f, "2-theta", "arial", "arial"},
       {{"SYMBOL", "times"}, 0.02f, "2q", "symbol", "Times New Roman"},
       {{"Times", "Arial", "courier"}, 0.02f, "2-theta", "courier", "courier"},
+      // A Linux list: families with their foundry, metric-compatible faces.
+      {{"Nimbus Roman [urw]", "Liberation Sans", "Nimbus Mono PS [UKWN]"}, 0.02f, "2-theta",
+       "courier", "courier"},
+      {{"Nimbus Sans [urw]", "DejaVu Sans"}, 0.02f, "2-theta", "arial", "arial"},
       {{"Arial"}, 1.0f, "Channel", "Printer default", "arial"},
       {{}, 0.02f, nullptr, nullptr, "Printer default"},
       // Only Symbol: "Intensity" keeps the printer's own font, not the Greek one.

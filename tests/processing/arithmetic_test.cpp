@@ -186,6 +186,49 @@ TEST_F(ArithTest, ExponentialBeyondTheNumberRangeIsRefused) {
   EXPECT_EQ(temps(), (std::vector<double>{1, 800}));
 }
 
+// Results an intensity cannot hold (beyond 3.4028235e38, the largest
+// single) are refused and leave the profile as it was; large results
+// within that range are kept.
+TEST_F(ArithTest, ResultsBeyondTheSingleRangeAreRefused) {
+  struct Case {
+    ArithOp op;
+    const char* k;  // "" for EXP
+    std::vector<float> y;
+    bool refused;
+    std::string_view text;
+    double top;  // YMaxTemp when kept
+  };
+  const Case cases[] = {
+      // e^100 = 2.7e43, e^150 = 1.4e65: ordinary counts of 100-150.
+      {ArithOp::ExpY, "", {100, 150}, true, kExpOverflowText, 0},
+      // e^88 = 1.65e38 still fits.
+      {ArithOp::ExpY, "", {1, 88}, false, {}, std::exp(88.0)},
+      {ArithOp::ProdK, "1e12", {100, 150}, false, {}, 1.5e14},
+      {ArithOp::ProdK, "1e37", {100, 150}, true, kProdOverflowText, 0},
+      {ArithOp::ProdK, "-1e37", {100, 150}, true, kProdOverflowText, 0},
+      {ArithOp::AddK, "3.4e38", {1e37f, 0}, true, kSumOverflowText, 0},
+  };
+  for (const Case& c : cases) {
+    ui.clear();
+    Fill(s, 1, {1, 2}, c.y, 1);
+    const double oldTop = buf().YMaxTemp.v;
+    if (*c.k) ui.inputs = {c.k};
+    ui.answers = {MsgAnswer::Yes};
+    const ArithOutcome got = ArithSingle(s, ui, 1, c.op);
+    if (c.refused) {
+      EXPECT_EQ(got, ArithOutcome::Abandoned) << c.k;
+      ASSERT_NE(ui.lastMessage(), nullptr);
+      EXPECT_EQ(ui.lastMessage()->text, c.text);
+      EXPECT_EQ(ui.lastMessage()->title, "Error");
+      EXPECT_EQ(temps(), (std::vector<double>{c.y[0], c.y[1]}));
+      EXPECT_EQ(buf().YMaxTemp.v, oldTop);
+    } else {
+      EXPECT_EQ(got, ArithOutcome::Done) << c.k;
+      EXPECT_NEAR(buf().YMaxTemp.v, c.top, c.top * 1e-12) << c.k;
+    }
+  }
+}
+
 TEST_F(ArithTest, LogarithmOfTheNotesProfile) {
   // Notes: Y = 1, 10, 100 with YMaxTemp 100 gives 0, 2.302585, 4.605170,
   // YMaxTemp = ln(120) = 4.787492 and YMinTemp = 0.
