@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace torvel {
 namespace {
@@ -62,6 +63,8 @@ struct SystemCase {
   const char* name;
   CellArray direct;
 };
+// The case's name in test listings and failure reports, not its raw bytes.
+void PrintTo(const SystemCase& c, std::ostream* os) { *os << c.name; }
 
 class CellSystems : public ::testing::TestWithParam<SystemCase> {};
 

@@ -1,12 +1,14 @@
 // One-column and two-column files: reading, writing, refusals.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "formats/columns.h"
 #include "formats/format_choice.h"
 #include "shell/dispatch.h"
 #include "shell/store.h"
+#include "support/real_data.h"
 #include "support/scripted_ui.h"
 #include "support/temp_files.h"
 
@@ -141,6 +143,8 @@ struct ReadCase {
   float xstep;
   float x1, y1, xn, yn;
 };
+// The case's name in test listings and failure reports, not its raw bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
 
 class ColumnReadCases : public ColumnFiles, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -437,7 +441,7 @@ TEST_F(ColumnFiles, FailedWriteIsReported) {
 // Real scans without a title line, one tab-separated: every point as the file has it.
 TEST_F(ColumnFiles, RealScansLoadWithEveryPoint) {
   std::string dir = std::string(TORVEL_SHARED_DIR) + "/data/real/";
-  if (!test::FileExists(dir + "nacl01.dat")) GTEST_SKIP() << "the shared real scans are not here";
+  TORVEL_REQUIRE_REAL_DATA(dir + "nacl01.dat");
   struct Case {
     const char* file;
     int n;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "instrument_fixture.h"
+#include "support/real_data.h"
 
 namespace torvel {
 namespace {
@@ -171,7 +172,7 @@ TEST_F(Uxd, Refusals) {
 // pairs, 58 header lines, 2374 points from 3 to 40 degrees.
 TEST_F(Uxd, RealScanBT86LoadsAndSavesBack) {
   const std::string path = test::RealData("BT86_.UXD");
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "the shared data folder is absent";
+  TORVEL_REQUIRE_REAL_DATA(path);
   ASSERT_EQ(Load(path, ReadUxdFile), 0);
   EXPECT_TRUE(ui.calls.empty());
   const ProfileBuffer& p = s.Buf[1];

@@ -207,12 +207,20 @@ TEST_F(ManipTest, RescaleSubtractResumeQuit) {
 
 TEST_F(ManipTest, PrintDrawsDashedBackgroundInTheChosenColours) {
   Background();
+  // The print road ends its page (and frees the canvas) before it returns,
+  // so the page hands its operations over when it is destroyed.
+  struct KeptPage : RecordingCanvas {
+    RecordingCanvas* out;
+    explicit KeptPage(RecordingCanvas* o)
+        : RecordingCanvas(UserScale{0, 0, 56.6929, 56.6929, false, 280, 190}), out(o) {}
+    ~KeptPage() override { out->ops = ops; }
+  };
+  RecordingCanvas kept(UserScale{0, 0, 56.6929, 56.6929, false, 280, 190});
   RecordingCanvas* page = nullptr;
   ui.printer = [&](PrintOrientation o) {
     EXPECT_EQ(o, PrintOrientation::Landscape);
-    auto c = std::make_unique<RecordingCanvas>(UserScale{0, 0, 56.6929, 56.6929, false, 280, 190});
-    page = c.get();
-    return std::unique_ptr<Canvas>(std::move(c));
+    page = &kept;
+    return std::unique_ptr<Canvas>(std::make_unique<KeptPage>(&kept));
   };
   const PlotGeometry screen = s->Plot;
   bool asked = false;

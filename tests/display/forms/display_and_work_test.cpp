@@ -30,6 +30,7 @@
 #include "support/pdf_printer.h"
 #include "support/read_out.h"
 #include "support/scripted_ui.h"
+#include "support/real_data.h"
 
 using namespace torvel;
 using torvel::test::AppTest;
@@ -362,7 +363,7 @@ TEST_F(WindowTest, ManipulationAndFitWindowsShowTheProfileAndTheirBoxes) {
 
 TEST_F(WindowTest, RealScanLoadsIntoDisplayAndWorkAndZooms) {
   const std::string path = std::string(TORVEL_SHARED_DIR) + "/data/real/nacl01.dat";
-  if (!QFile::exists(QString::fromStdString(path))) GTEST_SKIP() << "shared data not present";
+  TORVEL_REQUIRE_REAL_DATA(path);
   store->FileName = path;
   store->InpFormat = 3;  // two columns
   store->CurBuf = 1;

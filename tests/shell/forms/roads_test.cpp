@@ -28,6 +28,7 @@
 #include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/temp_files.h"
+#include "support/real_data.h"
 
 using namespace torvel;
 using torvel::test::ReadBytes;
@@ -441,7 +442,7 @@ TEST_F(Roads, CardLoadAsksTheWavelength) {
 // and as two columns, load both back with the same points.
 TEST_F(Roads, RealScanSavedAndLoadedBack) {
   const std::string nacl = std::string(TORVEL_SHARED_DIR) + "/data/real/nacl01.dat";
-  if (!test::FileExists(nacl)) GTEST_SKIP() << "the shared real scans are not here";
+  TORVEL_REQUIRE_REAL_DATA(nacl);
   Load(nacl, 3, 1);
   ASSERT_EQ(store->Buf[1].NPtsPerm, 840);
   ASSERT_NE(shown<Form6>(), nullptr);
