@@ -158,9 +158,8 @@ bool CalibWavelengthOk(CalibrationState& st, ProfileStore& s, Ui& ui, std::strin
   const std::optional<float> typed = WavelengthFromText(text, sep, ui);
   if (!typed) return false;
   const float lambda = *typed;
-  if (!(lambda > 0) || !std::isfinite(lambda)) {
-    ui.message("The wave length must be a number greater than 0.", "Error", MsgButtons::Ok,
-               MsgIcon::Critical);
+  if (!WavelengthInRange(lambda)) {
+    ui.message(kWavelengthRangeMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
     return false;
   }
   ProfileBuffer& p = Buf(s, st.b);
@@ -347,7 +346,9 @@ CalFit FitCalibrationCouples(const float* channel, const float* twoTheta, int n)
   const int m = n == 4 ? 3 : 4;
   fit.m = m;
   std::set<float> distinct(channel, channel + n);
-  if (static_cast<int>(distinct.size()) < m) return fit;
+  // More different channels than coefficients, or the fit has nothing
+  // left to judge it by.
+  if (static_cast<int>(distinct.size()) <= m) return fit;
   double N[5][5] = {}, b[5] = {};
   for (int i = 0; i < n; ++i) {
     const double x = channel[i], y = twoTheta[i];
@@ -364,7 +365,7 @@ CalFit FitCalibrationCouples(const float* channel, const float* twoTheta, int n)
     for (int k = 1; k <= m; ++k) A[(j - 1) * m + k] = N[k][j];
   std::array<int, 7> L{}, M{};
   double D = 0;
-  if (InvertMatrix(A, m, D, L, M) != InvertResult::Ok) return fit;
+  if (InvertMatrix(A, m, D, L, M, kNormalPivotTolDouble) != InvertResult::Ok) return fit;
   auto inv = [&](int row, int col) { return A[(col - 1) * m + row]; };
   for (int j = 1; j <= m; ++j) {
     double c = 0;
@@ -393,6 +394,11 @@ CalFit FitCalibrationCouples(const float* channel, const float* twoTheta, int n)
   return fit;
 }
 
+namespace {
+// The number of coefficients fitted to n couples.
+int NCouples4(int n) { return n == 4 ? 3 : 4; }
+}  // namespace
+
 bool FitCalibration(CalibrationState& st, ProfileStore& s, Ui& ui) {
   const int n = std::clamp(st.NCouples, 0, MaxCouples);
   if (n < 4) {
@@ -405,8 +411,9 @@ bool FitCalibration(CalibrationState& st, ProfileStore& s, Ui& ui) {
   const CalFit fit = FitCalibrationCouples(&s.CoupleChannel[1], &s.CoupleTwoTheta[1], n);
   if (!fit.ok) {
     ui.message(
-        "The couples do not fix a calibration polynomial (too few different channels): no "
-        "calibration was computed.",
+        "The couples do not fix a calibration polynomial: its " + IntText(NCouples4(n)) +
+            " coefficients need couples at more different channels than that, spread over "
+            "the detector. No calibration was computed.",
         "Error", MsgButtons::Ok, MsgIcon::Critical);
     return false;
   }

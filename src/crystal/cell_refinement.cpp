@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "crystal/matrix_inversion.h"
@@ -67,6 +68,7 @@ void ResetCellOpening(CellRefinementState& st) {
   st.IndexingOn = false;
   st.Picked = false;
   st.TripletPlaced = false;
+  st.ZeroShift = 0;
 }
 
 std::string LoadPeakListPrompt(int b) {
@@ -169,8 +171,8 @@ bool TakeCellWavelength(CellRefinementState& st, ProfileBuffer& p, Ui& ui,
   const std::optional<float> typed = WavelengthFromText(comboText, ui.decimalSeparator(), ui);
   if (!typed) return false;
   const float lambda = *typed;
-  if (!(lambda > 0) || !std::isfinite(lambda)) {
-    CellError(ui, "The wavelength must be a number above 0 (Angstrom).");
+  if (!WavelengthInRange(lambda)) {
+    CellError(ui, kWavelengthRangeMessage);
     return false;
   }
   p.Lambda = lambda;
@@ -273,6 +275,7 @@ bool AcceptTrialCell(CellRefinementState& st, Ui& ui, const std::array<std::stri
   st.DirectCell = d;
   st.RecipCell = r;
   st.QCoef = q;
+  st.ZeroShift = 0;
   st.IndexingOn = true;
   return true;
 }
@@ -433,18 +436,29 @@ std::optional<CellPick> PickCellPeak(CellRefinementState& st, Ui& ui, const Prof
   return pk;
 }
 
-std::optional<std::string> EvaluateTriplet(CellRefinementState& st, std::string_view h,
+std::optional<std::string> EvaluateTriplet(CellRefinementState& st, Ui& ui, std::string_view h,
                                            std::string_view k, std::string_view l,
                                            std::string_view sep) {
-  st.TypedH = static_cast<float>(BoxValue(h, sep));
-  st.TypedK = static_cast<float>(BoxValue(k, sep));
-  st.TypedL = static_cast<float>(BoxValue(l, sep));
   st.TripletPlaced = false;
+  float typed[3];
+  const std::string_view boxes[3] = {h, k, l};
+  for (int q = 0; q < 3; ++q) {
+    const double v = BoxValue(boxes[q], sep);
+    // Accept stores whole indices; a fraction would be stored as another
+    // reflection than the one evaluated.
+    if (!(std::fabs(v) <= 32767) || v != std::trunc(v)) {
+      CellError(ui, "The indices H, K and L must be whole numbers between -32767 and 32767.");
+      return std::nullopt;
+    }
+    typed[q] = static_cast<float>(v);
+  }
+  st.TypedH = typed[0];
+  st.TypedK = typed[1];
+  st.TypedL = typed[2];
   const float Q = QValue(st.TypedH, st.TypedK, st.TypedL, st.QCoef);
   const std::optional<float> t = TwoThetaFromQ(Q, st.CellLambda);
   if (!t) return std::nullopt;
-  const bool zero = RoundHalfEven(st.TypedH) == 0 && RoundHalfEven(st.TypedK) == 0 &&
-                    RoundHalfEven(st.TypedL) == 0;
+  const bool zero = st.TypedH == 0 && st.TypedK == 0 && st.TypedL == 0;
   st.TripletPlaced = !zero && *t > 0;
   return Rounded(*t, 3, sep);
 }
@@ -554,6 +568,26 @@ double AngleOfCosine(float c) {
 
 }  // namespace
 
+int DistinctReflections(const CellRefinementState& st) {
+  const int sys = st.CrystalSystem;
+  const int n = std::clamp<int>(st.NAccepted, 0, MaxReflections);
+  std::set<std::array<long long, 6>> keys;
+  for (int i = 1; i <= n; ++i) {
+    const long long h = st.AccH[i], k = st.AccK[i], l = st.AccL[i];
+    std::array<long long, 6> key{};
+    switch (sys) {
+      case 1: key = {h * h, k * k, l * l, k * l, h * l, h * k}; break;
+      case 2: key = {h * h, k * k, l * l, h * l, 0, 0}; break;
+      case 3: key = {h * h, k * k, l * l, 0, 0, 0}; break;
+      case 4: key = {h * h + k * k, l * l, 0, 0, 0, 0}; break;
+      case 5: key = {h * h + k * k + h * k, l * l, 0, 0, 0, 0}; break;
+      default: key = {h * h + k * k + l * l, 0, 0, 0, 0, 0}; break;
+    }
+    keys.insert(key);
+  }
+  return static_cast<int>(keys.size());
+}
+
 std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::string_view sep) {
   const int sys = st.CrystalSystem;
   const int n = st.NAccepted;
@@ -569,20 +603,34 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
                       IntText(n) + " are accepted.");
     return std::nullopt;
   }
+  const int distinct = DistinctReflections(st);
+  if (distinct <= npar) {
+    CellError(ui, "The accepted reflections give only " + IntText(distinct) +
+                      " different observation" + (distinct == 1 ? "" : "s") +
+                      ": refining the zero shift and the cell of this crystal system needs "
+                      "at least " +
+                      IntText(npar + 1) +
+                      " different reflections (a reflection accepted again, or one "
+                      "equivalent to it in this crystal system, counts once). The cell is "
+                      "unchanged.");
+    return std::nullopt;
+  }
   const float lambda = st.CellLambda;
   if (!(lambda > 0)) {
     CellError(ui, "No wavelength is set: the cell cannot be refined.");
     return std::nullopt;
   }
   const double l2 = double(lambda) * lambda;
+  // The cycle starts from the zero shift refined so far.
+  const float z0 = st.ZeroShift;
 
-  // First pass, z = 0.
+  // First pass, with the current cell and zero shift.
   std::vector<std::array<float, 8>> X(static_cast<std::size_t>(n + 1));
-  std::vector<float> r(static_cast<std::size_t>(n + 1), 0.0f), qobs(r.size(), 0.0f);
+  std::vector<float> r(static_cast<std::size_t>(n + 1), 0.0f);
   double sum1 = 0;
   for (int i = 1; i <= n; ++i) {
     const std::optional<Placed> p = PlaceReflection(st.QCoef, lambda, st.AccH[i], st.AccK[i],
-                                                    st.AccL[i], st.Acc2Theta[i], 0.0f);
+                                                    st.AccL[i], st.Acc2Theta[i], z0);
     if (!p || !(st.Acc2Theta[i] > 0)) {
       CellError(ui, "Reflection " + IntText(st.AccH[i]) + " " + IntText(st.AccK[i]) + " " +
                         IntText(st.AccL[i]) +
@@ -591,9 +639,8 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
       return std::nullopt;
     }
     r[i] = p->Qobs - p->Qcalc;
-    qobs[i] = p->Qobs;
     sum1 += std::fabs(r[i]) / p->Qobs;
-    const float s2 = static_cast<float>(std::sin(2.0 * p->thetaC));
+    const float s2 = static_cast<float>(std::sin(2.0 * p->thetaC + 2.0 * z0));
     const float s100 = static_cast<float>(100.0 * std::sin(2.0 * p->thetaC));
     X[i][1] = static_cast<float>(s2 / l2);
     double g[8] = {};
@@ -620,7 +667,7 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
     for (int k = 1; k <= npar; ++k) P[m++] = N[k][j];
   std::array<int, 8> L{}, M{};
   float det = 0;
-  const InvertResult inv = InvertMatrix(P, npar, det, L, M);
+  const InvertResult inv = InvertMatrix(P, npar, det, L, M, kNormalPivotTolSingle);
   if (inv != InvertResult::Ok) {
     CellError(ui,
               "Singular matrix: the accepted reflections cannot determine every refined "
@@ -641,7 +688,7 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
       return std::nullopt;
     }
   }
-  const float z = W[1];
+  const float z = static_cast<float>(double(z0) + W[1]);
   CellArray rc = st.RecipCell;
   auto add = [](float& v, float w) { v = static_cast<float>(double(v) + w); };
   switch (sys) {
@@ -683,7 +730,7 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
     return std::nullopt;
   }
 
-  // Second pass with the new cell and z.
+  // Second pass with the new cell and zero shift.
   std::string text = std::string("  h   k   l   2th(Obs)    2th(Calc) ')") + kCrLf;
   double sum2 = 0;
   for (int i = 1; i <= n; ++i) {
@@ -701,17 +748,22 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
     sum2 += std::fabs(r[i]) / p->Qobs;
   }
 
-  Table<float, 7> E{};
+  // The covariance s²·N⁻¹ with s² = Σ r² / (n − npar); its diagonal is
+  // summed term by term as the e.s.d.s have always been.
+  double rr = 0;
+  for (int i = 1; i <= n; ++i) rr += double(r[i]) * r[i];
+  const double s2 = rr / (n - npar);
+  CellCovariance C{};
   for (int j = 1; j <= npar; ++j) {
     double S = 0;
     for (int i = 1; i <= n; ++i)
       S += static_cast<float>(double(N[j][j]) / (n - npar) * double(r[i]) * r[i]);
-    if (!(S >= 0)) {
-      CellError(ui, "Negative value found for e.s.d. of parameter nr. " + IntText(j));
-      E[j] = 0;
-    } else {
-      E[j] = static_cast<float>(std::sqrt(S));
+    if (!(S >= 0) || !std::isfinite(S)) {
+      CellError(ui, "Negative value found for e.s.d. of parameter nr. " + IntText(j) +
+                        "\r\nThe refinement cycle is refused: the cell is unchanged.");
+      return std::nullopt;
     }
+    for (int k = 1; k <= npar; ++k) C[j][k] = j == k ? S : double(N[j][k]) * s2;
   }
   const float after = static_cast<float>(100.0 * sum2);
   text += "Disagreement factor before refinement = " + Rounded(before, 3, sep) + kCrLf +
@@ -720,14 +772,114 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
   st.RecipCell = rc;
   st.QCoef = qc;
   st.DirectCell = dc;
+  st.ZeroShift = z;
   const float alpha = static_cast<float>(AngleOfCosine(dc[4]));
   const float beta = static_cast<float>(AngleOfCosine(dc[5]));
   const float gamma = static_cast<float>(AngleOfCosine(dc[6]));
-  text += RefinementReport(st, alpha, beta, gamma, E, z, sep);
+  text += RefinementReport(st, alpha, beta, gamma, C, z, sep);
   return text;
 }
 
 namespace {
+
+// a, b, c, alpha, beta, gamma (degrees) and V, elements 1..7, of the
+// reciprocal cell rc (a*, b*, c*, cos alpha*, cos beta*, cos gamma*), in
+// double precision.
+std::array<double, 8> DirectQuantities(const std::array<double, 7>& rc) {
+  const double as = rc[1], bs = rc[2], cs = rc[3], ca = rc[4], cb = rc[5], cg = rc[6];
+  const double vr = as * bs * cs * std::sqrt(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg);
+  const double sa = std::sqrt(1 - ca * ca), sb = std::sqrt(1 - cb * cb),
+               sg = std::sqrt(1 - cg * cg);
+  const double deg = 180.0 / 3.14159265358979323846;
+  return {0,
+          bs * cs * sa / vr,
+          cs * as * sb / vr,
+          as * bs * sg / vr,
+          std::acos((cg * cb - ca) / (sg * sb)) * deg,
+          std::acos((cg * ca - cb) / (sg * sa)) * deg,
+          std::acos((ca * cb - cg) / (sb * sa)) * deg,
+          1 / vr};
+}
+
+// The refined cell parameters p[2..npar] of the system, read from rc or
+// written into it (the elements the system does not refine stay).
+void ParamsOfRecip(int sys, const CellArray& rc, double p[8]) {
+  switch (sys) {
+    case 1:
+      for (int q = 1; q <= 6; ++q) p[q + 1] = rc[q];
+      break;
+    case 2:
+      p[2] = rc[1], p[3] = rc[2], p[4] = rc[3], p[5] = rc[5];
+      break;
+    case 3:
+      p[2] = rc[1], p[3] = rc[2], p[4] = rc[3];
+      break;
+    case 4:
+    case 5:
+      p[2] = rc[1], p[3] = rc[3];
+      break;
+    default:
+      p[2] = rc[1];
+      break;
+  }
+}
+
+std::array<double, 7> RecipOfParams(int sys, const CellArray& base, const double p[8]) {
+  std::array<double, 7> rc{};
+  for (int q = 1; q <= 6; ++q) rc[q] = base[q];
+  switch (sys) {
+    case 1:
+      for (int q = 1; q <= 6; ++q) rc[q] = p[q + 1];
+      break;
+    case 2:
+      rc[1] = p[2], rc[2] = p[3], rc[3] = p[4], rc[5] = p[5];
+      break;
+    case 3:
+      rc[1] = p[2], rc[2] = p[3], rc[3] = p[4];
+      break;
+    case 4:
+      rc[1] = rc[2] = p[2], rc[3] = p[3];
+      break;
+    case 5:
+      rc[1] = rc[2] = p[2], rc[3] = p[3], rc[6] = 0.5;
+      break;
+    default:
+      rc[1] = rc[2] = rc[3] = p[2];
+      break;
+  }
+  return rc;
+}
+
+// The e.s.d.s of a, b, c, alpha, beta, gamma (degrees) and V (elements
+// 1..7) through the whole covariance C of the cell parameters:
+// sigma² = J·C·Jᵀ, J by central differences in double precision.
+std::array<double, 8> PropagatedEsds(int sys, const CellArray& rc, const CellCovariance& C) {
+  const int npar = RefinedParameterCount(sys);
+  double p[8] = {};
+  ParamsOfRecip(sys, rc, p);
+  // Cosines (triclinic 5..7, the monoclinic cos beta*) step absolutely.
+  auto isCosine = [&](int j) { return (sys == 1 && j >= 5) || (sys == 2 && j == 5); };
+  double J[8][8] = {};
+  for (int j = 2; j <= npar; ++j) {
+    const double h = 1e-6 * (isCosine(j) ? 1.0 : std::fabs(p[j]));
+    double up[8], down[8];
+    std::copy(p, p + 8, up);
+    std::copy(p, p + 8, down);
+    up[j] += h;
+    down[j] -= h;
+    const std::array<double, 8> fu = DirectQuantities(RecipOfParams(sys, rc, up));
+    const std::array<double, 8> fd = DirectQuantities(RecipOfParams(sys, rc, down));
+    for (int q = 1; q <= 7; ++q) J[q][j] = (fu[q] - fd[q]) / (2 * h);
+  }
+  std::array<double, 8> s{};
+  for (int q = 1; q <= 7; ++q) {
+    double v = 0;
+    for (int j = 2; j <= npar; ++j)
+      for (int k = 2; k <= npar; ++k) v += J[q][j] * C[j][k] * J[q][k];
+    s[q] = v > 0 && std::isfinite(v) ? std::sqrt(v) : 0.0;
+  }
+  return s;
+}
 
 double TriclinicVolume(const CellArray& d) {
   const double ca = d[4], cb = d[5], cg = d[6];
@@ -735,132 +887,43 @@ double TriclinicVolume(const CellArray& d) {
          std::sqrt(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg);
 }
 
-// The e.s.d. of a cosine as one of its angle in degrees.
-float AngleEsd(float s, float c) {
-  const double sn = std::sqrt(1.0 - double(c) * c);
-  if (!(sn > 0)) return 0;
-  return static_cast<float>(s / (sn * kDegToRad));
-}
-
 }  // namespace
 
 std::string RefinementReport(const CellRefinementState& st, float alpha, float beta,
-                             float gamma, const Table<float, 7>& E, float z,
+                             float gamma, const CellCovariance& C, float z,
                              std::string_view sep) {
   const CellArray& d = st.DirectCell;
-  const CellArray& rc = st.RecipCell;
   const int sys = st.CrystalSystem;
-  float v[7] = {};         // variances of a*, b*, c*, cos alpha*, cos beta*, cos gamma*
-  float G[7][7] = {};      // squared derivatives of the direct parameters
-  float dV[7] = {};        // squared derivatives of the volume
   float s[7] = {};
   float V = 0, sV = 0;
   const double a = d[1], b = d[2], c = d[3];
-  // The e.s.d.s s and sV from the variances v through G and dV.
-  auto Propagate = [&] {
-    for (int p = 1; p <= 6; ++p) {
-      double acc = 0;
-      for (int q = 1; q <= 6; ++q) acc += double(G[p][q]) * v[q];
-      s[p] = static_cast<float>(std::sqrt(acc));
-    }
-    double accV = 0;
-    for (int q = 1; q <= 6; ++q) accV += double(dV[q]) * v[q];
-    sV = static_cast<float>(std::sqrt(accV));
-  };
   switch (sys) {
-    case 1: {
+    case 1:
       V = static_cast<float>(TriclinicVolume(d));
-      for (int q = 1; q <= 6; ++q) v[q] = Sq(E[q + 1]);
-      CellArray pert = rc;
-      for (int q = 1; q <= 6; ++q) {
-        const float step = q <= 3 ? 0.0001f : 1e-5f;
-        const float saved = pert[q];
-        pert[q] = static_cast<float>(double(saved) + step);
-        CellArray sd{};
-        if (ConvertCell(pert, sd, 1) == CellResult::Ok) {
-          const double Vp = TriclinicVolume(sd);
-          dV[q] = Sq((Vp - V) / step);
-          for (int p = 1; p <= 6; ++p) G[p][q] = Sq((double(sd[p]) - d[p]) / step);
-        }
-        pert[q] = saved;
-      }
-      Propagate();
-      s[4] = AngleEsd(s[4], d[4]);
-      s[5] = AngleEsd(s[5], d[5]);
-      s[6] = AngleEsd(s[6], d[6]);
       break;
-    }
-    case 2: {
-      const double cb = d[5];
-      V = static_cast<float>(a * b * c * std::sqrt(1 - cb * cb));
-      v[1] = Sq(E[2]);
-      v[2] = Sq(E[3]);
-      v[3] = Sq(E[4]);
-      v[5] = Sq(E[5]);
-      const double cbs = rc[5], sbs = std::sqrt(1 - cbs * cbs);
-      G[1][1] = Sq(a / rc[1]);
-      G[2][2] = Sq(b * b);
-      G[3][3] = Sq(c / rc[3]);
-      G[1][5] = Sq(cbs / (sbs * sbs * sbs * rc[1]));
-      G[3][5] = Sq(cbs / (sbs * sbs * sbs * rc[3]));
-      G[5][5] = 1;
-      dV[1] = Sq(V / rc[1]);
-      dV[2] = Sq(V / rc[2]);
-      dV[3] = Sq(V / rc[3]);
-      dV[5] = Sq(V * cbs / (sbs * sbs));
-      Propagate();
-      s[5] = AngleEsd(s[5], d[5]);
+    case 2:
+      V = static_cast<float>(a * b * c * std::sqrt(1 - double(d[5]) * d[5]));
       break;
-    }
-    case 3: {
-      V = static_cast<float>(a * b * c);
-      const double e[4] = {0, a, b, c};
-      double accV = 0;
-      for (int p = 1; p <= 3; ++p) {
-        v[p] = Sq(E[p + 1]);
-        G[p][p] = Sq(e[p] * e[p]);
-        dV[p] = Sq(double(V) * e[p]);
-        s[p] = static_cast<float>(std::sqrt(double(G[p][p]) * v[p]));
-        accV += double(dV[p]) * v[p];
-      }
-      sV = static_cast<float>(std::sqrt(accV));
+    case 5:
+      V = static_cast<float>(a * b * c * std::sqrt(1 - double(d[6]) * d[6]));
       break;
-    }
-    case 4:
-    case 5: {
-      // V = 1 / (a*² c* sin gamma*): the a* term carries a factor 2; for the
-      // hexagonal cell a = 2 / (sqrt(3) a*) gives da/da* = -(sqrt(3)/2) a².
-      const bool hex = sys == 5;
-      V = hex ? static_cast<float>(a * b * c * std::sqrt(1 - double(d[6]) * d[6]))
-              : static_cast<float>(a * b * c);
-      v[1] = Sq(E[2]);
-      v[2] = Sq(E[3]);
-      G[1][1] = static_cast<float>((hex ? 0.75 : 1.0) * a * a * a * a);
-      G[2][2] = static_cast<float>(c * c * c * c);
-      dV[1] = static_cast<float>((hex ? 3.0 : 4.0) * double(V) * a * double(V) * a);
-      dV[2] = Sq(double(V) * c);
-      s[1] = static_cast<float>(std::sqrt(double(G[1][1]) * v[1]));
-      s[2] = static_cast<float>(std::sqrt(double(G[2][2]) * v[2]));
-      s[3] = s[2];
-      s[2] = s[1];
-      sV = static_cast<float>(std::sqrt(double(dV[1]) * v[1] + double(dV[2]) * v[2]));
-      break;
-    }
-    case 6: {
-      // V = 1 / a*³: dV/da* = -3 V a.
-      V = static_cast<float>(a * b * c);
-      v[1] = Sq(E[2]);
-      G[1][1] = static_cast<float>(a * a * a * a);
-      dV[1] = static_cast<float>(9.0 * double(V) * a * double(V) * a);
-      s[1] = static_cast<float>(std::sqrt(double(G[1][1]) * v[1]));
-      s[2] = s[3] = s[1];
-      sV = static_cast<float>(std::sqrt(double(dV[1]) * v[1]));
-      break;
-    }
     default:
+      V = static_cast<float>(a * b * c);
       break;
   }
-  const double zc = 2.0 * z / kDegToRad, szc = 2.0 * E[1] / kDegToRad;
+  if (sys == 6) {
+    // One parameter: a = 1/a*, V = 1/a*³, so sigma(a) = a²·sigma(a*) and
+    // sigma(V) = 3·V·a·sigma(a*).
+    const double v1 = std::max(C[2][2], 0.0);
+    s[1] = s[2] = s[3] = static_cast<float>(std::sqrt(a * a * a * a * v1));
+    sV = static_cast<float>(std::sqrt(9.0 * double(V) * a * double(V) * a * v1));
+  } else if (sys >= 1 && sys <= 5) {
+    const std::array<double, 8> e = PropagatedEsds(sys, st.RecipCell, C);
+    for (int q = 1; q <= 6; ++q) s[q] = static_cast<float>(e[q]);
+    sV = static_cast<float>(e[7]);
+  }
+  const double esdZero = std::sqrt(std::max(C[1][1], 0.0));
+  const double zc = 2.0 * z / kDegToRad, szc = 2.0 * esdZero / kDegToRad;
   std::string t;
   t += std::string(kCrLf) + kCrLf + "Zero correction (2-theta) = " + Rounded(zc, 4, sep) + kCrLf;
   t += " Standard deviation = " + Rounded(szc, 6, sep) + kCrLf + kCrLf;

@@ -45,7 +45,16 @@ struct CellRefinementState {
   // real reflection (not 0 0 0) since the last change of the triplet.
   bool Picked = false;
   bool TripletPlaced = false;
+  // The zero shift (rad of theta) refined so far on the current trial cell:
+  // each cycle starts from it, so that repeated cycles reach the
+  // least-squares optimum. A new trial cell and an opening set it to 0.
+  float ZeroShift = 0;
 };
+
+// The covariance of the refined parameters of one cycle, s²·N⁻¹, elements
+// (1..npar, 1..npar): 1 the zero shift, then the system's reciprocal
+// parameters in the order of RefineCell's parameter table.
+using CellCovariance = std::array<std::array<double, 8>, 8>;
 
 // What an opening resets: NAccepted, IndexingOn (and the Accept state).
 void ResetCellOpening(CellRefinementState& st);
@@ -133,8 +142,10 @@ std::optional<CellPick> PickCellPeak(CellRefinementState& st, Ui& ui, const Prof
                                      double X, std::string_view sep);
 
 // The indexing OK: the typed triplet's 2-theta as Text21's text, or none
-// when it has no reflection (Text21 keeps its text).
-std::optional<std::string> EvaluateTriplet(CellRefinementState& st, std::string_view h,
+// when it has no reflection (Text21 keeps its text). Indices that are not
+// whole numbers within -32767..32767 are refused with a message (nothing
+// to accept then).
+std::optional<std::string> EvaluateTriplet(CellRefinementState& st, Ui& ui, std::string_view h,
                                            std::string_view k, std::string_view l,
                                            std::string_view sep);
 // Whether Accept may take a reflection now.
@@ -146,7 +157,11 @@ bool AcceptReflection(CellRefinementState& st, Ui& ui, std::string_view text15,
                       std::string_view sep);
 
 // One refinement cycle ("Refine"). Returns the whole text for Text23, or
-// none after a refusal, with the cell unchanged.
+// none after a refusal, with the cell, the zero shift and the accepted
+// reflections unchanged. Refused: too few reflections that differ (a
+// reflection accepted again, or one equivalent to it in the crystal
+// system, adds no information), a normal matrix singular within rounding,
+// a negative variance.
 std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::string_view sep);
 
 // Number of refined parameters of a system (the zero shift included), 0
@@ -154,11 +169,17 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
 int RefinedParameterCount(int system);
 
 // The report appended to the cycle's text: zero correction, direct cell,
-// volume, each with its e.s.d. E[1] is the e.s.d. of the zero shift z (rad
-// of theta), E[2..] those of the reciprocal parameters of the system.
-// Reads DirectCell and RecipCell.
+// volume, each with its e.s.d. C is the covariance of the cycle's
+// parameters; the e.s.d.s of the direct parameters and of the volume are
+// propagated through it in full (J·C·Jᵀ). Reads DirectCell and RecipCell.
 std::string RefinementReport(const CellRefinementState& st, float alpha, float beta,
-                             float gamma, const Table<float, 7>& E, float z,
+                             float gamma, const CellCovariance& C, float z,
                              std::string_view sep);
+
+// The number of reflections that differ for the system: reflections whose
+// squares and products of indices enter the system's quadratic form alike
+// (h k l and -h -k -l, 1 1 0 and 0 1 1 of a cubic cell, a reflection
+// accepted twice) give the same observation equation and count once.
+int DistinctReflections(const CellRefinementState& st);
 
 }  // namespace torvel

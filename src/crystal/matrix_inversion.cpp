@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace torvel {
 namespace {
 
 template <class Real>
-InvertResult Invert(std::span<Real> A, int n, Real& D, std::span<int> L, std::span<int> M) {
+InvertResult Invert(std::span<Real> A, int n, Real& D, std::span<int> L, std::span<int> M,
+                    double relTol) {
   if (n < 1 || A.size() < static_cast<std::size_t>(n) * n + 1 ||
       L.size() < static_cast<std::size_t>(n) + 1 || M.size() < static_cast<std::size_t>(n) + 1) {
     D = 0;
@@ -21,6 +24,14 @@ InvertResult Invert(std::span<Real> A, int n, Real& D, std::span<int> L, std::sp
     }
   // Element (row i, column j).
   auto at = [&](int i, int j) -> Real& { return A[n * (j - 1) + i]; };
+  // The scale of each original row and column, and where each current row
+  // and column came from (the interchanges move them).
+  std::vector<double> diag(static_cast<std::size_t>(n) + 1);
+  std::vector<int> rowOf(static_cast<std::size_t>(n) + 1), colOf(rowOf.size());
+  for (int i = 1; i <= n; ++i) {
+    diag[i] = std::fabs(static_cast<double>(at(i, i)));
+    rowOf[i] = colOf[i] = i;
+  }
 
   const Real big = static_cast<Real>(1e29f), spare = static_cast<Real>(1e28f);
   Real f1 = 1, f2 = 1;
@@ -54,7 +65,10 @@ InvertResult Invert(std::span<Real> A, int n, Real& D, std::span<int> L, std::sp
         at(c, k) = at(c, s);
         at(c, s) = hold;
       }
-    if (pivot == 0) {
+    const double scale = std::sqrt(diag[rowOf[r]] * diag[colOf[s]]);
+    std::swap(rowOf[k], rowOf[r]);
+    std::swap(colOf[k], colOf[s]);
+    if (pivot == 0 || std::fabs(static_cast<double>(pivot)) <= relTol * scale) {
       D = 0;
       return InvertResult::Singular;
     }
@@ -104,13 +118,13 @@ InvertResult Invert(std::span<Real> A, int n, Real& D, std::span<int> L, std::sp
 }  // namespace
 
 InvertResult InvertMatrix(std::span<float> A, int n, float& D, std::span<int> L,
-                          std::span<int> M) {
-  return Invert<float>(A, n, D, L, M);
+                          std::span<int> M, double relTol) {
+  return Invert<float>(A, n, D, L, M, relTol);
 }
 
 InvertResult InvertMatrix(std::span<double> A, int n, double& D, std::span<int> L,
-                          std::span<int> M) {
-  return Invert<double>(A, n, D, L, M);
+                          std::span<int> M, double relTol) {
+  return Invert<double>(A, n, D, L, M, relTol);
 }
 
 }  // namespace torvel

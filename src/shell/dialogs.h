@@ -48,4 +48,12 @@ inline constexpr const char* WavelengthOpeningText = "1.54184   (Cu   K-a1+ K-a2
 // refused with a message and gives nothing.
 std::optional<float> WavelengthFromText(std::string_view text, std::string_view sep, Ui& ui);
 
+// The wavelengths the program takes, in Angstrom: above 0 and below 10
+// (X-ray tubes and synchrotrons lie far inside). Anything else typed into a
+// wavelength box is refused with kWavelengthRangeMessage.
+inline constexpr float MaxWavelength = 10.0f;
+inline bool WavelengthInRange(double lambda) { return lambda > 0 && lambda < MaxWavelength; }
+inline constexpr const char* kWavelengthRangeMessage =
+    "The wavelength must be a number above 0 and below 10 (Angstrom).";
+
 }  // namespace torvel

@@ -11,6 +11,7 @@
 #include "shell/numtext.h"
 #include "formats/preview.h"
 #include "formats/textfile.h"
+#include "shell/dialogs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_files.h"
 
@@ -115,6 +116,18 @@ TEST(CalibrationFit, RefusesWhatCannotFix) {
   const float ch5[] = {1000, 1000, 2000, 2000, 3000};
   const float tt5[] = {28, 28.1f, 47, 47.2f, 60};
   EXPECT_FALSE(FitCalibrationCouples(ch5, tt5, 5).ok);
+  // Exactly as many different channels as coefficients: the polynomial
+  // would pass through them with nothing left to judge it by.
+  const float ch4[] = {1000, 2000, 2000, 3000, 4000};
+  const float tt4[] = {28, 47, 47.2f, 60, 80};
+  EXPECT_FALSE(FitCalibrationCouples(ch4, tt4, 5).ok);
+  const float chq[] = {1000, 2000, 3000, 3000};
+  EXPECT_FALSE(FitCalibrationCouples(chq, tt4, 4).ok);
+  // Five different channels within a hundredth of a channel: the normal
+  // matrix is singular up to rounding, though no pivot is exactly 0.
+  const float chn[] = {1000, 1000.01f, 1000.02f, 1000.03f, 1000.04f};
+  const float ttn[] = {28, 28.0001f, 28.0002f, 28.0003f, 28.0004f};
+  EXPECT_FALSE(FitCalibrationCouples(chn, ttn, 5).ok);
 }
 
 // A buffer with the worked sample's peak list (channels, intensities).
@@ -329,12 +342,15 @@ TEST_F(CalFixture, WavelengthFrame) {
   DrawSampleFigure(st, *s, ui, pic2);
   EXPECT_TRUE(st.view.frame3Visible);
   EXPECT_FALSE(st.view.standardsEnabled);
-  EXPECT_FALSE(CalibWavelengthOk(st, *s, ui, "(Cu)"));
-  EXPECT_EQ(s->Buf[2].Lambda, 0);
-  EXPECT_TRUE(st.view.frame3Visible);
-  EXPECT_EQ(ui.callsOf("message").size(), 1u);
-  EXPECT_FALSE(CalibWavelengthOk(st, *s, ui, "1,5,406"));
-  EXPECT_EQ(s->Buf[2].Lambda, 0);
+  for (const char* text : {"(Cu)", "1,5,406", "1e40", "-1.5", "10"}) {
+    EXPECT_FALSE(CalibWavelengthOk(st, *s, ui, text)) << text;
+    EXPECT_EQ(s->Buf[2].Lambda, 0);
+    EXPECT_TRUE(st.view.frame3Visible);
+  }
+  // Texts without one number get the reading's own message; numbers
+  // outside 0 < lambda < 10 the range's.
+  EXPECT_EQ(ui.callsOf("message").size(), 5u);
+  EXPECT_EQ(ui.lastMessage()->text, kWavelengthRangeMessage);
   // On a "." system "1,5406" is 1.5406 too, not 1.
   ASSERT_TRUE(CalibWavelengthOk(st, *s, ui, "1,5406"));
   EXPECT_FLOAT_EQ(s->Buf[2].Lambda, 1.5406f);

@@ -288,7 +288,7 @@ TEST(CellIndexing, FigurePickEvaluateAccept) {
   EXPECT_EQ(pk->Text15, " 31.607");
   EXPECT_NEAR(pk->top - pk->bottom, 23.75, 1e-4);
   EXPECT_FALSE(AcceptAllowed(*st));
-  EXPECT_EQ(EvaluateTriplet(*st, "1", "1", "0", "."), "31.607");
+  EXPECT_EQ(EvaluateTriplet(*st, ui, "1", "1", "0", "."), "31.607");
   EXPECT_TRUE(AcceptAllowed(*st));
   EXPECT_TRUE(AcceptReflection(*st, ui, pk->Text15, "."));
   EXPECT_TRUE(AcceptReflection(*st, ui, pk->Text15, "."));  // twice: stored twice
@@ -297,13 +297,26 @@ TEST(CellIndexing, FigurePickEvaluateAccept) {
   EXPECT_EQ(st->AccL[2], 0);
   EXPECT_FLOAT_EQ(st->Acc2Theta[1], 31.607f);
   // 0 0 0 places no reflection to accept; sin theta above 1 gives no text.
-  EXPECT_EQ(EvaluateTriplet(*st, "0", "0", "0", "."), "0");
+  EXPECT_EQ(EvaluateTriplet(*st, ui, "0", "0", "0", "."), "0");
   EXPECT_FALSE(AcceptAllowed(*st));
-  EXPECT_FALSE(EvaluateTriplet(*st, "9", "9", "9", "."));
-  // A non-integer triplet is evaluated as typed and stored rounded half to even.
-  EvaluateTriplet(*st, "2.5", "0", "0", ".");
+  EXPECT_FALSE(EvaluateTriplet(*st, ui, "9", "9", "9", "."));
+  // Indices that are not whole numbers within 16 bits are refused at the
+  // OK, so that Accept cannot store another reflection than the one shown
+  // ("1.5 0 0" was stored as 2 0 0, 40000 wrapped).
+  for (const char* h : {"1.5", "2.5", "40000", "-32768", "1e40"}) {
+    SCOPED_TRACE(h);
+    EXPECT_EQ(EvaluateTriplet(*st, ui, "1", "1", "0", "."), "31.607");
+    ui.clear();
+    EXPECT_FALSE(EvaluateTriplet(*st, ui, h, "0", "0", "."));
+    ASSERT_EQ(ui.callsOf("message").size(), 1u);
+    EXPECT_EQ(ui.calls[0].text,
+              "The indices H, K and L must be whole numbers between -32767 and 32767.");
+    EXPECT_FALSE(AcceptAllowed(*st));
+  }
+  ui.clear();
+  EXPECT_TRUE(EvaluateTriplet(*st, ui, "-2", "0", "0", "."));
   EXPECT_TRUE(AcceptReflection(*st, ui, "45,3", ","));
-  EXPECT_EQ(st->AccH[3], 2);
+  EXPECT_EQ(st->AccH[3], -2);
   EXPECT_FLOAT_EQ(st->Acc2Theta[3], 45.3f);
   // An observed 2-theta of 0 is refused, and a 301st reflection.
   EXPECT_FALSE(AcceptReflection(*st, ui, "", "."));
@@ -372,6 +385,36 @@ std::vector<Hkl> SiliconLines() {
           {5, 3, 1, 114.088}, {6, 2, 0, 127.541}, {5, 3, 3, 136.89}};
 }
 
+// A reported value and its e.s.d. against the oracle's: equal to the
+// printed digits (one unit of the last printed decimal for the rounding of
+// single precision).
+struct Reported {
+  const char* label;
+  double value, esd;
+};
+int PrintedDecimals(const std::string& label, bool esd) {
+  if (label.rfind("Zero", 0) == 0) return esd ? 6 : 4;
+  if (label == "   V  = ") return esd ? 4 : 3;
+  return esd ? 5 : 4;
+}
+void ExpectReport(const std::string& text, const std::vector<Reported>& want) {
+  for (const Reported& w : want) {
+    SCOPED_TRACE(w.label);
+    double v, e;
+    if (std::string(w.label).rfind("Zero", 0) == 0) {
+      v = Numbers(text, w.label).at(0);
+      e = Numbers(text, " Standard deviation = ").at(0);
+    } else {
+      const std::vector<double> n = Numbers(text, w.label);
+      ASSERT_EQ(n.size(), 2u) << text;
+      v = n[0];
+      e = n[1];
+    }
+    EXPECT_NEAR(v, w.value, 1.01 * std::pow(10.0, -PrintedDecimals(w.label, false)));
+    EXPECT_NEAR(e, w.esd, 1.01 * std::pow(10.0, -PrintedDecimals(w.label, true)));
+  }
+}
+
 TEST(CellRefinement, CubicSilicon) {
   ScriptedUi ui;
   auto st = Trial(6, 1.54056f, {"5.40", "", "", "", "", ""}, ui);
@@ -423,33 +466,30 @@ TEST(CellRefinement, MonoclinicMainCheck) {
   EXPECT_NEAR(Numbers(*t, "Zero correction (2-theta) = ")[0], 0.0505, 2e-4);
   EXPECT_NEAR(Numbers(*t, "Disagreement factor before refinement = ")[0], 11.616, 0.005);
   EXPECT_NEAR(Numbers(*t, "Disagreement factor after refinement = ")[0], 0.308, 0.003);
-  t = RefineCell(*st, ui, ".");
+  // The zero is carried: the next cycle starts where this one ended, so
+  // its "before" factor is this one's "after" factor.
+  const double after1 = Numbers(*t, "Disagreement factor after refinement = ")[0];
   t = RefineCell(*st, ui, ".");
   ASSERT_TRUE(t);
-  // Stable from cycle 2 on: the notes' values with their e.s.d.s.
-  struct Want {
-    const char* label;
-    double v, s;
-  } want[] = {{"   a   = ", 5.1239, 0.00046}, {"   b   = ", 6.2346, 0.00046},
-              {"   c   = ", 7.345, 0.00092},  {" beta  = ", 101.2335, 0.00652},
-              {"   V  = ", 230.142, 0.039}};
-  for (const Want& w : want) {
-    const std::vector<double> n = Numbers(*t, w.label);
-    ASSERT_EQ(n.size(), 2u) << w.label;
-    EXPECT_NEAR(n[0], w.v, 1.5e-4) << w.label;
-    EXPECT_NEAR(n[1], w.s, 0.03 * w.s + 1e-5) << w.label;
-  }
+  EXPECT_NEAR(Numbers(*t, "Disagreement factor before refinement = ")[0], after1, 0.0015);
+  for (int c = 0; c < 3; ++c) t = RefineCell(*st, ui, ".");
+  ASSERT_TRUE(t);
+  // tests/oracles/cell_refinement_esd.py, "monoclinic": the least-squares
+  // optimum with the e.s.d.s of the full covariance (sigma(V) 0.0565, not
+  // the 0.039 of the variances alone).
+  ExpectReport(*t, {{"   a   = ", 5.123887, 0.000424},
+                    {"   b   = ", 6.234575, 0.000458},
+                    {"   c   = ", 7.344943, 0.000827},
+                    {" beta  = ", 101.233540, 0.006513},
+                    {"   V  = ", 230.1408, 0.05653},
+                    {"Zero correction (2-theta) = ", 0.05066, 0.002814}});
   EXPECT_NE(t->find(" alpha = 90   0\r\n"), std::string::npos);
   EXPECT_NE(t->find(" gamma = 90   0\r\n"), std::string::npos);
-  EXPECT_NEAR(Numbers(*t, "Zero correction (2-theta) = ")[0], 0.0507, 1.5e-4);
-  EXPECT_NEAR(Numbers(*t, " Standard deviation = ")[0], 0.00282, 0.0001);
-  EXPECT_NEAR(Numbers(*t, "Disagreement factor before refinement = ")[0], 6.905, 0.05);
   EXPECT_NEAR(Numbers(*t, "Disagreement factor after refinement = ")[0], 0.292, 0.003);
 }
 
 TEST(CellRefinement, HexagonalCorundum) {
-  // Corundum lines 2..19 at 1.54056, trial 4.75 / 13.0 (notes): a 4.7589,
-  // c 12.9929, V 254.825; correct e.s.d.s 0.00017, 0.00081, 0.024.
+  // Corundum lines 2..19 at 1.54056, trial 4.75 / 13.0.
   ScriptedUi ui;
   auto st = Trial(5, 1.54056f, {"4.75", " a", "13.0", "", "", "120"}, ui);
   Accept(*st, {{0, 1, 4, 35.150},  {1, 1, 0, 37.784},  {0, 0, 6, 41.683},
@@ -463,17 +503,66 @@ TEST(CellRefinement, HexagonalCorundum) {
   ASSERT_TRUE(t);
   EXPECT_FLOAT_EQ(st->RecipCell[6], 0.5f);
   EXPECT_EQ(st->RecipCell[1], st->RecipCell[2]);
-  std::vector<double> a = Numbers(*t, "   a   = "), c = Numbers(*t, "   c   = "),
-                      b = Numbers(*t, "   b   = "), V = Numbers(*t, "   V  = ");
-  EXPECT_NEAR(a[0], 4.7589, 1.5e-4);
-  EXPECT_NEAR(a[1], 0.00017, 0.00001);
+  const std::vector<double> a = Numbers(*t, "   a   = "), b = Numbers(*t, "   b   = ");
   EXPECT_EQ(a, b);
-  EXPECT_NEAR(c[0], 12.9929, 1.5e-4);
-  EXPECT_NEAR(c[1], 0.00081, 0.00002);
-  EXPECT_NEAR(V[0], 254.825, 0.002);
-  EXPECT_NEAR(V[1], 0.024, 0.0006);
+  // tests/oracles/cell_refinement_esd.py, "trigonal-hexagonal corundum".
+  ExpectReport(*t, {{"   a   = ", 4.758859, 0.000170},
+                    {"   c   = ", 12.992898, 0.000808},
+                    {"   V  = ", 254.8251, 0.02542},
+                    {"Zero correction (2-theta) = ", 0.00477, 0.003915}});
   EXPECT_NE(t->find(" gamma = 120   0\r\n"), std::string::npos);
-  EXPECT_NEAR(Numbers(*t, "Zero correction (2-theta) = ")[0], 0.0048, 2e-4);
+}
+
+// Measured-like sets (a few thousandths of a degree of scatter) of an
+// orthorhombic and a triclinic cell: after enough cycles every reported
+// value and e.s.d. is the independent least squares' to its printed digits.
+TEST(CellRefinement, FullCovarianceEsdsMatchTheOracle) {
+  struct Case {
+    const char* name;
+    int sys;
+    std::array<std::string, 6> trial;
+    std::vector<Hkl> obs;
+    std::vector<Reported> want;
+  };
+  // tests/oracles/cell_refinement_esd.py, "orthorhombic" and "triclinic".
+  const Case cases[] = {
+      {"orthorhombic", 3, {"5.38", "6.33", "7.18", "", "", ""},
+       {{1, 0, 0, 16.426}, {0, 1, 0, 14.063}, {0, 0, 1, 12.305}, {1, 1, 0, 21.673},
+        {1, 0, 1, 20.563}, {0, 1, 1, 18.723}, {1, 1, 1, 24.990}, {2, 0, 0, 33.176},
+        {0, 2, 0, 28.328}, {0, 0, 2, 24.732}, {2, 1, 1, 38.349}, {1, 2, 1, 35.253},
+        {1, 1, 2, 33.111}, {2, 2, 2, 51.258}, {3, 1, 0, 52.877}, {0, 3, 1, 44.942}},
+       {{"   a   = ", 5.399941, 0.000273},
+        {"   b   = ", 6.300737, 0.000390},
+        {"   c   = ", 7.199856, 0.000778},
+        {"   V  = ", 244.9651, 0.04463},
+        {"Zero correction (2-theta) = ", 0.02144, 0.002212}}},
+      {"triclinic", 1, {"5.48", "6.52", "7.47", "80.3", "99.8", "110.2"},
+       {{1, 0, 0, 17.319},  {0, 1, 0, 14.638},  {0, 0, 1, 12.107},  {1, 1, 0, 26.143},
+        {1, -1, 0, 18.751}, {1, 0, 1, 22.368},  {1, 0, -1, 19.890}, {0, 1, 1, 17.829},
+        {0, 1, -1, 20.149}, {1, 1, 1, 29.027},  {-1, 1, 1, 20.081}, {1, -1, 1, 24.447},
+        {1, 1, -1, 28.737}, {2, 0, 0, 35.002},  {0, 2, 0, 29.492},  {0, 0, 2, 24.304},
+        {2, 1, 0, 42.467},  {1, 2, 0, 39.087},  {0, 1, 2, 26.849},  {2, 0, 1, 38.607},
+        {1, 2, 1, 40.587},  {2, -1, 1, 37.657}},
+       {{"   a   = ", 5.500560, 0.000713},
+        {"   b   = ", 6.500629, 0.000961},
+        {"   c   = ", 7.501444, 0.001333},
+        {" alpha = ", 80.014457, 0.008640},
+        {" beta  = ", 99.998294, 0.008718},
+        {" gamma = ", 110.000731, 0.006891},
+        {"   V  = ", 246.3333, 0.09156},
+        {"Zero correction (2-theta) = ", 0.04355, 0.003098}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedUi ui;
+    auto st = Trial(c.sys, 1.54056f, c.trial, ui);
+    Accept(*st, c.obs);
+    std::optional<std::string> t;
+    for (int k = 0; k < 6; ++k) t = RefineCell(*st, ui, ".");
+    ASSERT_TRUE(t);
+    ExpectReport(*t, c.want);
+    EXPECT_TRUE(ui.calls.empty());
+  }
 }
 
 // Exact synthetic observations of a true cell with a zero correction,
@@ -559,12 +648,93 @@ TEST(CellRefinement, RefusalsLeaveTheCellAlone) {
   EXPECT_EQ(st->RecipCell, before);
 }
 
+// A covariance without correlations: the variances E[j]².
+CellCovariance Diagonal(const Table<float, 7>& E) {
+  CellCovariance C{};
+  for (int j = 1; j <= 7; ++j) C[j][j] = double(E[j]) * E[j];
+  return C;
+}
+
+// Cycles that cannot determine their parameters are refused with a
+// message; the trial cell, the zero shift and the accepted reflections stay.
+TEST(CellRefinement, IllPosedCyclesAreRefused) {
+  struct Case {
+    const char* name;
+    int sys;
+    std::array<std::string, 6> trial;
+    std::vector<Hkl> obs;
+    const char* says;
+  };
+  std::vector<Hkl> copies300(300, Hkl{1, 1, 1, 28.442});
+  const Case cases[] = {
+      // One d-spacing cannot separate the zero from a: three copies of one
+      // peak, 300 copies, and 1 1 1 with its equivalents in a cubic cell.
+      {"111 three times", 6, {"5.40", "", "", "", "", ""},
+       {{1, 1, 1, 28.442}, {1, 1, 1, 28.442}, {1, 1, 1, 28.442}},
+       "give only 1 different observation"},
+      {"111 300 times", 6, {"5.40", "", "", "", "", ""}, copies300,
+       "give only 1 different observation"},
+      {"equivalents", 6, {"5.40", "", "", "", "", ""},
+       {{1, 1, 1, 28.442}, {-1, 1, 1, 28.45}, {1, -1, -1, 28.44}, {2, 2, 0, 47.303},
+        {0, 2, 2, 47.3}},
+       "give only 2 different observations"},
+      // Orthorhombic reflections with h = k only: a* and b* move together,
+      // the normal matrix is singular up to rounding (no pivot exactly 0).
+      {"h = k only", 3, {"5.38", "5.77", "7.18", "", "", ""},
+       {{1, 1, 0, 23.3}, {2, 2, 0, 47.6}, {3, 3, 0, 74.4}, {0, 0, 1, 12.3},
+        {0, 0, 2, 24.7}, {1, 1, 1, 26.3}, {2, 2, 1, 48.8}},
+       "Singular matrix"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedUi ui;
+    auto st = Trial(c.sys, 1.54056f, c.trial, ui);
+    Accept(*st, c.obs);
+    st->ZeroShift = 0.001f;
+    const CellArray rc = st->RecipCell, dc = st->DirectCell;
+    EXPECT_FALSE(RefineCell(*st, ui, "."));
+    ASSERT_EQ(ui.callsOf("message").size(), 1u);
+    EXPECT_NE(ui.calls[0].text.find(c.says), std::string::npos) << ui.calls[0].text;
+    EXPECT_EQ(ui.calls[0].title, "Error");
+    EXPECT_EQ(st->RecipCell, rc);
+    EXPECT_EQ(st->DirectCell, dc);
+    EXPECT_EQ(st->ZeroShift, 0.001f);
+    EXPECT_EQ(st->NAccepted, static_cast<int>(c.obs.size()));
+  }
+}
+
+// tests/oracles/cell_zero_shift.py: noise-free silicon with a zero error of
+// +0.5 degrees. Carrying the zero from cycle to cycle reaches the least-
+// squares optimum a = 5.431020 (restarting it at 0 stops at 5.431123).
+TEST(CellRefinement, ZeroShiftIsCarriedToTheOptimum) {
+  ScriptedUi ui;
+  auto st = Trial(6, 1.54056f, {"5.40", "", "", "", "", ""}, ui);
+  const double obs[] = {28.941240, 47.800808, 56.620003, 69.626945, 76.872734, 88.525887,
+                        95.447678, 107.202522, 114.585327, 128.035538, 137.381989};
+  std::vector<Hkl> refl;
+  const int hkl[][3] = {{1, 1, 1}, {2, 2, 0}, {3, 1, 1}, {4, 0, 0}, {3, 3, 1}, {4, 2, 2},
+                        {5, 1, 1}, {4, 4, 0}, {5, 3, 1}, {6, 2, 0}, {5, 3, 3}};
+  for (int i = 0; i < 11; ++i) refl.push_back({hkl[i][0], hkl[i][1], hkl[i][2], obs[i]});
+  Accept(*st, refl);
+  std::optional<std::string> t;
+  for (int c = 0; c < 8; ++c) t = RefineCell(*st, ui, ".");
+  ASSERT_TRUE(t);
+  EXPECT_NEAR(st->DirectCell[1], 5.431020, 3e-6);
+  EXPECT_NE(t->find("Zero correction (2-theta) = 0.5\r\n"), std::string::npos) << *t;
+  // The table still compares the observed with the calculated 2-theta.
+  EXPECT_NE(t->find("1  1  1    28.941    28.941\r\n"), std::string::npos) << *t;
+  // A new trial cell starts from a zero shift of 0 again.
+  ASSERT_TRUE(AcceptTrialCell(*st, ui, {"5.40", "", "", "", "", ""}, "."));
+  EXPECT_EQ(st->ZeroShift, 0.0f);
+}
+
 TEST(CellReport, LayoutAndPropagationPerSystem) {
   // Hand values: z = 0.001 rad gives 0.1146 (2z in degrees), E1 = 1e-4 gives
   // 0.011459; sigma(a) = a²·sigma(a*) for a = 1/a*.
-  Table<float, 7> E{};
-  E[1] = 1e-4f;
-  for (int j = 2; j <= 7; ++j) E[j] = 1e-4f;
+  Table<float, 7> Es{};
+  Es[1] = 1e-4f;
+  for (int j = 2; j <= 7; ++j) Es[j] = 1e-4f;
+  const CellCovariance E = Diagonal(Es);
   ScriptedUi ui;
   auto cub = Trial(6, 1.54056f, {"4", "", "", "", "", ""}, ui);
   // Cubic: V = 64, sigma(V) = 3·V·a·sigma(a*) = 0.0768.
@@ -594,9 +764,8 @@ TEST(CellReport, LayoutAndPropagationPerSystem) {
   t = RefinementReport(*ort, 90, 90, 90, E, 0, ".");
   EXPECT_NE(t.find("   c   = 6   0.0036\r\n"), std::string::npos);
   EXPECT_NE(t.find("   V  = 120   0.1053\r\n"), std::string::npos) << t;
-  // A variance of 0 (a negative sum in the cycle) adds nothing.
-  Table<float, 7> none{};
-  t = RefinementReport(*ort, 90, 90, 90, none, 0, ".");
+  // No variance, no e.s.d.
+  t = RefinementReport(*ort, 90, 90, 90, CellCovariance{}, 0, ".");
   EXPECT_NE(t.find("   V  = 120   0\r\n"), std::string::npos);
 }
 

@@ -172,5 +172,33 @@ TEST(InvertMatrixRange, CalibrationNormalMatrixInDouble) {
   EXPECT_TRUE(std::isinf(df)) << df;
 }
 
+// Pivots are judged against the matrix's own scale: a normal matrix that is
+// singular up to rounding is refused whatever the units of its parameters,
+// and a well-posed one is inverted however badly its columns are scaled.
+TYPED_TEST(InvertMatrixTest, RelativePivotTolerance) {
+  using Real = TypeParam;
+  const double tol = sizeof(Real) == 4 ? kNormalPivotTolSingle : kNormalPivotTolDouble;
+  const double eps = sizeof(Real) == 4 ? 1e-6 : 1e-13;  // below tol, above 0
+  struct Case {
+    double s1, s2;  // column scales
+    double e;       // departure from singularity
+    InvertResult want;
+  };
+  const Case cases[] = {{1, 1, eps, InvertResult::Singular},
+                        {1e-3, 1e4, eps, InvertResult::Singular},
+                        {1e-3, 1e4, 0.1, InvertResult::Ok},
+                        {1, 1, 0.1, InvertResult::Ok}};
+  for (const Case& c : cases) {
+    // D·[[1, 1], [1, 1 + e]]·D with D = diag(s1, s2).
+    auto a = Pack<Real>(2, {c.s1 * c.s1, c.s1 * c.s2, c.s1 * c.s2, c.s2 * c.s2 * (1 + c.e)});
+    auto plain = a;
+    std::vector<int> l(3, 0), m(3, 0);
+    Real d = 0;
+    EXPECT_EQ(InvertMatrix(std::span<Real>(a), 2, d, l, m, tol), c.want) << c.s1 << " " << c.e;
+    // Without a tolerance only an exact 0 is singular.
+    EXPECT_EQ(InvertMatrix(std::span<Real>(plain), 2, d, l, m), InvertResult::Ok);
+  }
+}
+
 }  // namespace
 }  // namespace torvel

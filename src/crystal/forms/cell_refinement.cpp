@@ -339,7 +339,7 @@ void Form26::Picture1_MouseMove(int, int, double x, double y) {
 
 void Form26::Command4_Click() {
   const std::optional<std::string> t =
-      EvaluateTriplet(state(), Std(Text18->text()), Std(Text19->text()), Std(Text20->text()),
+      EvaluateTriplet(state(), ui(), Std(Text18->text()), Std(Text19->text()), Std(Text20->text()),
                       ui().decimalSeparator());
   if (t) Text21->setText(QString::fromStdString(*t));
   cmdAccept->setEnabled(AcceptAllowed(state()));

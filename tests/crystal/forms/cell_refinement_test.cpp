@@ -24,6 +24,7 @@
 #include "shell/forms/app.h"
 #include "shell/forms/choosers.h"
 #include "support/app_fixture.h"
+#include "shell/dialogs.h"
 #include "support/scripted_ui.h"
 
 using namespace torvel;
@@ -260,12 +261,17 @@ TEST_F(CellWindow, WavelengthFrameAndCalibrationRequest) {
   ASSERT_TRUE(f->Frame3->isVisible());
   EXPECT_EQ(f->Combo1->count(), 8);
   EXPECT_EQ(f->Combo1->currentText(), "1.54184   (Cu   K-a1+ K-a2)");
-  // No number: refused, nothing changed.
-  f->Combo1->setEditText("Cu");
-  f->cmdComboOK->click();
-  EXPECT_TRUE(f->Frame3->isVisible());
-  EXPECT_EQ(store->Buf[4].Lambda, 0.0f);
-  ASSERT_EQ(ui.callsOf("message").size(), 1u);
+  // No number, or one outside 0 < lambda < 10 ("1e40" was kept as
+  // 3.4E+38): refused, nothing changed.
+  for (const char* text : {"Cu", "1e40", "-1,5", "10"}) {
+    ui.clear();
+    f->Combo1->setEditText(text);
+    f->cmdComboOK->click();
+    EXPECT_TRUE(f->Frame3->isVisible());
+    EXPECT_EQ(store->Buf[4].Lambda, 0.0f);
+    ASSERT_EQ(ui.callsOf("message").size(), 1u) << text;
+    if (std::string(text) != "Cu") EXPECT_EQ(ui.calls[0].text, kWavelengthRangeMessage);
+  }
   // "1,54056" under ",": the wavelength of the buffer and the window.
   f->Combo1->setEditText("1,54056");
   f->cmdComboOK->click();
