@@ -221,6 +221,11 @@ void WorkWavelengthOk(ProfileStore& s, Ui& ui, WorkState& st,
   const std::string sep = ui.decimalSeparator();
   const std::optional<float> lambda = WavelengthFromText(st.view.comboText, sep, ui);
   if (!lambda) return;  // refused: the frame stays for another value
+  if (!WavelengthInRange(*lambda)) {
+    // The frame stays open for another answer.
+    ui.message(kWavelengthRangeMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
+    return;
+  }
   p.Lambda = *lambda;
   st.view.Text16 = "l = " + SingleText(p.Lambda, sep);
   if (s.ManExplMode != False) {

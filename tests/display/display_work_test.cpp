@@ -8,6 +8,7 @@
 
 #include "display/recording_canvas.h"
 #include "display/work_edit.h"
+#include "shell/dialogs.h"
 #include "shell/store.h"
 #include "support/scripted_ui.h"
 #include "work_fixture.h"
@@ -328,6 +329,14 @@ TEST(WorkLoadAndWavelength, OpeningStatesFollowTheCommandTable) {
     EXPECT_FALSE(st.view.isOn(k));
   EXPECT_TRUE(st.view.isOn(WorkButton::ManExpl));  // until the figure is drawn
   EXPECT_TRUE(st.view.isOn(WorkButton::Main));
+
+  // A wavelength outside 0 < lambda < 10: a message, the frame stays open.
+  st.view.comboText = "1e40";
+  WorkWavelengthOk(s, ui, st, [] { FAIL() << "refused before the calibration"; });
+  EXPECT_EQ(s.Buf[3].Lambda, 0.0f);
+  EXPECT_TRUE(st.view.frame3Visible);
+  ASSERT_TRUE(ui.lastMessage());
+  EXPECT_EQ(ui.lastMessage()->text, kWavelengthRangeMessage);
 
   ui.separator = ",";
   st.view.comboText = "1,5406";

@@ -45,6 +45,11 @@ void Form33::cmdComboOK_Click() {
   std::string text = Combo1->currentText().toLatin1().toStdString();
   const std::optional<float> lambda = WavelengthFromText(text, app_.ui.decimalSeparator(), app_.ui);
   if (!lambda) return;  // refused: the dialog stays for another value
+  if (!WavelengthInRange(*lambda)) {
+    // The question stays open for another answer.
+    app_.ui.message(kWavelengthRangeMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
+    return;
+  }
   result_ = lambda;
   accept();
 }

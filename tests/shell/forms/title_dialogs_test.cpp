@@ -159,6 +159,17 @@ TEST_F(Dialogs, Form33TakesTheWavelength) {
   d.Combo1->setEditText("0,7093");
   d.cmdComboOK->click();
   EXPECT_EQ(d.result(), std::optional<float>(0.7093f));
+  // A wavelength outside 0 < lambda < 10: a message, and the question
+  // stays open.
+  for (const char* text : {"1e40", "-1.54", "12"}) {
+    ui.clear();
+    Form33 w(*app);
+    w.Combo1->setEditText(text);
+    w.cmdComboOK->click();
+    EXPECT_FALSE(w.result()) << text;
+    ASSERT_EQ(ui.callsOf("message").size(), 1u) << text;
+    EXPECT_EQ(ui.calls[0].text, kWavelengthRangeMessage);
+  }
 }
 
 TEST_F(Dialogs, ShowWavelengthDialogWaitsForTheUser) {
