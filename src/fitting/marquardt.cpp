@@ -175,6 +175,10 @@ GaussJordanResult GaussJordanSolve(FitMatrix& a, FitVector& b, int n, Ui& ui,
   n = std::clamp(n, 0, FitVectorSize);
   if (!EquationsFinite(a, b, n, 0.0f)) return GaussJordanResult::NonFinite;
 
+  // The scale of each row and column as given: a pivot is judged against
+  // the curvature its parameter had before the elimination.
+  std::array<double, FitVectorSize + 1> diag{};
+  for (int j = 1; j <= n; ++j) diag[j] = std::fabs(static_cast<double>(a(j, j)));
   std::array<int, FitVectorSize + 1> ipiv{}, indxr{}, indxc{};
   std::array<int, FitVectorSize + 1> open{};  // indices whose use count is 0
   std::array<std::uint32_t, FitVectorSize + 1> colOpen{};  // all ones for those
@@ -232,7 +236,13 @@ GaussJordanResult GaussJordanSolve(FitMatrix& a, FitVector& b, int n, Ui& ui,
       pivots->row[i] = irow;
       pivots->col[i] = icol;
     }
-    if (a(icol, icol) == 0.0f) return singular();
+    // After the interchange the pivot row holds what row irow held; the
+    // interchanges of earlier steps moved whole rows the same way, so the
+    // pivot's own column and row keep their original scales.
+    const double scale = std::sqrt(diag[irow] * diag[icol]);
+    if (a(icol, icol) == 0.0f ||
+        std::fabs(static_cast<double>(a(icol, icol))) <= kFitPivotTol * scale)
+      return singular();
     float* prow = a.row(icol);
     const float pivinv = 1.0f / prow[icol];
     prow[icol] = 1.0f;

@@ -15,6 +15,8 @@ enum class FitStepResult {
   ImproperPermutation,  // FitList(1..NFit) repeats an index or leaves 1..FitMA
   SingularMatrix,       // the damped curvature matrix could not be solved
   NonFinite,            // an infinity or NaN in the parameters, data or a step
+  LeftRange,            // (Peak fit only) the step drove a width to 0 or below and
+                        // was taken back
 };
 
 enum class GaussJordanResult { Ok, Singular, NonFinite };
@@ -42,9 +44,14 @@ void FitNormalEquations(const FitState& fit, int NData, const FitVector& p, int 
                         const FitIndexList& FitList, int NFit, FitMatrix& alpha,
                         FitVector& beta, int FitNCA, float& chisq);
 
+// Pivots within this fraction of the curvature their row and column had as
+// given count as 0: single precision cannot tell such a matrix from a
+// singular one.
+inline constexpr double kFitPivotTol = 1e-6;
+
 // Over rows and columns 1..n: replaces a by its inverse and b by the
 // solution of a x = b. "Singular matrix" is shown when no usable pivot is
-// left; a matrix or right-hand side that is not finite, before or after,
+// left (a pivot of 0, or one within kFitPivotTol of its scale); a matrix or right-hand side that is not finite, before or after,
 // gives NonFinite without a message.
 GaussJordanResult GaussJordanSolve(FitMatrix& a, FitVector& b, int n, Ui& ui,
                                    GaussJordanPivots* pivots = nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "display/peak_list.h"
 #include "display/plot_frame.h"
@@ -378,6 +379,12 @@ void PeakFit::QuitBkg() {
 }
 
 void PeakFit::QuitPeaks() {
+  // Peak selection ends with its frame: later clicks take no peak, the
+  // read-out runs again and the peak cursor goes.
+  f.PeakSelectMode = False;
+  c.Line4.visible = false;
+  c.Line4.place(0, 0, 1, 1);
+  c.cursor = FitCursor::Default;
   c.cmdShowParam = true;
   c.Frame3 = false;
   c.Frame4 = true;
@@ -515,6 +522,16 @@ void PeakFit::ParametersChanged() {
 }
 
 std::optional<std::string> PeakFit::FitRefusal() const {
+  const int npeaks = std::clamp<int>(fit.NFitPeaks, 0, MaxFitPeaks);
+  auto used = [&](int q) {
+    if (q >= 1 && q <= 6 * npeaks) return true;
+    if (fit.BkgIsPolynomial) return q >= FitBkgA && q <= FitBkgD;
+    return q == FitBkgScale;
+  };
+  for (int q = 1; q <= FitParamCount; ++q)
+    if (used(q) && !std::isfinite(fit.FitParam[q]))
+      return "The " + ParamName(q) +
+             " is too large or not a number. Give it again in the parameter window.";
   if (!bkgDefined)
     return std::string(
         "No background has been defined for this fit: draw or load a background before "
@@ -523,9 +540,9 @@ std::optional<std::string> PeakFit::FitRefusal() const {
     if (!(fit.FitParam[PeakSlot(k, 3)] > 0.0f) || !(fit.FitParam[PeakSlot(k, 4)] > 0.0f))
       return "The FWHM of peak " + IntText(k) + " is 0 or less.";
   const int nfit = std::clamp<int>(fit.NFit, 0, FitParamCount);
-  if (f.NData < nfit)
-    return "The fit range holds " + IntText(f.NData) + " points, fewer than the " +
-           IntText(nfit) + " refined parameters.";
+  if (nfit > 0 && f.NData <= nfit)
+    return "The fit range holds " + IntText(f.NData) + " points; refining " + IntText(nfit) +
+           " parameters needs more points than that.";
   // A refined parameter that no fit point depends on.
   FitIndexList list{};
   int m = 0;
@@ -546,6 +563,56 @@ std::optional<std::string> PeakFit::FitRefusal() const {
   return std::nullopt;
 }
 
+std::optional<std::string> PeakFit::WidthLeftItsRange() const {
+  for (int k = 1; k <= std::clamp<int>(fit.NFitPeaks, 0, MaxFitPeaks); ++k)
+    if (!(fit.FitParam[PeakSlot(k, 3)] > 0.0f) || !(fit.FitParam[PeakSlot(k, 4)] > 0.0f))
+      return "The FWHM of peak " + IntText(k) + " is 0 or less.";
+  return std::nullopt;
+}
+
+FitStepResult PeakFit::StepWithinRange() {
+  // What a step that leaves the range must give back.
+  const FitVector param = fit.FitParam;
+  const float chiPrev = fit.ChiSqPrev, lambda = engine.FitLambda;
+  const bool init = engine.FitLambda < 0;
+  const int nfit = std::clamp<int>(fit.NFit, 0, FitVectorSize);
+  std::vector<float> alpha, beta;
+  if (!init) {
+    alpha.reserve(static_cast<std::size_t>(nfit) * nfit);
+    for (int j = 1; j <= nfit; ++j)
+      alpha.insert(alpha.end(), engine.FitAlpha.row(j) + 1, engine.FitAlpha.row(j) + nfit + 1);
+    beta.assign(engine.FitBeta.begin() + 1, engine.FitBeta.begin() + nfit + 1);
+  }
+  const FitStepResult r = FitMarquardtStep(fit, engine, f.NData, ui);
+  if (r != FitStepResult::Accepted) return r;
+  const std::optional<std::string> why = WidthLeftItsRange();
+  if (!why) return r;
+  // The step is taken back as a rejected one: the last parameters whose
+  // widths were above 0 stay, and a further click damps harder.
+  fit.FitParam = param;
+  if (init) {
+    // The fit stays initialised on the parameters it started from.
+    float start = 0;
+    FitNormalEquations(fit, f.NData, fit.FitParam, engine.FitMA, fit.FitList, nfit,
+                       engine.FitAlpha, engine.FitBeta, engine.FitNCA, start);
+    fit.ChiSqPrev = start;
+    engine.FitChiSq = start;
+    engine.FitLambda = 0.01f;
+  } else {
+    fit.ChiSqPrev = chiPrev;
+    engine.FitChiSq = chiPrev;
+    engine.FitLambda = std::min(lambda * 10.0f, FitLambdaMax);
+    for (int j = 1; j <= nfit; ++j) {
+      std::copy_n(alpha.begin() + static_cast<std::ptrdiff_t>(j - 1) * nfit, nfit,
+                  engine.FitAlpha.row(j) + 1);
+      engine.FitBeta[j] = beta[static_cast<std::size_t>(j - 1)];
+    }
+  }
+  ui.message(*why + "\nThe cycles are stopped with the last parameters whose widths were above 0.",
+             "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
+  return FitStepResult::LeftRange;
+}
+
 void PeakFit::RunCycles(const std::function<void()>& progress) {
   const std::string sep = ui.decimalSeparator();
   for (auto& t : cyc.CycleChiSqText) t.clear();
@@ -555,7 +622,8 @@ void PeakFit::RunCycles(const std::function<void()>& progress) {
     c.Line5X2 = cyc.FitCycle / 5.0 * 2000.0;
     if (progress) progress();
     if (cyc.FitCycle > 5) break;
-    const FitStepResult r = FitMarquardtStep(fit, engine, f.NData, ui);
+    const FitStepResult r = StepWithinRange();
+    if (r == FitStepResult::LeftRange) break;
     cyc.CycleChiSqText[cyc.FitCycle] = SingleText(engine.FitChiSq, sep);
     if (r == FitStepResult::NonFinite)
       ui.message(kNonFiniteMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
@@ -589,6 +657,7 @@ StartFitOutcome PeakFit::StartFit(Canvas& pic, const std::function<void()>& prog
   if (!fit.FitRunning) {
     if (std::optional<std::string> why = FitRefusal()) {
       ui.message(*why, "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
+      ClearCycleTexts();
       return StartFitOutcome::Refused;
     }
     ui.setBusy(true);
@@ -596,23 +665,36 @@ StartFitOutcome PeakFit::StartFit(Canvas& pic, const std::function<void()>& prog
     c.Line5X2 = 2;
     fit.FitRunning = True;
     engine.FitLambda = -1;
-    const FitStepResult r = FitMarquardtStep(fit, engine, f.NData, ui);
-    cyc.ChiSqStartText = SingleText(engine.FitChiSq, ui.decimalSeparator());
+    const FitStepResult r = StepWithinRange();
     if (r == FitStepResult::NonFinite || r == FitStepResult::SingularMatrix ||
-        r == FitStepResult::ImproperPermutation) {
+        r == FitStepResult::ImproperPermutation || r == FitStepResult::LeftRange) {
+      // LeftRange: initialised on the start values, no cycle made.
       if (r == FitStepResult::NonFinite)
         ui.message(kNonFiniteMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
-      // Not initialised: the next click starts afresh.
-      if (engine.FitLambda < 0) fit.FitRunning = False;
-      for (auto& t : cyc.CycleChiSqText) t.clear();
+      // Nothing to show of this fit.
+      ClearCycleTexts();
       ui.setBusy(false);
+      c.Picture2 = false;
+      if (engine.FitLambda < 0) {
+        // Not initialised: the next click starts afresh.
+        fit.FitRunning = False;
+        return StartFitOutcome::Refused;
+      }
+      cyc.ChiSqStartText = SingleText(engine.FitChiSq, ui.decimalSeparator());
       return StartFitOutcome::Cycled;
     }
+    cyc.ChiSqStartText = SingleText(engine.FitChiSq, ui.decimalSeparator());
   } else {
     ui.setBusy(true);
   }
   RunCycles(progress);
   return StartFitOutcome::Cycled;
+}
+
+void PeakFit::ClearCycleTexts() {
+  cyc.ChiSqStartText.clear();
+  for (auto& t : cyc.CycleChiSqText) t.clear();
+  cyc.FitCycle = 0;
 }
 
 void PeakFit::RequestStop() {

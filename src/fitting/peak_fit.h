@@ -14,6 +14,7 @@
 
 #include "display/canvas.h"
 #include "fitting/fit_state.h"
+#include "fitting/marquardt.h"
 #include "platform/ui.h"
 #include "shell/store.h"
 
@@ -59,7 +60,7 @@ struct PeakFitControls {
 
 // What one click of Start fit (or Continue / Stop of the results window) did.
 enum class StartFitOutcome {
-  Refused,  // the fit cannot change the model: one message, nothing run
+  Refused,  // the fit cannot start: one message, nothing run, no results
   Cycled,   // cycles run; the results window shows the chi-square texts
   Stopped,  // final pass made, the fit figure drawn
 };
@@ -148,6 +149,10 @@ class PeakFit {
   StartFitOutcome StartFit(Canvas& pic, const std::function<void()>& progress = {});
   // "Stop " of the results window: the next StartFit is the final pass.
   void RequestStop();
+  // A fit is under way: Continue and Stop of the results window act on it.
+  bool FitInProgress() const { return fit.FitRunning != False; }
+  // The width that a refined parameter set leaves at 0 or below, or none.
+  std::optional<std::string> WidthLeftItsRange() const;
 
   // Helpers that tests call directly.
   float FigureToX(double X) const;
@@ -170,6 +175,10 @@ class PeakFit {
   void TakePeak(float x, float hr, double markerX, Canvas& pic);
   void DrawPeakPreview(float x0, float I, float w, float bkg, int code, Canvas& pic) const;
   void RunCycles(const std::function<void()>& progress);
+  // One engine step; a step that drives a width to 0 or below is taken
+  // back (LeftRange, after a message naming the peak).
+  FitStepResult StepWithinRange();
+  void ClearCycleTexts();
   void DrawFitCurves(Canvas& pic);
   void ReadOut(double X, double Y);
 };

@@ -165,6 +165,31 @@ TEST(GaussJordan, SingularAndNonFiniteAreKeptApart) {
   EXPECT_TRUE(ui.calls.empty());
 }
 
+// Pivots are judged against the curvature of their parameter: a matrix
+// singular up to rounding is "Singular matrix" whatever the units of the
+// parameters; a well-posed one is solved however badly scaled.
+TEST(GaussJordan, NearSingularIsSingularWhateverTheScale) {
+  // D·[[1, 1], [1, 1 + e]]·D with D = diag(0.01, 1000).
+  for (double e : {3e-7, 0.1}) {
+    ScriptedUi ui;
+    FitMatrix a;
+    FitVector b{};
+    a(1, 1) = 1e-4f;
+    a(1, 2) = a(2, 1) = 10.0f;
+    a(2, 2) = static_cast<float>(1e6 * (1 + e));
+    b[1] = 1;
+    const GaussJordanResult r = GaussJordanSolve(a, b, 2, ui);
+    if (e < 1e-6) {
+      EXPECT_EQ(r, GaussJordanResult::Singular);
+      ASSERT_EQ(ui.calls.size(), 1u);
+      EXPECT_EQ(ui.calls[0].text, "Singular matrix");
+    } else {
+      EXPECT_EQ(r, GaussJordanResult::Ok);
+      EXPECT_TRUE(ui.calls.empty());
+    }
+  }
+}
+
 TEST(GaussJordan, TheLastOfEqualLargestCandidatesIsThePivot) {
   ScriptedUi ui;
   FitMatrix a;

@@ -346,6 +346,15 @@ TEST_F(FitFixture, StartFitRefusesParametersThatCannotChangeTheModel) {
   EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Refused);
   EXPECT_EQ(ui.messageTexts()[0], "The FWHM of peak 1 is 0 or less.");
   EXPECT_EQ(pf->fit.FitRunning, False);
+  // No more fit points than refined parameters.
+  t = LoadParamTable(pf->fit, ".");
+  t.Text1[2] = "0.1";
+  const int nfit = ApplyParamTable(t, pf->fit, ".");
+  pf->f.NData = nfit;
+  ui.clear();
+  EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Refused);
+  EXPECT_EQ(ui.messageTexts()[0], "The fit range holds " + IntText(nfit) + " points; refining " +
+                                      IntText(nfit) + " parameters needs more points than that.");
 }
 
 TEST_F(FitFixture, SyntheticTwoPeakFitThroughTheWindow) {
@@ -454,23 +463,103 @@ TEST_F(FitFixture, ConfirmedParametersEndARunningFit) {
   EXPECT_NE(pf->cyc.ChiSqStartText, SingleText(chiBefore));
 }
 
-TEST_F(FitFixture, AFitThatGoesOutOfRangeStopsWithItsOwnMessage) {
+// A parameter the fit cannot compute with (an intensity typed "1e39") is
+// refused at Start fit, and nothing of an earlier fit stays on show.
+TEST_F(FitFixture, AParameterOutOfRangeRefusesTheStartAndClearsTheResults) {
   AcceptRange(27, 33);
   DrawLine(28, 148, 32, 124);
   pf->fit.NFitPeaks = 1;
-  const float peak[] = {29.4f, std::nanf(""), 0.15f, 0.15f, 0.5f, 0.5f};
+  const float peak[] = {29.4f, 1100, 0.15f, 0.15f, 0.5f, 0.5f};
   for (int w = 1; w <= 6; ++w) pf->fit.FitParam[w] = peak[w - 1];
   ParamTable t = LoadParamTable(pf->fit, ".");
   ApplyParamTable(t, pf->fit, ".");
-  pf->fit.FitParam[2] = std::nanf("");  // the box text "nan" reads as 0
   pf->ParametersConfirmed();
+  EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Cycled);
+  EXPECT_FALSE(pf->cyc.ChiSqStartText.empty());
+  for (const char* typed : {"1e39", "nan"}) {
+    SCOPED_TRACE(typed);
+    t = LoadParamTable(pf->fit, ".");
+    t.Text1[1] = typed;
+    ApplyParamTable(t, pf->fit, ".");
+    if (std::string(typed) == "nan") pf->fit.FitParam[2] = std::nanf("");
+    pf->ParametersConfirmed();
+    ui.clear();
+    EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Refused);
+    ASSERT_EQ(ui.messageTexts().size(), 1u);
+    EXPECT_EQ(ui.messageTexts()[0],
+              "The peak 1 intensity is too large or not a number. Give it again in the "
+              "parameter window.");
+    EXPECT_EQ(pf->fit.FitRunning, False);
+    EXPECT_FALSE(ui.isBusy());
+    EXPECT_TRUE(pf->cyc.ChiSqStartText.empty());
+    EXPECT_TRUE(pf->cyc.CycleChiSqText[1].empty());
+  }
+}
+
+// A step that drives a width to 0 or below is taken back with a message
+// naming the peak, and the cycles stop on the last parameters whose widths
+// were above 0; a further click tries again with more damping. (A third
+// peak of height 3 on the flat background: the first steps squeeze it.)
+TEST_F(FitFixture, AWidthDrivenToZeroStopsTheCyclesWithTheLastGoodParameters) {
+  AcceptRange(27, 33);
+  DrawLine(28, 148, 32, 124);
+  const float peaks[][6] = {{29.4f, 1100, 0.15f, 0.15f, 0.5f, 0.5f},
+                            {30.1f, 700, 0.15f, 0.15f, 0.5f, 0.5f},
+                            {31.5f, 3, 0.02f, 0.02f, 0.5f, 0.5f}};
+  pf->fit.NFitPeaks = 3;
+  for (int k = 0; k < 3; ++k)
+    for (int w = 1; w <= 6; ++w) pf->fit.FitParam[6 * k + w] = peaks[k][w - 1];
+  ParamTable t = LoadParamTable(pf->fit, ".");
+  ApplyParamTable(t, pf->fit, ".");
+  pf->ParametersConfirmed();
+  const FitVector start = pf->fit.FitParam;
   ui.clear();
   EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Cycled);
   ASSERT_EQ(ui.messageTexts().size(), 1u);
-  EXPECT_EQ(ui.messageTexts()[0], kNonFiniteMessage);
-  EXPECT_EQ(pf->fit.FitRunning, False);  // the next click starts afresh
-  EXPECT_FALSE(ui.isBusy());
+  EXPECT_EQ(ui.messageTexts()[0],
+            "The FWHM of peak 3 is 0 or less.\nThe cycles are stopped with the last "
+            "parameters whose widths were above 0.");
+  EXPECT_EQ(pf->fit.FitParam, start);
+  EXPECT_EQ(pf->fit.FitRunning, True);
+  EXPECT_FALSE(pf->cyc.ChiSqStartText.empty());  // the chi-square of the start values
   EXPECT_TRUE(pf->cyc.CycleChiSqText[1].empty());
+  EXPECT_FALSE(ui.isBusy());
+  // Further clicks never show "Singular matrix" and never keep a width of
+  // 0 or less; the damping grows on each refusal.
+  for (int click = 0; click < 6; ++click) {
+    const float lambda = pf->engine.FitLambda;
+    ui.clear();
+    EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Cycled);
+    for (const std::string& m : ui.messageTexts()) {
+      EXPECT_EQ(m.find("Singular"), std::string::npos);
+      if (m.find("FWHM of peak 3") != std::string::npos)
+        EXPECT_GT(pf->engine.FitLambda, lambda);
+    }
+    EXPECT_FALSE(pf->WidthLeftItsRange());
+  }
+}
+
+// "Quit" of the peak frame ends peak selection: a later click takes no
+// peak, the read-out runs again and the peak cursor goes.
+TEST_F(FitFixture, QuittingThePeakFrameEndsPeakSelection) {
+  AcceptRange(28, 32);
+  DrawLine(28, 148, 32, 124);
+  pf->QuitBkg();
+  pf->SelectPeaks();
+  pf->MouseMove(0, FigX(29), 40);
+  EXPECT_TRUE(pf->c.Line4.visible);
+  pf->QuitPeaks();
+  EXPECT_EQ(pf->f.PeakSelectMode, False);
+  EXPECT_FALSE(pf->c.Line4.visible);
+  EXPECT_EQ(pf->c.cursor, FitCursor::Default);
+  ui.clear();
+  ui.inputs = {"0.1"};
+  ui.answers = {MsgAnswer::Yes};
+  pf->MouseDown(1, FigX(29.4), 40, pic);
+  EXPECT_TRUE(ui.calls.empty());  // no FWHM question
+  EXPECT_EQ(pf->fit.NFitPeaks, 0);
+  pf->MouseMove(0, FigX(30), 40);
+  EXPECT_EQ(pf->c.Text3, "x = 30");
 }
 
 TEST_F(FitFixture, ChannelProfilesCompareTheListedChannels) {

@@ -50,7 +50,7 @@ void Form22::ShowResults(const FitCycleTexts& cyc) {
 
 void Form22::Command1_Click() {
   Form19* fit = app.windows.find<Form19>();
-  if (!fit) {
+  if (!fit || !fit->model().FitInProgress()) {
     app.windows.close<Form22>();
     return;
   }
@@ -63,7 +63,7 @@ void Form22::Command1_Click() {
 void Form22::Command2_Click() {
   Form19* fit = app.windows.find<Form19>();
   app.windows.close<Form22>();
-  if (!fit) return;
+  if (!fit || !fit->model().FitInProgress()) return;
   fit->model().RequestStop();
   fit->Sync();
   fit->cmdStartFit_Click();

@@ -335,13 +335,18 @@ void Form19::cmdStartFit_Click() {
     Picture2->repaint();
   });
   Sync();
-  if (r == StartFitOutcome::Cycled) app.windows.open<Form22>().ShowResults(pf_->cyc);
+  if (r == StartFitOutcome::Cycled)
+    app.windows.open<Form22>().ShowResults(pf_->cyc);
+  else if (r == StartFitOutcome::Refused)
+    app.windows.close<Form22>();  // no results of an earlier fit stay on show
 }
 
 void Form19::cmdSave_Click() { app.windows.open<Form23>(); }
 
 void Form19::Command15_Click() {
+  // Quit ends the fit, and with it the commands of its windows.
   pf_->FitReset();
+  CloseSatellites();
   Sync();
 }
 

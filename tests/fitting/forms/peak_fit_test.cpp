@@ -350,3 +350,84 @@ TEST_F(PeakFitWindowTest, MouseClicksInThePictureDeleteAndPrintInTheParameterWin
 }
 
 }  // namespace
+
+namespace {
+
+// The two listed peaks of the synthetic profile, confirmed, and a first
+// Start fit: the results window is open.
+Form22* StartTheTwoPeakFit(PeakFitWindowTest& t, Form19& f, ProfileStore& store,
+                           ScriptedUi& ui, App& app) {
+  t.RangeAndLine(f);
+  f.Command5->click();
+  ProfileBuffer& p = store.Buf[1];
+  p.NPeaks = 2;
+  p.PeakPos[1] = "29.38";
+  p.PeakInt[1] = "1300";
+  p.PeakPos[2] = "30.12";
+  p.PeakInt[2] = "900";
+  ui.inputs = {"0.15", "0.15"};
+  ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+  f.cmdLoadPeaks->click();
+  f.Command10->click();
+  f.cmdShowParam->click();
+  ui.answers = {MsgAnswer::Yes};
+  app.windows.find<Form20>()->Command2->click();
+  flush();
+  f.cmdStartFit->click();
+  return app.windows.find<Form22>();
+}
+
+// "Quit" of the Fit frame ends the fit and the commands of its windows:
+// the results and parameter windows close, and a results window that is
+// still about neither continues nor stops anything.
+TEST_F(PeakFitWindowTest, QuitOfTheFitFrameEndsTheFitAndItsWindows) {
+  Form19& f = open(1);
+  ASSERT_NE(StartTheTwoPeakFit(*this, f, *store, ui, *app), nullptr);
+  f.cmdShowParam->click();
+  ASSERT_TRUE(app->windows.isLoaded<Form20>());
+  f.Command15->click();
+  flush();
+  EXPECT_FALSE(app->windows.isLoaded<Form22>());
+  EXPECT_FALSE(app->windows.isLoaded<Form20>());
+  EXPECT_FALSE(f.model().FitInProgress());
+  // A results window opened anyway: Continue and Stop do nothing.
+  Form22& res = app->windows.open<Form22>();
+  const FitVector param = f.model().fit.FitParam;
+  ui.clear();
+  res.Command1->click();
+  flush();
+  EXPECT_TRUE(ui.calls.empty()) << ui.calls[0].text;
+  EXPECT_FALSE(app->windows.isLoaded<Form22>());
+  Form22& again = app->windows.open<Form22>();
+  again.Command2->click();
+  flush();
+  EXPECT_TRUE(ui.calls.empty());
+  EXPECT_EQ(f.model().fit.FitStopRequested, False);
+  EXPECT_EQ(f.model().fit.FitParam, param);
+  EXPECT_FALSE(app->windows.isLoaded<Form22>());
+}
+
+// A start refused after a fit (an intensity typed "1e39") leaves no results
+// of the earlier fit on show.
+TEST_F(PeakFitWindowTest, ARefusedStartClosesTheEarlierResults) {
+  Form19& f = open(1);
+  ASSERT_NE(StartTheTwoPeakFit(*this, f, *store, ui, *app), nullptr);
+  f.cmdShowParam->click();
+  Form20* par = app->windows.find<Form20>();
+  ASSERT_NE(par, nullptr);
+  par->Text1[1]->setText("1e39");
+  ui.answers = {MsgAnswer::Yes};
+  par->Command2->click();
+  flush();
+  ui.clear();
+  f.cmdStartFit->click();
+  flush();
+  ASSERT_EQ(ui.messageTexts().size(), 1u);
+  EXPECT_EQ(ui.messageTexts()[0],
+            "The peak 1 intensity is too large or not a number. Give it again in the parameter "
+            "window.");
+  EXPECT_FALSE(app->windows.isLoaded<Form22>());
+  EXPECT_FALSE(f.model().FitInProgress());
+}
+
+}  // namespace
