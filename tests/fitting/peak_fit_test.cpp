@@ -532,8 +532,9 @@ TEST_F(FitFixture, AWidthDrivenToZeroStopsTheCyclesWithTheLastGoodParameters) {
     EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Cycled);
     for (const std::string& m : ui.messageTexts()) {
       EXPECT_EQ(m.find("Singular"), std::string::npos);
-      if (m.find("FWHM of peak 3") != std::string::npos)
+      if (m.find("FWHM of peak 3") != std::string::npos) {
         EXPECT_GT(pf->engine.FitLambda, lambda);
+      }
     }
     EXPECT_FALSE(pf->WidthLeftItsRange());
   }
