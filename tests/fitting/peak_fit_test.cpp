@@ -12,6 +12,7 @@
 #include "display/profile_drawing.h"
 #include "display/recording_canvas.h"
 #include "fitting/fit_parameters.h"
+#include "fitting/marquardt.h"
 #include "fitting/refined_list.h"
 #include "shell/numtext.h"
 #include "fitting/synthetic_profile.h"
@@ -537,6 +538,46 @@ TEST_F(FitFixture, AWidthDrivenToZeroStopsTheCyclesWithTheLastGoodParameters) {
       }
     }
     EXPECT_FALSE(pf->WidthLeftItsRange());
+  }
+}
+
+// The same within the cycles of a click: the peak of height 3 at 29.7
+// keeps its width for four cycles of the third click and loses it in the
+// fifth. The cycles stop there, and the engine's curvature, gradient and
+// chi-square are those of the last accepted parameters.
+TEST_F(FitFixture, AWidthLostInTheFifthCycleKeepsTheFourthCyclesFit) {
+  AcceptRange(27, 33);
+  DrawLine(28, 148, 32, 124);
+  const float peaks[][6] = {{29.4f, 1100, 0.15f, 0.15f, 0.5f, 0.5f},
+                            {30.1f, 700, 0.15f, 0.15f, 0.5f, 0.5f},
+                            {29.7f, 3, 0.02f, 0.02f, 0.5f, 0.5f}};
+  pf->fit.NFitPeaks = 3;
+  for (int k = 0; k < 3; ++k)
+    for (int w = 1; w <= 6; ++w) pf->fit.FitParam[6 * k + w] = peaks[k][w - 1];
+  ParamTable t = LoadParamTable(pf->fit, ".");
+  ApplyParamTable(t, pf->fit, ".");
+  pf->ParametersConfirmed();
+  pf->StartFit(pic);
+  pf->StartFit(pic);
+  ui.clear();
+  EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Cycled);
+  ASSERT_EQ(ui.messageTexts().size(), 1u);
+  EXPECT_EQ(ui.messageTexts()[0].substr(0, 32), "The FWHM of peak 3 is 0 or less.");
+  for (int k = 1; k <= 4; ++k) EXPECT_FALSE(pf->cyc.CycleChiSqText[k].empty()) << k;
+  EXPECT_TRUE(pf->cyc.CycleChiSqText[5].empty());
+  EXPECT_FALSE(pf->WidthLeftItsRange());
+  EXPECT_EQ(pf->fit.ChiSqPrev, pf->engine.FitChiSq);
+  EXPECT_EQ(SingleText(pf->engine.FitChiSq, "."), pf->cyc.CycleChiSqText[4]);
+  auto alpha = std::make_unique<FitMatrix>();
+  FitVector beta{};
+  float chisq = 0;
+  FitNormalEquations(pf->fit, pf->f.NData, pf->fit.FitParam, FitParamCount, pf->fit.FitList,
+                     pf->fit.NFit, *alpha, beta, FitDeclaredDim, chisq);
+  EXPECT_EQ(chisq, pf->fit.ChiSqPrev);
+  for (int j = 1; j <= pf->fit.NFit; ++j) {
+    EXPECT_EQ(beta[j], pf->engine.FitBeta[j]) << j;
+    for (int k = 1; k <= pf->fit.NFit; ++k)
+      EXPECT_EQ((*alpha)(j, k), pf->engine.FitAlpha(j, k)) << j << " " << k;
   }
 }
 
