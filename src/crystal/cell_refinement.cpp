@@ -760,7 +760,7 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
       S += static_cast<float>(double(N[j][j]) / (n - npar) * double(r[i]) * r[i]);
     if (!(S >= 0) || !std::isfinite(S)) {
       CellError(ui, "Negative value found for e.s.d. of parameter nr. " + IntText(j) +
-                        "\r\nThe refinement cycle is refused: the cell is unchanged.");
+                        "\nThe refinement cycle is refused: the cell is unchanged.");
       return std::nullopt;
     }
     for (int k = 1; k <= npar; ++k) C[j][k] = j == k ? S : double(N[j][k]) * s2;
