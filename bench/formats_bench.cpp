@@ -166,10 +166,10 @@ void BM_ReadCps120_4096(benchmark::State& s) {
   ReadBench(s, Cps120File(), "cps.adf", ReadCps120File, false);
 }
 void BM_ReadIcddCard297(benchmark::State& s) {
-  ReadBench(
-      s, IcddCard(), "card.aid",
-      [](ReadContext& ctx) { return ReadIcddCardFile(ctx, [] { return std::optional<float>(1.54056f); }); },
-      false);
+  auto read = [](ReadContext& ctx) {
+    return ReadIcddCardFile(ctx, [] { return std::optional<float>(1.54056f); });
+  };
+  ReadBench(s, IcddCard(), "card.aid", read, false);
 }
 void BM_LoadItal8000IntoBuffer(benchmark::State& s) {
   ReadBench(s, ItalFile(), "ital.dat", ReadItalStructuresFile, true);
