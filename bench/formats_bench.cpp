@@ -78,6 +78,8 @@ void ReadBench(benchmark::State& state, const std::string& bytes, const char* na
     if (rc != 0) state.SkipWithError("the file was refused");
     benchmark::DoNotOptimize(rc);
   }
+  // The points read: a file read only in part would make a light benchmark.
+  state.counters["points"] = commit ? store->Buf[1].NPtsPerm : scratch->NPtsPerm;
   std::remove(path.c_str());
 }
 
@@ -127,16 +129,16 @@ std::string Cps120File() {
 }
 
 // An ICDD card: cell, space group and title records, the "F" record, then
-// 99 reflection records of three reflections each (cubic, a = 10).
+// 99 reflection records of three reflections each (cubic, a = 20).
 std::string IcddCard() {
   auto record = [](std::string text, char type) {
     text.resize(71, ' ');
     return text + "ZZ900001" + type + "\r\n";
   };
-  std::string s = record("10.000", '1') + record(" 0.0002", '2') + record("Pm-3m      221", '3') +
+  std::string s = record("20.000", '1') + record(" 0.0002", '2') + record("Pm-3m      221", '3') +
                   record("Pm-3m      221", '4') + record(" X", '5') +
                   record("Benchmark cubic card", '6') + record("Tx1 Y2", '7') +
-                  record(" 10.000  10.000  10.000  90.00  90.00  90.00", 'F');
+                  record(" 20.000  20.000  20.000  90.00  90.00  90.00", 'F');
   int seq = 0, inRecord = 0;
   std::string rec;
   char group[32];
@@ -144,7 +146,7 @@ std::string IcddCard() {
     for (int k = 0; k <= h && seq < 99; ++k)
       for (int l = 0; l <= k && seq < 99; ++l) {
         std::snprintf(group, sizeof group, "%7.5f%3d %3d%3d%3d   ",
-                      10.0 / std::sqrt(h * h + k * k + l * l), 10 + (h * 7 + k) % 90, h, k, l);
+                      20.0 / std::sqrt(h * h + k * k + l * l), 10 + (h * 7 + k) % 90, h, k, l);
         rec += group;
         if (++inRecord == 3) {
           std::snprintf(group, sizeof group, "%2d", ++seq);
@@ -166,10 +168,10 @@ void BM_ReadCps120_4096(benchmark::State& s) {
   ReadBench(s, Cps120File(), "cps.adf", ReadCps120File, false);
 }
 void BM_ReadIcddCard297(benchmark::State& s) {
-  ReadBench(
-      s, IcddCard(), "card.aid",
-      [](ReadContext& ctx) { return ReadIcddCardFile(ctx, [] { return std::optional<float>(1.54056f); }); },
-      false);
+  auto read = [](ReadContext& ctx) {
+    return ReadIcddCardFile(ctx, [] { return std::optional<float>(1.54056f); });
+  };
+  ReadBench(s, IcddCard(), "card.aid", read, false);
 }
 void BM_LoadItal8000IntoBuffer(benchmark::State& s) {
   ReadBench(s, ItalFile(), "ital.dat", ReadItalStructuresFile, true);

@@ -102,7 +102,11 @@ void BM_TransformFilterInverse(benchmark::State& state) {
     benchmark::DoNotOptimize(d->DftY[n]);
   }
 }
-BENCHMARK(BM_TransformFilterInverse)->Arg(8000)->Arg(7919)->Arg(4001)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransformFilterInverse)
+    ->Arg(8000)
+    ->Arg(7919)
+    ->Arg(4001)
+    ->Unit(benchmark::kMillisecond);
 
 // One repeat of the background estimate at the largest window (398
 // averaging points): the lower of profile and curve, the padding, the three

@@ -28,7 +28,7 @@ class FftPlans {
   explicit FftPlans(int n)
       : n_(n),
         real_(fftw_alloc_real(static_cast<std::size_t>(n))),
-        spectrum_(fftw_alloc_complex(static_cast<std::size_t>(n / 2 + 1))),
+        spectrum_(fftw_alloc_complex(static_cast<std::size_t>(n) / 2 + 1)),
         forward_(fftw_plan_dft_r2c_1d(n, real_, spectrum_, FFTW_ESTIMATE)),
         backward_(fftw_plan_dft_c2r_1d(n, spectrum_, real_, FFTW_ESTIMATE)) {}
   ~FftPlans() {
@@ -114,7 +114,9 @@ void ComputeInverseDft(DftData& d, const DftProgress& progress) {
 
 DftProgress ThrottledProgress(DftProgress show, std::chrono::milliseconds interval,
                               ProgressClock now) {
-  return [show = std::move(show), interval, now, last = now()](double end) mutable {
+  const auto start = now();
+  return [show = std::move(show), interval, now = std::move(now),
+          last = start](double end) mutable {
     const auto t = now();
     if (t - last < interval) return;
     last = t;

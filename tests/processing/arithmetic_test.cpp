@@ -483,15 +483,15 @@ TEST_F(ArithTwoTest, InterpolationTakesTheFirstIntervalThatHoldsX) {
     return r;
   };
   const std::vector<float> x1 = Grid(10.0, 0.02, 200);
-  std::vector<float> y1;
-  for (int i = 0; i < 200; ++i) y1.push_back(static_cast<float>(100 + (i * 37) % 50));
+  std::vector<float> y1(200);
+  for (int i = 0; i < 200; ++i) y1[i] = static_cast<float>(100 + (i * 37) % 50);
   std::vector<float> up = Grid(10.5, 0.0133, 150);
   up[40] = up[41] = up[42];  // repeated abscissae
   std::vector<float> zigzag = up;
   std::swap(zigzag[70], zigzag[90]);  // not ascending
   for (const auto* x2 : {&up, &zigzag}) {
-    std::vector<float> y2;
-    for (std::size_t j = 0; j < x2->size(); ++j) y2.push_back(static_cast<float>((j * 13) % 40));
+    std::vector<float> y2(x2->size());
+    for (std::size_t j = 0; j < y2.size(); ++j) y2[j] = static_cast<float>((j * 13) % 40);
     Two(x1, y1, 0.02f, *x2, y2, 0.0133f);
     ASSERT_EQ(CombineTwoProfiles(s, ui, TwoOp::Sum).method, CombineMethod::Interpolated);
     const auto want = brute(x1, y1, *x2, y2);
