@@ -198,6 +198,11 @@ void WorkMouseUp(ProfileStore& s, Ui& ui, WorkState& st, int button, double x, d
 // the portion after an edit selection, and returns true when the selection
 // belongs to the suspended explorer: the caller then shows it in the Zoom
 // window (ShowExplorerZoom).
+// A zoom whose bounds rounded to one value leaves no window to draw.
+inline constexpr std::string_view kZoomTooNarrowText =
+    "The part selected is too narrow to be shown: its bounds round to the same value.\r\n"
+    "Use Undo-Zoom to show the whole profile again.";
+
 bool WorkSelectionOk(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic);
 void WorkSelectionCancel(ProfileStore& s, WorkState& st);
 
