@@ -407,10 +407,15 @@ bool WorkSelectionOk(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
                          WorkButton::Print})
       SetButton(st, k, false);
     SetButton(st, WorkButton::Unzoom, true);
-    ui.message(std::string(kZoomTooNarrowText), "Warning", MsgButtons::Ok,
-               MsgIcon::Exclamation);
+    st.zoomRefused = true;
   }
   return false;
+}
+
+void WorkReportRefusedZoom(Ui& ui, WorkState& st) {
+  if (!st.zoomRefused) return;
+  st.zoomRefused = false;
+  ui.message(std::string(kZoomTooNarrowText), "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 void WorkSelectionCancel(ProfileStore& s, WorkState& st) {

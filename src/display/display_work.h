@@ -124,6 +124,9 @@ struct WorkState {
   PlotGeometry fig;
   std::int16_t figNegY = 0;
   bool figValid = false;
+  // The last zoom cut was refused for want of width (told once the window
+  // shows the new state).
+  bool zoomRefused = false;
   WorkView view;
 };
 
@@ -204,6 +207,8 @@ inline constexpr std::string_view kZoomTooNarrowText =
     "Use Undo-Zoom to show the whole profile again.";
 
 bool WorkSelectionOk(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic);
+// Tells the user why the last zoom cut left the picture blank, once.
+void WorkReportRefusedZoom(Ui& ui, WorkState& st);
 void WorkSelectionCancel(ProfileStore& s, WorkState& st);
 
 // Undo-Zoom; redraws into `pic`.

@@ -247,6 +247,10 @@ TEST_F(SelectionTest, ZeroWidthZoomClearsTheScalesAndOffersUndoZoom) {
   ASSERT_TRUE(st.view.optVisible);
   ui.clear();
   WorkSelectionOk(s, ui, st, pic);
+  // The window shows its new state first, then says why.
+  EXPECT_TRUE(ui.calls.empty());
+  WorkReportRefusedZoom(ui, st);
+  WorkReportRefusedZoom(ui, st);
   ASSERT_EQ(ui.callsOf("message").size(), 1u);
   EXPECT_EQ(ui.lastMessage()->text, kZoomTooNarrowText);
   EXPECT_EQ(ui.lastMessage()->title, "Warning");
