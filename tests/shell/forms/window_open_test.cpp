@@ -39,7 +39,9 @@ TEST(WindowOpen, WhenExposedWaitsForAWindowJustShown) {
   const bool exposedAtOnce = task.windowHandle()->isExposed();
   int runs = 0;
   WhenExposed(task, [&runs] { ++runs; });
-  if (!exposedAtOnce) EXPECT_EQ(runs, 0);
+  if (!exposedAtOnce) {
+    EXPECT_EQ(runs, 0);
+  }
   for (int i = 0; i < 50 && runs == 0; ++i) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
