@@ -172,8 +172,15 @@ int DrawWorkFigure(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
     OwnFigureScope scope(s, st.b);
     d = DrawProfile(s, ui, pic, st.b);
   }
-  if (d.failed) return 1;
   WorkView& v = st.view;
+  if (d.failed || d.frameRefused) {
+    // No scales of this figure: nothing under the cursor can be read or
+    // selected until a figure is drawn again.
+    st.figValid = false;
+    v.Text3.clear();
+    v.Text4.clear();
+  }
+  if (d.failed) return 1;
   v.Text6 = d.Text6;
   v.Text7 = d.Text7;
   v.Text9 = d.Text9;
@@ -183,7 +190,7 @@ int DrawWorkFigure(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   st.fig = s.Plot;
   st.figNegY = s.Buf[st.b].NegY;
   const double xs = st.fig.XScale.v, ys = st.fig.YScale.v;
-  st.figValid = xs != 0 && ys != 0 && std::isfinite(xs) && std::isfinite(ys);
+  st.figValid = !d.frameRefused && xs != 0 && ys != 0 && std::isfinite(xs) && std::isfinite(ys);
   if (d.askWavelength) {
     v.frame3Visible = true;
     ApplyWorkButtons(s, st, WorkEvent::DrawLambdaZero);
@@ -398,8 +405,22 @@ bool WorkSelectionOk(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   // The change test runs on the cut profile.
   st.view.enabled[static_cast<int>(WorkButton::Unzoom)] = IsWorkingProfileChanged(s, st.b) == 1;
   pic.cls();
-  DrawWorkFigure(s, ui, st, pic);
+  if (DrawWorkFigure(s, ui, st, pic) != 0) {
+    // Both bounds rounded to one value: there is no window to show. The
+    // commands that need a figure wait for Undo-Zoom.
+    for (WorkButton k : {WorkButton::Zoom, WorkButton::Edit, WorkButton::ManExpl,
+                         WorkButton::Print})
+      SetButton(st, k, false);
+    SetButton(st, WorkButton::Unzoom, true);
+    st.zoomRefused = true;
+  }
   return false;
+}
+
+void WorkReportRefusedZoom(Ui& ui, WorkState& st) {
+  if (!st.zoomRefused) return;
+  st.zoomRefused = false;
+  ui.message(std::string(kZoomTooNarrowText), "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 void WorkSelectionCancel(ProfileStore& s, WorkState& st) {

@@ -124,6 +124,9 @@ struct WorkState {
   PlotGeometry fig;
   std::int16_t figNegY = 0;
   bool figValid = false;
+  // The last zoom cut was refused for want of width (told once the window
+  // shows the new state).
+  bool zoomRefused = false;
   WorkView view;
 };
 
@@ -198,7 +201,14 @@ void WorkMouseUp(ProfileStore& s, Ui& ui, WorkState& st, int button, double x, d
 // the portion after an edit selection, and returns true when the selection
 // belongs to the suspended explorer: the caller then shows it in the Zoom
 // window (ShowExplorerZoom).
+// A zoom whose bounds rounded to one value leaves no window to draw.
+inline constexpr std::string_view kZoomTooNarrowText =
+    "The part selected is too narrow to be shown: its bounds round to the same value.\r\n"
+    "Use Undo-Zoom to show the whole profile again.";
+
 bool WorkSelectionOk(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic);
+// Tells the user why the last zoom cut left the picture blank, once.
+void WorkReportRefusedZoom(Ui& ui, WorkState& st);
 void WorkSelectionCancel(ProfileStore& s, WorkState& st);
 
 // Undo-Zoom; redraws into `pic`.

@@ -452,13 +452,14 @@ void ApplyFrameCells(ProfileStore& store, const FrameLayout& f) {
   }
 }
 
-void DrawPlotFrame(ProfileStore& store, Ui& ui, Canvas& pic, double xmin, double xmax,
+bool DrawPlotFrame(ProfileStore& store, Ui& ui, Canvas& pic, double xmin, double xmax,
                    double ymin, double ymax) {
   FrameLayout f = LayoutFrame(xmin, xmax, ymin, ymax, FramePlace::Screen, ui.decimalSeparator(), 0, 0, &pic);
   ApplyFrameCells(store, f);
   DrawFrameLayout(f, pic);
-  if (f.refusal != FrameLayout::None)
-    ui.message(kNullWindowMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
+  if (f.refusal == FrameLayout::None) return true;
+  ui.message(kNullWindowMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
+  return false;
 }
 
 void SetPlotScale(ProfileStore& store, double xmin, double xmax, double ymin, double ymax) {

@@ -97,8 +97,8 @@ void ApplyFrameCells(ProfileStore& store, const FrameLayout& f);
 
 // Draws the screen frame for the window into a figure picture and sets the
 // plot geometry. A window of zero width or zero y span is refused after the
-// frame rectangle with the "Error" message; the caller is not told.
-void DrawPlotFrame(ProfileStore& store, Ui& ui, Canvas& pic, double xmin, double xmax,
+// frame rectangle with the "Error" message. Returns false when refused.
+bool DrawPlotFrame(ProfileStore& store, Ui& ui, Canvas& pic, double xmin, double xmax,
                    double ymin, double ymax);
 // Sets the plot geometry of the screen frame without drawing. A zero width
 // or y span keeps the previous scale of that axis; nothing is refused.

@@ -24,7 +24,7 @@ ProfileDrawing DrawProfile(ProfileStore& store, Ui& ui, Canvas& pic, int b) {
     out.failed = true;
     return out;
   }
-  DrawPlotFrame(store, ui, pic, g.PlotXMin, g.PlotXMax, g.PlotYMin, g.PlotYMax);
+  out.frameRefused = !DrawPlotFrame(store, ui, pic, g.PlotXMin, g.PlotXMax, g.PlotYMin, g.PlotYMax);
 
   const double xlo = buf.XMinTemp.v, xhi = buf.XMaxTemp.v;
   const double pl = g.PlotLeft.v, top = g.PlotTop.v;

@@ -19,6 +19,9 @@ struct ProfileDrawing {
   // The window was narrower than 0.00001 (or reversed): nothing was drawn,
   // no text is given, and the boxes must stay as they are.
   bool failed = false;
+  // The frame refused the window (no y span): the scales are not this
+  // figure's.
+  bool frameRefused = false;
   ProfileWindow window = ProfileWindow::DisplayAndWork;
   // The six texts for Text6, Text7, Text9, Text1, Text2 and Text5.
   std::string Text6, Text7, Text9, Text1, Text2, Text5;

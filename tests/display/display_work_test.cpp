@@ -231,6 +231,47 @@ TEST_F(SelectionTest, NoSelectionIsArmedWhereNoneCouldBeConfirmed) {
   }
 }
 
+// A one-pixel band zoomed twice: the second band's bounds round to one
+// value, and the figure of zero width is refused. The window drops the
+// scales of the figure before (no read-out, no selection over the blank
+// picture), says why and offers Undo-Zoom.
+TEST_F(SelectionTest, ZeroWidthZoomClearsTheScalesAndOffersUndoZoom) {
+  const double pixel = 25.4 / 96;
+  WorkZoom(s, st);
+  Select(50, 60, 50 + pixel, 30);
+  WorkSelectionOk(s, ui, st, pic);
+  ASSERT_TRUE(st.figValid);
+  const double x0 = s.Buf[1].XMinTemp.v, xs = st.fig.XScale.v;
+  EXPECT_NEAR(x0, 32.105, 1e-4);
+  WorkZoom(s, st);
+  Select(20 + 0.0501 * xs, 60, 20 + 0.0504 * xs, 30);  // both round to x0 + 0.05
+  ASSERT_TRUE(st.view.optVisible);
+  ui.clear();
+  WorkSelectionOk(s, ui, st, pic);
+  // The window shows its new state first, then says why.
+  EXPECT_TRUE(ui.calls.empty());
+  WorkReportRefusedZoom(ui, st);
+  WorkReportRefusedZoom(ui, st);
+  ASSERT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_EQ(ui.lastMessage()->text, kZoomTooNarrowText);
+  EXPECT_EQ(ui.lastMessage()->title, "Warning");
+  EXPECT_FALSE(st.figValid);
+  for (WorkButton k : {WorkButton::Zoom, WorkButton::Edit, WorkButton::ManExpl,
+                       WorkButton::Print})
+    EXPECT_FALSE(On(st, k)) << static_cast<int>(k);
+  EXPECT_TRUE(On(st, WorkButton::Unzoom));
+  EXPECT_TRUE(On(st, WorkButton::Main));
+  WorkMouseMove(s, ui, st, 0, 60, 50);
+  EXPECT_EQ(st.view.Text3, "");
+  EXPECT_EQ(st.view.Text4, "");
+
+  WorkUndoZoom(s, ui, st, pic);
+  EXPECT_TRUE(st.figValid);
+  EXPECT_TRUE(On(st, WorkButton::Zoom));
+  WorkMouseMove(s, ui, st, 0, 20, 50);
+  EXPECT_EQ(st.view.Text3, "x = 10");
+}
+
 TEST_F(SelectionTest, SecondZoomCutsWithinTheFirstAndOneUndoRestoresAll) {
   WorkZoom(s, st);
   Select(40, 70, 90, 30);

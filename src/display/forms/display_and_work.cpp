@@ -446,6 +446,7 @@ void Form6::optOK_Click() {
   Pull();
   const bool explorerZoom = WorkSelectionOk(store(), ui(), st_, Picture1->canvas());
   Push();
+  WorkReportRefusedZoom(ui(), st_);
   if (explorerZoom) ShowExplorerZoom();
 }
 

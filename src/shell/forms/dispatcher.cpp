@@ -1,5 +1,10 @@
 #include "shell/forms/dispatcher.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
 #include "display/forms/card_viewer.h"
 #include "display/forms/display_and_work.h"
 #include "display/forms/profile_window.h"
@@ -38,8 +43,55 @@ void LoadAndShowProfile(App& app, int& b, bool displayOnly, int& err) {
   }
 }
 
+namespace {
+
+// Runs its function at the first expose of the window it watches, after
+// the events already queued, then goes away (with the window at latest).
+class ExposeWatcher : public QObject {
+ public:
+  ExposeWatcher(QWindow* w, std::function<void()> f) : QObject(w), f_(std::move(f)) {
+    w->installEventFilter(this);
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* w = qobject_cast<QWindow*>(o);
+    if (e->type() == QEvent::Expose && w && w->isExposed() && f_) {
+      w->removeEventFilter(this);
+      QTimer::singleShot(0, this, [this] {
+        std::function<void()> f = std::move(f_);
+        deleteLater();
+        f();
+      });
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> f_;
+};
+
+}  // namespace
+
+void WhenExposed(QWidget& w, std::function<void()> f) {
+  QWindow* h = w.windowHandle();
+  if (w.isVisible() && h && !h->isExposed())
+    new ExposeWatcher(h, std::move(f));
+  else
+    f();
+}
+
 void ShowMainMenu(App& app) {
-  if (app.windows.isLoaded<Form1>()) app.windows.open<Form1>();
+  if (!app.windows.isLoaded<Form1>()) return;
+  Form1& menu = app.windows.open<Form1>();
+  QPointer<Form1> m(&menu);
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    QWindow* h = w->windowHandle();
+    if (w == &menu || !w->isVisible() || !h || h->isExposed()) continue;
+    WhenExposed(*w, [m] {
+      if (!m) return;
+      m->raise();
+      m->activateWindow();
+    });
+  }
 }
 
 }  // namespace torvel
