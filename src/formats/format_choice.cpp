@@ -1,6 +1,7 @@
 #include "formats/format_choice.h"
 
 #include <array>
+#include <new>
 
 #include "formats/columns.h"
 #include "formats/cps120.h"
@@ -111,26 +112,33 @@ bool CheckSaveOption(const ProfileStore& s, Ui& ui, int option, int b) {
 }
 
 int ReadFileIntoBuffer(ProfileStore& s, Ui& ui, int b, const AskWavelength& askWavelength) {
-  std::string file = s.FileName;
-  if (s.InpFormat == 7) {
-    if (!askWavelength) {
-      ShowFormatNotAvailable(ui, 7, false);
+  const std::string file = s.FileName;
+  // The reader works on a scratch record, so a failed allocation anywhere in
+  // it leaves every buffer as it was.
+  try {
+    if (s.InpFormat == 7) {
+      if (!askWavelength) {
+        ShowFormatNotAvailable(ui, 7, false);
+        return 1;
+      }
+      return ReadIntoBuffer(s, b, [&](ProfileBuffer& scratch) {
+        ReadContext ctx{s, ui, file, scratch, b};
+        return ReadIcddCardFile(ctx, askWavelength);
+      });
+    }
+    FormatReader reader = ReaderForOption(s.InpFormat);
+    if (!reader) {
+      ShowFormatNotAvailable(ui, s.InpFormat, false);
       return 1;
     }
     return ReadIntoBuffer(s, b, [&](ProfileBuffer& scratch) {
       ReadContext ctx{s, ui, file, scratch, b};
-      return ReadIcddCardFile(ctx, askWavelength);
+      return reader(ctx);
     });
-  }
-  FormatReader reader = ReaderForOption(s.InpFormat);
-  if (!reader) {
-    ShowFormatNotAvailable(ui, s.InpFormat, false);
+  } catch (const std::bad_alloc&) {
+    ShowFileError(ui, file, kOutOfMemory);
     return 1;
   }
-  return ReadIntoBuffer(s, b, [&](ProfileBuffer& scratch) {
-    ReadContext ctx{s, ui, file, scratch, b};
-    return reader(ctx);
-  });
 }
 
 }  // namespace torvel

@@ -22,6 +22,16 @@ bool LoadLines(ReadContext& ctx, std::vector<std::string>& lines) {
   return true;
 }
 
+bool LoadText(ReadContext& ctx, std::string& bytes) {
+  TextBytes t = ReadTextBytes(ctx.fileName);
+  if (!t.ok) {
+    ShowFileError(ctx.ui, ctx.fileName, t.error);
+    return false;
+  }
+  bytes = std::move(t.bytes);
+  return true;
+}
+
 void ShowPointLimit(Ui& ui) {
   ui.message(
       "Profile with more than 8000 points.\n"

@@ -15,7 +15,10 @@ inline constexpr const char* kCrLf = "\r\n";
 
 // Reads ctx.fileName as lines; a file that cannot be read is reported in an
 // "Error" box naming it, and the result is false.
+// At most 65536 lines are taken: far more than any file of this program.
 bool LoadLines(ReadContext& ctx, std::vector<std::string>& lines);
+// Reads ctx.fileName as bytes, for a LineCursor; the same refusals.
+bool LoadText(ReadContext& ctx, std::string& bytes);
 
 // The common refusal of a profile with more than MaxPoints points.
 void ShowPointLimit(Ui& ui);

@@ -1,5 +1,13 @@
 #include "formats/preview.h"
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <new>
+
 #include "formats/textfile.h"
 #include "platform/ui.h"
 #include "shell/numtext.h"
@@ -7,45 +15,156 @@
 
 namespace torvel {
 
-Preview MakePreview(std::vector<std::string> lines) {
-  Preview pv;
-  pv.ok = true;
-  const int n = static_cast<int>(lines.size());
-  for (int i = 1; i <= PreviewHeadLines; ++i) pv.PreviewLines[i] = EmptyTitleText;
-  int head = n < PreviewHeadLines ? n : PreviewHeadLines;
-  for (int i = 1; i <= head; ++i) {
-    pv.PreviewLines[i] = FixedTitle(lines[i - 1]);
-    pv.text += pv.PreviewLines[i];
-    pv.text += '\n';
+namespace {
+
+// Builds the preview from lines fed one at a time.
+class PreviewBuilder {
+ public:
+  PreviewBuilder() {
+    pv_.ok = true;
+    for (int i = 1; i <= PreviewHeadLines; ++i) pv_.PreviewLines[i] = EmptyTitleText;
   }
-  if (n < PreviewHeadLines) {
-    pv.PreviewLineCount = n + 1;
-  } else {
-    pv.PreviewLineCount = 0;
-    for (int k = 0; k < 3; ++k) pv.text += "etc.......\n";
-    for (int i = n - PreviewTailLines; i < n; ++i) {
-      std::string line = lines[i];
-      if (i == n - PreviewTailLines && !line.empty()) line[0] = ' ';
-      pv.text += line;
-      pv.text += '\n';
+  void addLine(std::string_view line) {
+    ++n_;
+    if (n_ <= PreviewHeadLines) {
+      pv_.PreviewLines[n_] = FixedTitle(line);
+      pv_.fileLines.emplace_back(line.substr(0, LineColumns));
+    } else if (!pv_.fieldsAfterHead) {
+      for (char c : line.substr(0, LineColumns))
+        if (c != ' ' && c != ',' && c != '\t' && c != '\0') {
+          pv_.fieldsAfterHead = true;
+          break;
+        }
+    }
+    tail_[n_ % PreviewTailLines].assign(line.substr(0, PreviewTailLineMax));
+  }
+  Preview finish() {
+    const int head = n_ < PreviewHeadLines ? static_cast<int>(n_) : PreviewHeadLines;
+    for (int i = 1; i <= head; ++i) {
+      pv_.text += pv_.PreviewLines[i];
+      pv_.text += '\n';
+    }
+    if (n_ < PreviewHeadLines) {
+      pv_.PreviewLineCount = static_cast<int>(n_) + 1;
+    } else {
+      pv_.PreviewLineCount = 0;
+      for (int k = 0; k < 3; ++k) pv_.text += "etc.......\n";
+      for (std::uint64_t i = n_ - PreviewTailLines + 1; i <= n_; ++i) {
+        std::string& line = tail_[i % PreviewTailLines];
+        if (i == n_ - PreviewTailLines + 1 && !line.empty()) line[0] = ' ';
+        pv_.text += line;
+        pv_.text += '\n';
+      }
+    }
+    return std::move(pv_);
+  }
+
+ private:
+  Preview pv_;
+  std::uint64_t n_ = 0;
+  std::array<std::string, PreviewTailLines> tail_;
+};
+
+}  // namespace
+
+Preview MakePreview(const std::vector<std::string>& lines) {
+  PreviewBuilder b;
+  for (const std::string& l : lines) b.addLine(l);
+  return b.finish();
+}
+
+static Preview StreamPreview(const std::string& path) {
+  Preview failed;
+  failed.error = CheckFileToRead(path);
+  if (!failed.error.empty()) return failed;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    failed.error = std::strerror(errno);
+    if (failed.error.empty()) failed.error = "The file cannot be opened.";
+    return failed;
+  }
+  PreviewBuilder b;
+  BinaryTally tally;
+  // The line being read, kept up to the longest part the preview shows.
+  std::string line;
+  bool open = false;        // a line has begun
+  bool afterCr = false;     // the last byte was a CR (a following LF ends nothing)
+  std::uintmax_t read = 0;  // bytes so far: the file may grow while it is read
+  std::vector<char> piece(1 << 16);
+  auto endLine = [&] {
+    tally.endLine();
+    b.addLine(line);
+    line.clear();
+    open = false;
+  };
+  while (in) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    read += got;
+    if (read > MaxFileBytes) {
+      failed.error = CheckFileToRead(path);
+      if (failed.error.empty()) failed.error = "The file grew beyond 64 MB while it was read.";
+      return failed;
+    }
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < got; ++i) {
+      const char c = piece[i];
+      if (c != '\n' && c != '\r') {
+        afterCr = false;
+        continue;
+      }
+      if (c == '\n' && afterCr && i == start && !open) {
+        afterCr = false;  // the LF of a CR LF
+        start = i + 1;
+        continue;
+      }
+      std::string_view part(piece.data() + start, i - start);
+      tally.add(part);
+      if (line.size() < PreviewTailLineMax)
+        line.append(part.substr(0, PreviewTailLineMax - line.size()));
+      endLine();
+      afterCr = c == '\r';
+      start = i + 1;
+    }
+    if (start < got) {
+      std::string_view part(piece.data() + start, got - start);
+      tally.add(part);
+      if (line.size() < PreviewTailLineMax)
+        line.append(part.substr(0, PreviewTailLineMax - line.size()));
+      open = true;
     }
   }
-  pv.fileLines = std::move(lines);
+  if (in.bad()) {
+    failed.error = "The file cannot be read.";
+    return failed;
+  }
+  if (open) endLine();
+  if (tally.binary()) {
+    failed.error = kBinaryFile;
+    return failed;
+  }
+  Preview pv = b.finish();
+  // NUL bytes are blanks, as the readers take them.
+  std::replace(pv.text.begin(), pv.text.end(), '\0', ' ');
+  for (int i = 1; i <= PreviewHeadLines; ++i)
+    std::replace(pv.PreviewLines[i].begin(), pv.PreviewLines[i].end(), '\0', ' ');
+  for (std::string& l : pv.fileLines) std::replace(l.begin(), l.end(), '\0', ' ');
   return pv;
 }
 
 Preview BuildPreview(const std::string& path) {
-  TextFile f = ReadTextLines(path);
-  if (!f.ok) {
-    Preview pv;
-    pv.error = f.error;
-    return pv;
+  try {
+    return StreamPreview(path);
+  } catch (const std::bad_alloc&) {
+    Preview failed;
+    failed.error = kOutOfMemory;
+    return failed;
   }
-  return MakePreview(std::move(f.lines));
 }
 
 bool ReadCalibrationLines(const std::vector<std::string>& lines, const std::string& path,
-                          Table<double, CalCoefs>& coef, ParsedLineData& parsed, Ui& ui) {
+                          Table<double, CalCoefs>& coef, ParsedLineData& parsed, Ui& ui,
+                          bool fieldsAfter) {
   Table<double, CalCoefs> read = coef;
   auto refuse = [&] {
     ui.message("Error!!\nSomething irregular in reading " + path + " file.", "Error",
@@ -65,6 +184,7 @@ bool ReadCalibrationLines(const std::vector<std::string>& lines, const std::stri
     else
       read[k] = LeadingValue(parsed.ParsedWord[1]);
   }
+  if (fieldsAfter) return refuse();
   coef = read;
   return true;
 }

@@ -33,21 +33,33 @@ struct Preview {
   // first 30 lines; 0 for a file of 30 lines or more.
   int PreviewLineCount = 0;
   std::string text;  // what the preview box shows; lines end with "\n"
-  std::vector<std::string> fileLines;  // the whole file, for the calibration reading
+  // For the calibration reading: the file's first 30 lines, each cut after
+  // 80 characters (all that the line parser reads), and whether a later
+  // line holds anything but blanks and commas in its first 80 columns.
+  std::vector<std::string> fileLines;
+  bool fieldsAfterHead = false;
 };
 
+// Tail lines are shown whole up to this length; a longer one is cut there
+// (a profile line has well under 100 characters).
+inline constexpr std::size_t PreviewTailLineMax = 4096;
+
 // The head-and-tail cut of a file's lines.
-Preview MakePreview(std::vector<std::string> lines);
-// Reads a file and cuts it; ok false (with the reason) when it cannot be read.
+Preview MakePreview(const std::vector<std::string>& lines);
+// Reads a file and cuts it, streaming: only the head and the last ten
+// lines are kept, so the file's size does not matter. ok false (with the
+// reason) when it cannot be read: the refusals of ReadTextBytes.
 Preview BuildPreview(const std::string& path);
 
 // Reads the coefficients of a calibration file's lines into `coef`.
 // Coefficients whose lines the file does not hold keep their values; an
 // empty line counts but sets nothing. A line of two or more fields, or a
-// value with no coefficient to go to (line 9 or later), refuses the whole
-// file with the "Error!!" message and changes no coefficient. True when read.
+// value with no coefficient to go to (line 9 or later, or `fieldsAfter`:
+// a field on a line after `lines`), refuses the whole file with the
+// "Error!!" message and changes no coefficient. True when read.
 bool ReadCalibrationLines(const std::vector<std::string>& lines, const std::string& path,
-                          Table<double, CalCoefs>& coef, ParsedLineData& parsed, Ui& ui);
+                          Table<double, CalCoefs>& coef, ParsedLineData& parsed, Ui& ui,
+                          bool fieldsAfter = false);
 
 // The dialog part of the calibration-file request: sets CalFileMode and
 // AbortFlag 0, explains the request, and asks for a *.cal file. Returns the

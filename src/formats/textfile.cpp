@@ -4,62 +4,108 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/ui.h"
 
 namespace torvel {
 
-TextFile ReadTextLines(const std::string& path) {
-  TextFile out;
+std::string CheckFileToRead(const std::string& path) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    out.error = "It is a folder, not a file.";
-    return out;
+  const fs::file_status st = fs::status(path, ec);  // follows symbolic links
+  if (ec || !fs::exists(st)) {
+    std::string why = ec ? ec.message() : std::string();
+    return why.empty() ? std::string("The file does not exist.") : why;
   }
+  if (fs::is_directory(st)) return "It is a folder, not a file.";
+  if (!fs::is_regular_file(st))
+    return "It is not a regular file (a device, a pipe or a socket): only files can be read.";
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return ec.message();
+  if (size > MaxFileBytes) {
+    std::string why = "The file is ";
+    why += std::to_string(size);
+    why += " bytes long (";
+    why += std::to_string((size + (std::uintmax_t{1} << 19)) >> 20);
+    why += " MB): a profile file is never larger than ";
+    why += std::to_string(MaxFileBytes >> 20);
+    why += " MB.";
+    return why;
+  }
+  return {};
+}
+
+TextBytes ReadTextBytes(const std::string& path) {
+  TextBytes out;
+  out.error = CheckFileToRead(path);
+  if (!out.error.empty()) return out;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     out.error = std::strerror(errno);
     if (out.error.empty()) out.error = "The file cannot be opened.";
     return out;
   }
-  std::string bytes;
-  in.seekg(0, std::ios::end);
-  const std::streamoff length = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (length > 0) {
-    bytes.resize(static_cast<std::size_t>(length));
-    in.read(bytes.data(), length);
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-  } else {
-    // A stream that cannot tell its size is read to its end.
-    in.clear();
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Read in pieces up to the cap, so that a file grown since it was
+  // checked cannot take more.
+  std::string& bytes = out.bytes;
+  constexpr std::size_t kPiece = 1 << 16;
+  while (in) {
+    const std::size_t have = bytes.size();
+    if (have > MaxFileBytes) {
+      out.error = CheckFileToRead(path);
+      if (out.error.empty()) out.error = "The file grew beyond 64 MB while it was read.";
+      bytes.clear();
+      return out;
+    }
+    bytes.resize(have + kPiece);
+    in.read(bytes.data() + have, static_cast<std::streamsize>(kPiece));
+    bytes.resize(have + static_cast<std::size_t>(in.gcount()));
   }
   if (in.bad()) {
     out.error = "The file cannot be read.";
+    bytes.clear();
     return out;
   }
-  if (bytes.find('\0') != std::string::npos) {
-    out.error = "The file holds binary data, not text.";
-    return out;
-  }
-  const std::size_t size = bytes.size();
+  BinaryTally tally;
   std::size_t start = 0;
-  while (start < size) {
-    std::size_t end = start;
-    while (end < size && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-    out.lines.emplace_back(bytes, start, end - start);  // the last may have no end
-    if (end == size) break;
-    start = end + 1;
-    if (bytes[end] == '\r' && start < size && bytes[start] == '\n') ++start;
+  const std::size_t size = bytes.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = bytes[i];
+    if (c == '\n' || c == '\r') {
+      tally.add(std::string_view(bytes).substr(start, i - start));
+      tally.endLine();
+      if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
   }
+  if (start < size) tally.add(std::string_view(bytes).substr(start));
+  if (tally.binary()) {
+    out.error = kBinaryFile;
+    bytes.clear();
+    return out;
+  }
+  std::replace(bytes.begin(), bytes.end(), '\0', ' ');
+  out.ok = true;
+  return out;
+}
+
+TextFile ReadTextLines(const std::string& path, std::size_t maxLines) {
+  TextFile out;
+  TextBytes t = ReadTextBytes(path);
+  if (!t.ok) {
+    out.error = std::move(t.error);
+    return out;
+  }
+  LineCursor cur(t.bytes);
+  std::string_view line;
+  while (out.lines.size() < maxLines && cur.next(line)) out.lines.emplace_back(line);
   out.ok = true;
   return out;
 }

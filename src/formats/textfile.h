@@ -2,9 +2,17 @@
 // Reading and writing profile files as bytes.
 //
 // Readers accept lines ending in CR LF, LF or CR alone, and a last line
-// without an end. Writers build the whole file in memory with CR LF line
-// ends, write it to a temporary file beside the target and rename it over
-// the target, so a failed write never leaves a half file.
+// without an end. Reading is bounded: only regular files are read (a
+// device or a pipe could be read without end), and none above
+// MaxFileBytes, far above any profile file of this program (8000 points
+// take well under 1 MB). NUL bytes count as blanks (some instruments pad
+// their title lines with them); a file is refused as binary only when most
+// of its lines hold control characters.
+//
+// Writers build the whole file in memory with CR LF line ends, write it to
+// a temporary file beside the target and rename it over the target, so a
+// failed write never leaves a half file.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,15 +23,94 @@ namespace torvel {
 
 class Ui;
 
+inline constexpr std::uintmax_t MaxFileBytes = std::uintmax_t{64} << 20;  // 64 MB
+
+// Why `path` cannot be read (missing, a folder, not a regular file, larger
+// than MaxFileBytes: the reason names the size), or empty when it can.
+// Nothing is opened, so a pipe or a device is never waited on.
+std::string CheckFileToRead(const std::string& path);
+
+// The reason given when the memory to read a file could not be had.
+inline constexpr const char* kOutOfMemory =
+    "There is not enough memory to read the file. Nothing was changed.";
+
+// The reason given for a file that is mostly not text.
+inline constexpr const char* kBinaryFile = "The file holds binary data, not text.";
+
+// Tells, line by line, whether a file is text; bytes may come in pieces.
+class BinaryTally {
+ public:
+  // Counts a line's bytes (any part of it); `endLine` closes the line.
+  void add(std::string_view part) {
+    for (char c : part) {
+      const auto u = static_cast<unsigned char>(c);
+      if ((u < 0x20 && u != '\t' && u != '\v' && u != '\f') || u == 0x7f) lineBad_ = true;
+    }
+    lineOpen_ = true;
+  }
+  void endLine() {
+    ++lines_;
+    if (lineBad_) ++bad_;
+    lineBad_ = lineOpen_ = false;
+  }
+  // Most lines (more than half) hold control characters or NUL bytes.
+  bool binary() {
+    if (lineOpen_) endLine();
+    return bad_ * 2 > lines_;
+  }
+
+ private:
+  std::uint64_t lines_ = 0, bad_ = 0;
+  bool lineBad_ = false, lineOpen_ = false;
+};
+
+// The bytes of a text file, NUL bytes already turned into blanks.
+struct TextBytes {
+  bool ok = false;
+  std::string error;  // why it could not be read, for the "Error" box
+  std::string bytes;
+};
+TextBytes ReadTextBytes(const std::string& path);
+
+// The lines of a text held in memory, one at a time, without copying.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view bytes) : bytes_(bytes) {}
+  // The next line without its end; false after the last one. A text ending
+  // in a line end has no empty line after it.
+  bool next(std::string_view& line) {
+    const std::size_t size = bytes_.size();
+    if (pos_ >= size) return false;
+    std::size_t end = pos_;
+    while (end < size && bytes_[end] != '\n' && bytes_[end] != '\r') ++end;
+    line = bytes_.substr(pos_, end - pos_);
+    pos_ = end;
+    if (pos_ < size) {
+      if (bytes_[pos_] == '\r' && pos_ + 1 < size && bytes_[pos_ + 1] == '\n') ++pos_;
+      ++pos_;
+    }
+    ++number_;
+    return true;
+  }
+  bool atEnd() const { return pos_ >= bytes_.size(); }
+  // The 1-based number of the line last returned.
+  std::size_t lineNumber() const { return number_; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+  std::size_t number_ = 0;
+};
+
 struct TextFile {
   bool ok = false;
   std::string error;  // why it could not be read, for the "Error" box
   std::vector<std::string> lines;
 };
 
-// Reads a whole file as lines (without their ends). Refuses directories,
-// files that cannot be opened and files holding NUL bytes (binary data).
-TextFile ReadTextLines(const std::string& path);
+// Reads a file's lines (without their ends), at most `maxLines` of them.
+// Refusals as ReadTextBytes.
+TextFile ReadTextLines(const std::string& path, std::size_t maxLines = 65536);
 
 // Writes `bytes` to `path` through a temporary file and a rename. A path
 // that is a symbolic link writes the file it points to; the file replaced

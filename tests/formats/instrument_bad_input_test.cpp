@@ -42,9 +42,13 @@ std::vector<std::pair<std::string, std::string>> BadInputs() {
   std::vector<std::pair<std::string, std::string>> in;
   in.emplace_back("empty file", "");
   in.emplace_back("only line ends", "\r\n\r\n\r\n");
-  std::string nul = ReadBytes(FormatData("bruker.uxd"));
-  nul[40] = '\0';
-  in.emplace_back("binary with a NUL byte", nul);
+  // The example as UTF-16: a NUL byte after every character, in every line.
+  std::string wide;
+  for (char ch : ReadBytes(FormatData("bruker.uxd"))) {
+    wide += ch;
+    wide += '\0';
+  }
+  in.emplace_back("binary: NUL bytes in every line", wide);
   std::mt19937 rng(86);
   std::string garbage;
   for (int i = 0; i < 4000; ++i) garbage += static_cast<char>(1 + rng() % 255);

@@ -52,7 +52,7 @@ void Form4::cmdOK_Click() {
     store().CalFileMode = False;
     if (calBuffer_ >= 1 && calBuffer_ <= NBuffers) {
       ReadCalibrationLines(preview_.fileLines, file_, store().Buf[calBuffer_].CalCoef,
-                           store().Parsed, ui());
+                           store().Parsed, ui(), preview_.fieldsAfterHead);
     }
     // Closed after a refusal too, so that a second OK cannot take the
     // calibration file on to the Format window as a profile.
