@@ -75,30 +75,41 @@ void Extents::storeDouble(ProfileBuffer& b, double seedMin, double seedMax) cons
   b.YMaxPerm = any ? hi : seedMax;
 }
 
+// The value of a word of the common form [sign] digits [. digits] with at
+// most 15 digits: the integer of its digits divided by a power of ten,
+// both exact in double, so the quotient is the correctly rounded value that
+// the full conversion gives. False for every other word.
+static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+bool PlainDecimal(std::string_view w, double& value) {
+  std::size_t i = 0;
+  bool neg = false;
+  if (i < w.size() && (w[i] == '+' || w[i] == '-')) neg = w[i++] == '-';
+  long long m = 0;
+  int digits = 0, frac = 0;
+  bool point = false;
+  for (; i < w.size(); ++i) {
+    char c = w[i];
+    if (c >= '0' && c <= '9') {
+      if (++digits > 15) return false;
+      m = m * 10 + (c - '0');
+      if (point) ++frac;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  double v = static_cast<double>(m) / kPow10[frac];
+  value = neg ? -v : v;
+  return true;
+}
+
 namespace {
 
 bool IsSep(char c) { return c == ' ' || c == ',' || c == '\t'; }
-
-// The parser's value of a numeric word. A plain decimal ("-12.5", "3",
-// ".25") is converted at once; every other word takes the parser's road.
-float WordValue(std::string_view word) {
-  std::size_t i = !word.empty() && word[0] == '-' ? 1 : 0;
-  bool plain = i < word.size() && word.size() <= 24;
-  int points = 0, digits = 0;
-  for (std::size_t j = i; j < word.size() && plain; ++j) {
-    const char c = word[j];
-    if (c >= '0' && c <= '9') ++digits;
-    else if (c == '.' && ++points == 1) continue;
-    else plain = false;
-  }
-  if (plain && digits > 0) {
-    double v = 0;
-    auto r = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (r.ec == std::errc() && r.ptr == word.data() + word.size())
-      return static_cast<float>(v);
-  }
-  return ParsedValue(word);
-}
 
 }  // namespace
 
@@ -120,12 +131,73 @@ ParseCounts ParseNumberLine(ParsedLineData& p, std::string_view line, Truncation
   ParseCounts c;
   for (int k = 0; k < n; ++k) {
     std::string_view word = cols.substr(wordStart[k], wordLen[k]);
-    if (IsNumericWord(word))
-      p.ParsedNum[++c.numbers] = WordValue(word);
+    double plain = 0;
+    if (PlainDecimal(word, plain))
+      p.ParsedNum[++c.numbers] = static_cast<float>(plain);
+    else if (IsNumericWord(word))
+      p.ParsedNum[++c.numbers] = ParsedValue(word);
     else
       ++c.words;
   }
   return c;
+}
+
+DataFields ScanDataLine(std::string_view line, TruncationNotice* notice) {
+  const std::string_view cols = line.substr(0, LineColumns);
+  const std::size_t size = cols.size();
+  DataFields out;
+  ParseCounts& c = out.counts;
+  std::size_t i = 0;
+  int words = 0;
+  while (true) {
+    while (i < size && IsSep(cols[i])) ++i;
+    if (i >= size) break;
+    if (++words > MaxWords) {
+      ParsedLineData p;
+      out.counts = ParseInputLine(p, line, notice);
+      out.n1 = p.ParsedNum[1];
+      out.n2 = p.ParsedNum[2];
+      return out;
+    }
+    // The common form [sign] digits [. digits] is converted as it is
+    // scanned; any other word takes the parser's road.
+    const std::size_t s = i;
+    bool neg = false;
+    if (cols[i] == '+' || cols[i] == '-') neg = cols[i++] == '-';
+    long long m = 0;
+    int digits = 0, frac = 0;
+    bool point = false, plain = true;
+    for (; i < size && !IsSep(cols[i]); ++i) {
+      const char ch = cols[i];
+      if (ch >= '0' && ch <= '9') {
+        m = m * 10 + (ch - '0');
+        frac += point ? 1 : 0;
+        if (++digits > 15) plain = false;
+      } else if (ch == '.' && !point) {
+        point = true;
+      } else {
+        plain = false;
+      }
+      if (!plain) break;
+    }
+    if (plain && digits > 0) {
+      if (c.numbers < 2) {
+        const double v = static_cast<double>(m) / kPow10[frac];
+        (c.numbers == 0 ? out.n1 : out.n2) = static_cast<float>(neg ? -v : v);
+      }
+      ++c.numbers;
+      continue;
+    }
+    while (i < size && !IsSep(cols[i])) ++i;
+    const std::string_view word = cols.substr(s, i - s);
+    if (IsNumericWord(word)) {
+      if (c.numbers < 2) (c.numbers == 0 ? out.n1 : out.n2) = ParsedValue(word);
+      ++c.numbers;
+    } else {
+      ++c.words;
+    }
+  }
+  return out;
 }
 
 bool SplitNumbers(std::string_view line, std::vector<float>& out) {

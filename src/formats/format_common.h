@@ -61,10 +61,24 @@ struct Extents {
   void storeDouble(ProfileBuffer& b, double seedMin, double seedMax) const;
 };
 
+// The value of a word of the common form [sign] digits [. digits] with at
+// most 15 digits, exactly as the parser converts it; false for every other
+// word (which then takes the parser's own road).
+bool PlainDecimal(std::string_view w, double& value);
+
 // ParseInputLine for the number lines of long files: the same counts and
 // the same ParsedNum, without filling ParsedWord and LineChars. A line with
 // more than 24 words goes to ParseInputLine itself, which tells the user.
 ParseCounts ParseNumberLine(ParsedLineData& p, std::string_view line, TruncationNotice* notice);
+
+// The counts and the first two numbers of a data line exactly as
+// ParseNumberLine gives them (0 where the line has none), converting no
+// further number: the readers take thousands of such lines.
+struct DataFields {
+  ParseCounts counts;
+  float n1 = 0.0f, n2 = 0.0f;
+};
+DataFields ScanDataLine(std::string_view line, TruncationNotice* notice);
 
 // Appends every numeric word of the line to out, with the parser's rules
 // for words and values but without its 80-column and 24-word limits.

@@ -17,37 +17,6 @@ void ShowNoProfileRefusal(Ui& ui, const std::string& path) {
 
 static bool IsWordSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
 
-// The value of a word of the common form [sign] digits [. digits] with at
-// most 15 digits: the integer of its digits divided by a power of ten,
-// both exact in double, so the quotient is the correctly rounded value that
-// the full conversion gives. False for every other word.
-static bool PlainDecimal(std::string_view w, double& value) {
-  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  std::size_t i = 0;
-  bool neg = false;
-  if (i < w.size() && (w[i] == '+' || w[i] == '-')) neg = w[i++] == '-';
-  long long m = 0;
-  int digits = 0, frac = 0;
-  bool point = false;
-  for (; i < w.size(); ++i) {
-    char c = w[i];
-    if (c >= '0' && c <= '9') {
-      if (++digits > 15) return false;
-      m = m * 10 + (c - '0');
-      if (point) ++frac;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  if (digits == 0) return false;
-  double v = static_cast<double>(m) / kPow10[frac];
-  value = neg ? -v : v;
-  return true;
-}
-
 LineNumbers DataLineNumbers(std::string_view line, TruncationNotice& notice) {
   LineNumbers out;
   if (line.size() > static_cast<std::size_t>(LineColumns)) line = line.substr(0, LineColumns);
@@ -71,7 +40,7 @@ LineNumbers DataLineNumbers(std::string_view line, TruncationNotice& notice) {
     if (numbers < 2) {
       std::string_view word = line.substr(start, i - start);
       double plain = 0.0;
-      if (PlainDecimal(word, plain)) {
+      if (fmt::PlainDecimal(word, plain)) {
         (numbers == 0 ? out.n1 : out.n2) = static_cast<float>(plain);
         ++numbers;
       } else if (IsNumericWord(word)) {
@@ -103,24 +72,25 @@ std::string TitleFromLine(std::string_view line) {
 
 int ReadOneColumnFile(ReadContext& ctx) {
   ProfileBuffer& p = ctx.buf;
-  std::vector<std::string> lines;
-  if (!fmt::LoadLines(ctx, lines)) return 1;
+  std::string bytes;
+  if (!fmt::LoadText(ctx, bytes)) return 1;
+  LineCursor lines(bytes);
   ParsedLineData& parsed = ctx.store.Parsed;
   TruncationNotice notice{&ctx.ui};
   p.FileFormat = 1;
-  if (lines.empty()) {
+  std::string_view line;
+  if (!lines.next(line)) {
     ShowNoProfileRefusal(ctx.ui, ctx.fileName);
     return 1;
   }
-  std::size_t next = 0;
-  ParseCounts c = ParseInputLine(parsed, lines[next++], &notice);
+  ParseCounts c = ParseInputLine(parsed, line, &notice);
   if (c.words > 0) {
-    p.Title = TitleFromLine(lines[0]);
-    if (next >= lines.size()) {
+    p.Title = TitleFromLine(line);
+    if (!lines.next(line)) {
       ShowNoProfileRefusal(ctx.ui, ctx.fileName);
       return 1;
     }
-    ParseInputLine(parsed, lines[next++], &notice);
+    ParseInputLine(parsed, line, &notice);
   } else {
     p.Title = FixedTitle(" File without title ");
   }
@@ -135,13 +105,13 @@ int ReadOneColumnFile(ReadContext& ctx) {
   // counts all lie beyond the classic seeds (-100000, 100000) gets its own.
   float ymax = -100000.0f, ymin = 100000.0f;
   int n = 0;
-  for (; next < lines.size(); ++next) {
+  while (lines.next(line)) {
     if (n + 1 > MaxPoints) {
       fmt::ShowPointLimit(ctx.ui);
       return 1;
     }
     ++n;
-    LineNumbers v = DataLineNumbers(lines[next], notice);
+    LineNumbers v = DataLineNumbers(line, notice);
     float x = static_cast<float>(static_cast<double>(p.XStart) +
                                  static_cast<double>(n - 1) * static_cast<double>(p.XStep));
     float y = v.n1;

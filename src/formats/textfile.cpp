@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -52,46 +53,66 @@ TextBytes ReadTextBytes(const std::string& path) {
     if (out.error.empty()) out.error = "The file cannot be opened.";
     return out;
   }
-  // Read in pieces up to the cap, so that a file grown since it was
+  // Read up to the cap and no further, so that a file grown since it was
   // checked cannot take more.
   std::string& bytes = out.bytes;
-  constexpr std::size_t kPiece = 1 << 16;
+  std::error_code ec;
+  const std::uintmax_t expected = std::filesystem::file_size(path, ec);
+  bytes.resize(static_cast<std::size_t>(ec ? 0 : expected) + 1);
+  std::size_t have = 0;
   while (in) {
-    const std::size_t have = bytes.size();
-    if (have > MaxFileBytes) {
-      out.error = CheckFileToRead(path);
-      if (out.error.empty()) out.error = "The file grew beyond 64 MB while it was read.";
-      bytes.clear();
-      return out;
+    if (have == bytes.size()) {
+      if (have > MaxFileBytes) {
+        out.error = "The file grew beyond 64 MB while it was read.";
+        bytes.clear();
+        return out;
+      }
+      bytes.resize(std::min<std::size_t>(2 * have + 4096, MaxFileBytes + 1));
     }
-    bytes.resize(have + kPiece);
-    in.read(bytes.data() + have, static_cast<std::streamsize>(kPiece));
-    bytes.resize(have + static_cast<std::size_t>(in.gcount()));
+    in.read(bytes.data() + have, static_cast<std::streamsize>(bytes.size() - have));
+    have += static_cast<std::size_t>(in.gcount());
   }
+  bytes.resize(have);
   if (in.bad()) {
     out.error = "The file cannot be read.";
     bytes.clear();
     return out;
   }
-  BinaryTally tally;
-  std::size_t start = 0;
+  // Lines holding control characters (NUL included), counted in one pass
+  // that also turns NUL bytes into blanks.
+  static const auto kind = [] {
+    std::array<unsigned char, 256> k{};  // 0 text, 1 control, 2 line end
+    for (int b = 0; b < 0x20; ++b) k[static_cast<std::size_t>(b)] = 1;
+    k[0x7f] = 1;
+    k['\t'] = k['\v'] = k['\f'] = 0;
+    k['\n'] = k['\r'] = 2;
+    return k;
+  }();
+  std::uint64_t lines = 0, bad = 0;
+  bool lineBad = false;
   const std::size_t size = bytes.size();
   for (std::size_t i = 0; i < size; ++i) {
-    const char c = bytes[i];
-    if (c == '\n' || c == '\r') {
-      tally.add(std::string_view(bytes).substr(start, i - start));
-      tally.endLine();
-      if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n') ++i;
-      start = i + 1;
+    const unsigned char k = kind[static_cast<unsigned char>(bytes[i])];
+    if (k == 0) continue;
+    if (k == 1) {
+      lineBad = true;
+      if (bytes[i] == '\0') bytes[i] = ' ';
+      continue;
     }
+    ++lines;
+    bad += lineBad ? 1 : 0;
+    lineBad = false;
+    if (bytes[i] == '\r' && i + 1 < size && bytes[i + 1] == '\n') ++i;
   }
-  if (start < size) tally.add(std::string_view(bytes).substr(start));
-  if (tally.binary()) {
+  if (size > 0 && bytes[size - 1] != '\n' && bytes[size - 1] != '\r') {
+    ++lines;  // the last line has no end
+    bad += lineBad ? 1 : 0;
+  }
+  if (bad * 2 > lines) {
     out.error = kBinaryFile;
     bytes.clear();
     return out;
   }
-  std::replace(bytes.begin(), bytes.end(), '\0', ' ');
   out.ok = true;
   return out;
 }

@@ -15,28 +15,30 @@ static constexpr double kStepTolerance = 0.0005;
 
 int ReadTwoColumnsFile(ReadContext& ctx) {
   ProfileBuffer& p = ctx.buf;
-  std::vector<std::string> lines;
-  if (!fmt::LoadLines(ctx, lines)) return 1;
+  std::string bytes;
+  if (!fmt::LoadText(ctx, bytes)) return 1;
+  LineCursor lines(bytes);
   ParsedLineData& parsed = ctx.store.Parsed;
   TruncationNotice notice{&ctx.ui};
   p.FileFormat = 2;
-  if (lines.empty()) {
+  std::string_view line1, line;
+  if (!lines.next(line1)) {
     ShowNoProfileRefusal(ctx.ui, ctx.fileName);
     return 1;
   }
-  std::size_t next = 0;
-  ParseCounts c = ParseInputLine(parsed, lines[next++], &notice);
+  line = line1;
+  ParseCounts c = ParseInputLine(parsed, line1, &notice);
   if ((c.numbers == 1 || c.numbers == 2) && c.words == 0) {
     p.Title = FixedTitle(" file without title ");
   } else {
-    p.Title = TitleFromLine(lines[0]);
+    p.Title = TitleFromLine(line1);
     // A blank title line would list the loaded buffer as empty.
     if (p.Title == EmptyTitleText) p.Title = FixedTitle(" file without title ");
-    if (next >= lines.size()) {
+    if (!lines.next(line)) {
       ShowNoProfileRefusal(ctx.ui, ctx.fileName);
       return 1;
     }
-    c = ParseInputLine(parsed, lines[next++], &notice);
+    c = ParseInputLine(parsed, line, &notice);
   }
   // The examined line: one number is the wavelength, two are point 1,
   // anything else is skipped.
@@ -51,7 +53,7 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
     p.Lambda = 0.0f;
     examinedIsPoint = c.numbers == 2;
   }
-  if (examinedIsPoint) --next;  // parse it again as point 1
+  bool pending = examinedIsPoint;  // `line` is point 1, to be read again
 
   // The extents start from the first intensity, so that a profile whose
   // counts all lie beyond the classic seeds (-100000, 100000) gets its own.
@@ -59,12 +61,13 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
   int n = 0;
   double s = 0.0;
   bool variable = false;
-  for (; next < lines.size(); ++next) {
+  while (pending || lines.next(line)) {
+    pending = false;
     if (n + 1 > MaxPoints) {
       fmt::ShowPointLimit(ctx.ui);
       return 1;
     }
-    LineNumbers v = DataLineNumbers(lines[next], notice);
+    LineNumbers v = DataLineNumbers(line, notice);
     float x = v.n1;
     float y = v.n2;
     int i = n + 1;

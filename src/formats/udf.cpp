@@ -40,8 +40,9 @@ std::string AngleField(float x) {
 }  // namespace
 
 int ReadUdfFile(ReadContext& ctx) {
-  std::vector<std::string> lines;
-  if (!fmt::LoadLines(ctx, lines)) return 1;
+  std::string bytes;
+  if (!fmt::LoadText(ctx, bytes)) return 1;
+  LineCursor lines(bytes);
   ProfileBuffer& b = ctx.buf;
   b.FileFormat = 5;
   const std::string sep = ctx.ui.decimalSeparator();
@@ -54,10 +55,13 @@ int ReadUdfFile(ReadContext& ctx) {
 
   ParsedLineData p;
   TruncationNotice notice{&ctx.ui};
+  std::vector<std::string_view> header;
+  std::string_view line;
   std::size_t m = 0;
-  for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(UdfHeaderLines); ++i) {
+  while (header.size() < static_cast<std::size_t>(UdfHeaderLines) && lines.next(line)) {
+    header.push_back(line);
     // The parser's 80 columns, ending between characters of a UTF-8 title.
-    ParseCounts c = ParseInputLine(p, CutAtCharacter(lines[i], LineColumns), &notice);
+    ParseCounts c = ParseInputLine(p, CutAtCharacter(line, LineColumns), &notice);
     for (int k = 1; k <= c.numbers; ++k)
       if (fmt::OutOfRange(p.ParsedNum[k])) {
         fmt::RefuseFile(ctx, fmt::kOutOfRange);
@@ -89,7 +93,7 @@ int ReadUdfFile(ReadContext& ctx) {
       title += ' ';
       title += SingleText(step, sep);
     } else if (key == "RawScan") {
-      m = i + 1;
+      m = header.size();
       break;
     }
   }
@@ -115,9 +119,9 @@ int ReadUdfFile(ReadContext& ctx) {
   fmt::Extents ext;
   std::vector<float> values;
   int n = 0;
-  for (std::size_t i = m; i < lines.size(); ++i) {
+  while (lines.next(line)) {
     values.clear();
-    if (!fmt::SplitNumbers(lines[i], values)) {
+    if (!fmt::SplitNumbers(line, values)) {
       fmt::RefuseFile(ctx, fmt::kOutOfRange);
       return 1;
     }
@@ -135,7 +139,7 @@ int ReadUdfFile(ReadContext& ctx) {
 
   // Header lines are kept whole (real title lines run past 80 columns), so
   // that they are written back as they were read.
-  for (std::size_t i = 0; i < m; ++i) b.UdfHeader[i + 1] = fmt::RTrim(lines[i]);
+  for (std::size_t i = 0; i < m; ++i) b.UdfHeader[i + 1] = fmt::RTrim(header[i]);
   b.Title = fmt::ProfileTitle(title);
   b.Lambda = lambda;
   b.XMinPerm = xmin;

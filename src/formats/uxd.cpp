@@ -37,8 +37,9 @@ std::string SampleLine(const std::string& title) {
 }  // namespace
 
 int ReadUxdFile(ReadContext& ctx) {
-  std::vector<std::string> lines;
-  if (!fmt::LoadLines(ctx, lines)) return 1;
+  std::string bytes;
+  if (!fmt::LoadText(ctx, bytes)) return 1;
+  LineCursor lines(bytes);
   ProfileBuffer& b = ctx.buf;
   b.FileFormat = 6;
 
@@ -47,11 +48,14 @@ int ReadUxdFile(ReadContext& ctx) {
   float lambda = b.Lambda;
 
   // Header.
+  std::vector<std::string_view> header;
+  std::string_view line;
   std::size_t m = 0;
-  for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(UxdHeaderLines); ++i) {
-    const std::string l80 = FixedTitle(lines[i]);
+  while (header.size() < static_cast<std::size_t>(UxdHeaderLines) && lines.next(line)) {
+    header.push_back(line);
+    const std::string l80 = FixedTitle(line);
     if (KeyIs(l80, kEndKey)) {
-      m = i + 1;
+      m = header.size();
       break;
     }
     if (l80[0] != '_') continue;
@@ -69,14 +73,13 @@ int ReadUxdFile(ReadContext& ctx) {
   if (m == 0) return Wrong(ctx.ui);
 
   // Data.
-  ParsedLineData p;
   TruncationNotice notice{&ctx.ui};
   fmt::Extents ext;
   int n = 0;
-  for (std::size_t i = m; i < lines.size(); ++i) {
-    ParseCounts c = fmt::ParseNumberLine(p, lines[i], &notice);
-    if (c.words != 0 || c.numbers != 2) return Wrong(ctx.ui);
-    const float x = p.ParsedNum[1], y = p.ParsedNum[2];
+  while (lines.next(line)) {
+    const fmt::DataFields d = fmt::ScanDataLine(line, &notice);
+    if (d.counts.words != 0 || d.counts.numbers != 2) return Wrong(ctx.ui);
+    const float x = d.n1, y = d.n2;
     if (fmt::OutOfRange(x) || fmt::OutOfRange(y)) return Wrong(ctx.ui);
     if (++n > MaxPoints) {
       fmt::ShowPointLimit(ctx.ui);
@@ -87,7 +90,7 @@ int ReadUxdFile(ReadContext& ctx) {
     ext.add(y);
   }
 
-  for (std::size_t i = 0; i < m; ++i) b.UxdHeader[i + 1] = lines[i];
+  for (std::size_t i = 0; i < m; ++i) b.UxdHeader[i + 1] = header[i];
   b.UxdNHeader = static_cast<std::int16_t>(m);
   b.Title = fmt::ProfileTitle(title);
   b.XStep = step;

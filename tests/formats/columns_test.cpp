@@ -6,6 +6,7 @@
 
 #include "formats/columns.h"
 #include "formats/format_choice.h"
+#include "formats/format_common.h"
 #include "shell/dispatch.h"
 #include "shell/store.h"
 #include "support/real_data.h"
@@ -483,7 +484,8 @@ TEST(DataLines, SameNumbersAsTheParser) {
       "E5 3 7", "3-4 +-3", "- . 7", "1e999 -1e999", "1E-05 2e3", "12a 5", longLine,
       "polypropylene_sample_2023_x 10 20", many, many + " 3 4", "\t\t 9 \t 8 ", "0 0",
       "+.5 -.25", "1e+ 2", "0.1 0.3", "28.299999237 1234567.891", "123456789012345 1.000000000000001",
-      "0.000000000000001 -0.0", "5. .5", "9007199254740993 3"};
+      "0.000000000000001 -0.0", "5. .5", "9007199254740993 3", "- 5", "1234567890123456 2",
+      "+7 -", "1.5e2 3 text 4"};
   for (const std::string& line : lines) {
     ParsedLineData parsed;
     ParseInputLine(parsed, line, nullptr);
@@ -491,6 +493,13 @@ TEST(DataLines, SameNumbersAsTheParser) {
     LineNumbers v = DataLineNumbers(line, notice);
     EXPECT_EQ(v.n1, parsed.ParsedNum[1]) << "[" << line << "]";
     EXPECT_EQ(v.n2, parsed.ParsedNum[2]) << "[" << line << "]";
+    ParsedLineData again;
+    ParseCounts counts = ParseInputLine(again, line, nullptr);
+    fmt::DataFields d = fmt::ScanDataLine(line, nullptr);
+    EXPECT_EQ(d.counts.words, counts.words) << "[" << line << "]";
+    EXPECT_EQ(d.counts.numbers, counts.numbers) << "[" << line << "]";
+    EXPECT_EQ(d.n1, again.ParsedNum[1]) << "[" << line << "]";
+    EXPECT_EQ(d.n2, again.ParsedNum[2]) << "[" << line << "]";
   }
   // More than 24 words: the notice once per file, as the parser gives it.
   test::ScriptedUi ui;
