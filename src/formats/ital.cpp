@@ -19,16 +19,28 @@ int Irregular(Ui& ui) {
   return 1;
 }
 
+// True when every line left holds only blanks (and commas).
+bool RestIsBlank(LineCursor& lines) {
+  std::string_view line;
+  while (lines.next(line))
+    for (char ch : line)
+      if (ch != ' ' && ch != '\t' && ch != ',') return false;
+  return true;
+}
+
 }  // namespace
 
 int ReadItalStructuresFile(ReadContext& ctx) {
-  std::vector<std::string> lines;
-  if (!fmt::LoadLines(ctx, lines)) return 1;
+  std::string bytes;
+  if (!fmt::LoadText(ctx, bytes)) return 1;
+  LineCursor lines(bytes);
   ProfileBuffer& b = ctx.buf;
   b.FileFormat = 3;
-  if (lines.size() < 3) return Irregular(ctx.ui);
+  std::string_view titleLine, countLine, rangeLine;
+  if (!lines.next(titleLine) || !lines.next(countLine) || !lines.next(rangeLine))
+    return Irregular(ctx.ui);
 
-  std::string title = FixedTitle(TextFromFileBytes(lines[0]));
+  std::string title = FixedTitle(TextFromFileBytes(titleLine));
   for (char& c : title)
     if (c == '"') c = ' ';
 
@@ -36,7 +48,7 @@ int ReadItalStructuresFile(ReadContext& ctx) {
   TruncationNotice notice{&ctx.ui};
 
   // Line 2: the count, a whole number.
-  ParseCounts c = ParseInputLine(p, lines[1], &notice);
+  ParseCounts c = ParseInputLine(p, countLine, &notice);
   if (c.numbers != 1 || c.words != 0) return Irregular(ctx.ui);
   const double count = p.ParsedNum[1];
   if (count > MaxPoints) {
@@ -47,7 +59,7 @@ int ReadItalStructuresFile(ReadContext& ctx) {
   const int n = static_cast<int>(count);
 
   // Line 3: first abscissa, last abscissa, step.
-  c = ParseInputLine(p, lines[2], &notice);
+  c = ParseInputLine(p, rangeLine, &notice);
   if (c.numbers != 3 || c.words != 0) return Irregular(ctx.ui);
   for (int k = 1; k <= 3; ++k)
     if (fmt::OutOfRange(p.ParsedNum[k])) {
@@ -56,13 +68,15 @@ int ReadItalStructuresFile(ReadContext& ctx) {
     }
   const float xs = p.ParsedNum[1], xe = p.ParsedNum[2], st = p.ParsedNum[3];
 
-  // A file with fewer intensity lines than its count would leave points of
-  // the previous profile in the new one.
-  if (lines.size() < static_cast<std::size_t>(3 + n)) return Irregular(ctx.ui);
-
+  // The intensities: one number a line. A file with fewer intensity lines
+  // than its count would leave points of the previous profile in the new
+  // one; a line of two numbers is the closing line counted as data (the
+  // count is larger than the file's intensities).
   fmt::Extents ext;
+  std::string_view line;
   for (int i = 1; i <= n; ++i) {
-    fmt::ParseNumberLine(p, lines[2 + i], &notice);
+    if (!lines.next(line)) return Irregular(ctx.ui);
+    if (fmt::ParseNumberLine(p, line, &notice).numbers > 1) return Irregular(ctx.ui);
     const float y = p.ParsedNum[1];
     if (fmt::OutOfRange(y)) {
       fmt::RefuseFile(ctx, fmt::kOutOfRange);
@@ -73,14 +87,16 @@ int ReadItalStructuresFile(ReadContext& ctx) {
     ext.add(y);
   }
 
-  // The closing line decides the end.
-  float lambda = b.Lambda;
-  const std::size_t close = static_cast<std::size_t>(3 + n);
-  if (close < lines.size()) {
-    c = ParseInputLine(p, lines[close], &notice);
+  // The closing line decides the end: "largest,smallest" and the
+  // wavelength line, or one number, or nothing. Anything after them means
+  // the count is smaller than the file's intensities. A file that gives no
+  // wavelength gets 0, never the previous profile's.
+  float lambda = 0.0f;
+  if (lines.next(line)) {
+    c = ParseInputLine(p, line, &notice);
     if (c.numbers == 2) {
-      if (close + 1 < lines.size()) {
-        ParseInputLine(p, lines[close + 1], &notice);
+      if (lines.next(line)) {
+        ParseInputLine(p, line, &notice);
         lambda = p.ParsedNum[1];
         if (fmt::OutOfRange(lambda)) {
           fmt::RefuseFile(ctx, fmt::kOutOfRange);
@@ -90,6 +106,7 @@ int ReadItalStructuresFile(ReadContext& ctx) {
     } else if (c.numbers != 1) {
       return Irregular(ctx.ui);
     }
+    if (!RestIsBlank(lines)) return Irregular(ctx.ui);
   }
 
   b.Title = fmt::ProfileTitle(title);

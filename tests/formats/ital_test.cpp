@@ -28,6 +28,11 @@ class Ital : public test::InstrumentFiles {
     for (auto& x : l) out += x + "\r\n";
     return out;
   }
+  // ital.dat with another count on line 2.
+  std::string WithCount(const std::string& count) {
+    std::string f = Variant(12, {});
+    return f.replace(f.find("\r\n6\r\n") + 2, 1, count);
+  }
 };
 
 TEST_F(Ital, ExampleFileUnderEitherSeparator) {
@@ -73,15 +78,25 @@ TEST_F(Ital, ClosingLineAndCountVariants) {
     int points;
     float lambda;  // the buffer held 1.25 before
   };
+  // A file that gives no wavelength gets 0, never the buffer's 1.25. A
+  // count that disagrees with the intensity lines (the file has six) is
+  // refused: with 7 or 8 the closing lines would be read as points, with 4
+  // or 5 the last intensities would be dropped.
   const Case cases[] = {
-      {"one number ends the reading", Variant(10, {"420.5", "9.9"}), 0, 6, 1.25f},
-      {"two numbers, then the end of the file", Variant(11, {}), 0, 6, 1.25f},
-      {"no closing line at all", Variant(10, {}), 0, 6, 1.25f},
+      {"one number ends the reading", Variant(10, {"420.5"}), 0, 6, 0.0f},
+      {"two numbers, then the end of the file", Variant(11, {}), 0, 6, 0.0f},
+      {"no closing line at all", Variant(10, {}), 0, 6, 0.0f},
       {"wavelength line without a number", Variant(11, {"none"}), 0, 6, 0.0f},
+      {"blank lines after the wavelength", Variant(12, {"", "  "}), 0, 6, 1.5406f},
       {"empty closing line", Variant(10, {"", "1.5406"}), 1, 0, 0},
       {"three numbers", Variant(10, {"420.5,90,7", "1.5406"}), 1, 0, 0},
       {"count 0: line 4 closes", Variant(2, {"0", "20,20.25,0.05", "1,2", "0.7"}), 0, 0, 0.7f},
       {"one intensity line short", Variant(2, {"7"}), 1, 0, 0},
+      {"count 7 of 6 intensities", WithCount("7"), 1, 0, 0},
+      {"count 8 of 6 intensities", WithCount("8"), 1, 0, 0},
+      {"count 5 of 6 intensities", WithCount("5"), 1, 0, 0},
+      {"count 4 of 6 intensities", WithCount("4"), 1, 0, 0},
+      {"a line after the wavelength", Variant(12, {"7"}), 1, 0, 0},
       {"negative count", Variant(2, {"-1"}), 1, 0, 0},
       {"fractional count", Variant(2, {"2.5"}), 1, 0, 0},
       {"count that is a word", Variant(2, {"six"}), 1, 0, 0},
