@@ -15,7 +15,12 @@ namespace torvel {
 class Ui;
 
 // Readers: fill ctx.buf (FileFormat 1 and 2) from ctx.fileName and return
-// 0, or tell the user why the file is refused and return 1.
+// 0, or tell the user why the file is refused and return 1. A profile that
+// cannot be shown (fewer than two points, abscissae that fall or do not
+// move) is refused. Two-column data that end before the file does (a
+// point line from the third on with an abscissa below 0.0001) load with a
+// "Warning" saying how many points were read and where and why they
+// stopped, unless the rest is a closing "0 0" line and blank lines.
 int ReadOneColumnFile(ReadContext& ctx);
 int ReadTwoColumnsFile(ReadContext& ctx);
 

@@ -44,6 +44,32 @@ void RefuseFile(ReadContext& ctx, const std::string& reason) {
   ShowFileError(ctx.ui, ctx.fileName, reason);
 }
 
+bool CheckShowable(ReadContext& ctx, const ProfileBuffer& b, const std::string& more) {
+  const std::string sep = ctx.ui.decimalSeparator();
+  const int n = b.NPtsPerm;
+  std::string why;
+  if (n < 1) {
+    why = "The file holds no point: there is no profile to show.";
+  } else if (n < 2) {
+    why = "The file holds only one point: a profile needs two at least to be shown.";
+  } else {
+    for (int i = 2; i <= n && why.empty(); ++i) {
+      if (b.XPerm[i].v < b.XPerm[i - 1].v) {
+        why = "The abscissae fall at point " + IntText(i) + " (" + CellText(b.XPerm[i], sep) +
+              " after " + CellText(b.XPerm[i - 1], sep) +
+              "): a profile must rise from its first point to its last.";
+      }
+    }
+    if (why.empty() && b.XPerm[n].v == b.XPerm[1].v)
+      why = "Every point lies at the abscissa " + CellText(b.XPerm[1], sep) +
+            ": the profile has no span to show.";
+  }
+  if (why.empty()) return true;
+  if (!more.empty()) why += "\n" + more;
+  RefuseFile(ctx, why);
+  return false;
+}
+
 bool OutOfRange(double v) { return !std::isfinite(v) || std::fabs(v) >= FLT_MAX; }
 
 std::string RTrim(std::string_view s) {

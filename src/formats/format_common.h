@@ -37,6 +37,12 @@ bool OutOfRange(double v);
 // as empty although it holds a profile.
 std::string ProfileTitle(std::string_view title);
 
+// A profile that cannot be drawn is refused at load: fewer than two
+// points, every point at one abscissa, or abscissae that fall. Shows the
+// "Error" box naming the file (with `more` on a further line when given)
+// and returns false.
+bool CheckShowable(ReadContext& ctx, const ProfileBuffer& b, const std::string& more = {});
+
 // Cuts at 80 characters and removes trailing blanks.
 std::string Cut80RTrim(std::string_view s);
 std::string RTrim(std::string_view s);

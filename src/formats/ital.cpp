@@ -67,6 +67,12 @@ int ReadItalStructuresFile(ReadContext& ctx) {
       return 1;
     }
   const float xs = p.ParsedNum[1], xe = p.ParsedNum[2], st = p.ParsedNum[3];
+  // The abscissae are built from the step: with 0 every point would lie at
+  // the first one.
+  if (st == 0.0f && n > 1) {
+    fmt::RefuseFile(ctx, "The step on line 3 is 0: every point would lie at the first abscissa.");
+    return 1;
+  }
 
   // The intensities: one number a line. A file with fewer intensity lines
   // than its count would leave points of the previous profile in the new
@@ -116,7 +122,7 @@ int ReadItalStructuresFile(ReadContext& ctx) {
   b.XStep = st;
   b.Lambda = lambda;
   ext.storeSingle(b, 100000.0f, -100000.0f);
-  return 0;
+  return fmt::CheckShowable(ctx, b) ? 0 : 1;
 }
 
 bool WriteItalStructuresFile(const ProfileBuffer& b, const std::string& path, Ui& ui) {

@@ -16,10 +16,13 @@ class Ui;
 // refused (the message has been shown):
 //   count above 8000: the common "Profile with more than 8000 points." box;
 //   a count that is not a whole number from 0 up, a header line that is not
-//   three numbers, fewer intensity lines than the count, or a closing line
-//   with no number or three and more: "Last record is irregular!!" /
-//   "Return to main menu." ("Error");
-//   an unreadable file or a number out of range: "Error" box naming it.
+//   three numbers, a count that disagrees with the intensity lines (fewer
+//   lines, a line of two numbers among them, lines after the closing ones),
+//   or a closing line with no number or three and more: "Last record is
+//   irregular!!" / "Return to main menu." ("Error");
+//   a step of 0, a profile that cannot be shown, an unreadable file or a
+//   number out of range: "Error" box naming it.
+// A file without a wavelength line gets 0, not the previous profile's.
 int ReadItalStructuresFile(ReadContext& ctx);
 
 // Writes buffer b to path. Refuses a CPS-120 buffer (FileFormat 4) with

@@ -128,7 +128,7 @@ int ReadOneColumnFile(ReadContext& ctx) {
   p.YMaxPerm = Cell(ymax);
   p.YMinPerm = Cell(ymin);
   p.NPtsPerm = static_cast<std::int16_t>(n);
-  return 0;
+  return fmt::CheckShowable(ctx, p) ? 0 : 1;
 }
 
 // The text of a cell rounded to `decimals`, in the cell's own precision.

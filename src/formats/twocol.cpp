@@ -13,6 +13,36 @@ namespace torvel {
 // the same step.
 static constexpr double kStepTolerance = 0.0005;
 
+namespace {
+
+bool BlankLine(std::string_view line) {
+  for (char ch : line)
+    if (ch != ' ' && ch != '\t' && ch != ',') return false;
+  return true;
+}
+
+// The data of a two-column file end at the line `line` (its abscissa `x`
+// is below 0.0001). Empty when nothing is lost: the line is blank or a
+// closing line of zeros and only blank lines follow. Otherwise the text
+// that says where and why the data stopped.
+std::string EarlyEnd(LineCursor& lines, std::string_view line, float x, const std::string& sep) {
+  const std::size_t at = lines.lineNumber();
+  const fmt::DataFields d = fmt::ScanDataLine(line, nullptr);
+  bool quiet = d.counts.words == 0 && d.counts.numbers <= 2 && d.n1 == 0.0f && d.n2 == 0.0f;
+  std::string_view rest;
+  while (quiet && lines.next(rest)) quiet = BlankLine(rest);
+  if (quiet) return {};
+  std::string why = "The data end at line " + IntText(static_cast<long long>(at)) + ": ";
+  if (d.counts.numbers == 0)
+    why += "it holds no number";
+  else
+    why += "its abscissa " + SingleText(x, sep) + " is below 0.0001";
+  why += ", which ends the points of a two-column file; it and the lines after it are not read.";
+  return why;
+}
+
+}  // namespace
+
 int ReadTwoColumnsFile(ReadContext& ctx) {
   ProfileBuffer& p = ctx.buf;
   std::string bytes;
@@ -61,6 +91,8 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
   int n = 0;
   double s = 0.0;
   bool variable = false;
+  std::size_t firstLine = 0, lastLine = 0;
+  std::string stopped;  // why the data ended before the end of the file
   while (pending || lines.next(line)) {
     pending = false;
     if (n + 1 > MaxPoints) {
@@ -71,7 +103,13 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
     float x = v.n1;
     float y = v.n2;
     int i = n + 1;
-    if (i >= 3 && x < 0.0001f) break;  // the end of the data
+    if (i >= 3 && x < 0.0001f) {  // the end of the data
+      stopped = EarlyEnd(lines, line, x, ctx.ui.decimalSeparator());
+      if (!stopped.empty())
+        stopped = IntText(n) + " points were read, from lines " + IntText(firstLine) + " to " +
+                  IntText(lastLine) + ". " + stopped;
+      break;
+    }
     if (fmt::OutOfRange(x) || fmt::OutOfRange(y)) {
       fmt::RefuseFile(ctx, fmt::kOutOfRange);
       return 1;
@@ -89,6 +127,8 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
       if (std::fabs(d - s) > kStepTolerance) variable = true;
     }
     n = i;
+    if (i == 1) firstLine = lines.lineNumber();
+    lastLine = lines.lineNumber();
   }
   p.NPtsPerm = static_cast<std::int16_t>(n);
   p.YMaxPerm = Cell(ymax);
@@ -99,6 +139,9 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
     // The mean step, so that abscissae rebuilt from start and step do not drift.
     p.XStep = static_cast<float>((p.XPerm[n].v - p.XPerm[1].v) / (n - 1));
   }
+  if (!fmt::CheckShowable(ctx, p, stopped)) return 1;
+  if (!stopped.empty())
+    ctx.ui.message(ctx.fileName + "\n" + stopped, "Warning", MsgButtons::Ok, MsgIcon::None);
   return 0;
 }
 

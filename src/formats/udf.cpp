@@ -51,7 +51,10 @@ int ReadUdfFile(ReadContext& ctx) {
   float l1 = 0, l2 = 0, r = 0;
   std::string mono;
   float xmin = 0, xmax = 0, step = 0;
-  float lambda = b.Lambda;
+  bool hasStep = false;
+  // A file that gives no wavelength gets 0 (the program then asks for it),
+  // never the previous profile's.
+  float lambda = 0.0f;
 
   ParsedLineData p;
   TruncationNotice notice{&ctx.ui};
@@ -73,13 +76,13 @@ int ReadUdfFile(ReadContext& ctx) {
         title += ' ';
         title += fmt::RTrim(p.ParsedWord[w]);
       }
-    } else if (key == "LabdaAlpha1") {
+    } else if (key == "LabdaAlpha1" || key == "LambdaAlpha1") {
       l1 = p.ParsedNum[1];
-    } else if (key == "LabdaAlpha2") {
+    } else if (key == "LabdaAlpha2" || key == "LambdaAlpha2") {
       l2 = p.ParsedNum[1];
     } else if (key == "RatioAlpha21") {
       r = p.ParsedNum[1];
-    } else if (key == "MonochromatorUse") {
+    } else if (key == "MonochromatorUse" || key == "MonochromatorUsed") {
       mono = fmt::RTrim(p.ParsedWord[2]);
     } else if (key == "DataAngleRange") {
       xmin = p.ParsedNum[1];
@@ -90,6 +93,7 @@ int ReadUdfFile(ReadContext& ctx) {
       title += SingleText(xmax, sep);
     } else if (key == "ScanStepSize") {
       step = p.ParsedNum[1];
+      hasStep = true;
       title += ' ';
       title += SingleText(step, sep);
     } else if (key == "RawScan") {
@@ -104,6 +108,18 @@ int ReadUdfFile(ReadContext& ctx) {
     return 1;
   }
 
+  // The abscissae are built from the step.
+  if (!hasStep) {
+    fmt::RefuseFile(ctx, "The header has no \"ScanStepSize\" line: the points have no angles.");
+    return 1;
+  }
+  if (step == 0.0f) {
+    fmt::RefuseFile(ctx,
+                    "The \"ScanStepSize\" of the header is 0: every point would lie at the "
+                    "start angle.");
+    return 1;
+  }
+
   // The wavelength: the weighted mean needs both lines and a ratio that
   // cannot make its divisor zero; otherwise alpha 1 alone.
   const float weighted =
@@ -115,21 +131,44 @@ int ReadUdfFile(ReadContext& ctx) {
   if (mono == "NO") lambda = weighted;
   if (mono == "YES") lambda = l1;
 
-  // Counts: every number on every later line, words ("/") skipped.
+  // Counts: every number on every later line; the closing "/" is skipped.
+  // Any other word refuses the file: dropping it would move every later
+  // point one step.
   fmt::Extents ext;
-  std::vector<float> values;
   int n = 0;
   while (lines.next(line)) {
-    values.clear();
-    if (!fmt::SplitNumbers(line, values)) {
-      fmt::RefuseFile(ctx, fmt::kOutOfRange);
-      return 1;
-    }
-    for (float y : values) {
+    std::size_t i = 0;
+    const std::size_t size = line.size();
+    while (i < size) {
+      while (i < size && (line[i] == ' ' || line[i] == ',' || line[i] == '\t')) ++i;
+      if (i >= size) break;
+      const std::size_t s = i;
+      while (i < size && line[i] != ' ' && line[i] != ',' && line[i] != '\t') ++i;
+      const std::string_view word = line.substr(s, i - s);
+      if (word == "/") continue;
+      double v = 0;
+      if (!fmt::PlainDecimal(word, v)) {
+        if (!IsNumericWord(word)) {
+          std::string why = "Line ";
+          why += IntText(static_cast<long long>(lines.lineNumber()));
+          why += " holds \"";
+          why += word.substr(0, 24);
+          why += "\" where a count should be.";
+          fmt::RefuseFile(ctx, why);
+          return 1;
+        }
+        v = LeadingValue(word);
+        if (std::isnan(v)) v = 0;
+      }
+      if (fmt::OutOfRange(v)) {
+        fmt::RefuseFile(ctx, fmt::kOutOfRange);
+        return 1;
+      }
       if (++n > MaxPoints) {
         fmt::ShowPointLimit(ctx.ui);
         return 1;
       }
+      const float y = static_cast<float>(v);
       b.YPerm[n] = y;
       b.XPerm[n] = static_cast<float>(static_cast<double>(xmin) +
                                       (n - 1) * static_cast<double>(step));
@@ -147,7 +186,7 @@ int ReadUdfFile(ReadContext& ctx) {
   b.XStep = step;
   b.NPtsPerm = static_cast<std::int16_t>(n);
   ext.storeSingle(b, 1000000.0f, -10000.0f);
-  return 0;
+  return fmt::CheckShowable(ctx, b) ? 0 : 1;
 }
 
 bool WriteUdfFile(const ProfileBuffer& b, const std::string& path, Ui& ui) {

@@ -13,15 +13,19 @@ class Ui;
 
 // Reads ctx.fileName into the scratch record ctx.buf. The title is built
 // from "Title1", "DataAngleRange" and "ScanStepSize" (" File without title "
-// when they give nothing); point i lies at start + (i - 1)·step; a file without "DataAngleRange" or "ScanStepSize"
-// gets start or step 0 (nothing is kept from the previous profile). The
-// wavelength is the mean of "LabdaAlpha1" and "LabdaAlpha2" weighted by
-// "RatioAlpha21" (only with both lines above 0 and a ratio from 0 up; else
-// the alpha-1 line), or alpha-1 alone with "MonochromatorUse" YES.
+// when they give nothing); point i lies at start + (i - 1)·step; a file
+// without "DataAngleRange" gets start 0 (nothing is kept from the previous
+// profile). The wavelength is the mean of "LabdaAlpha1" and "LabdaAlpha2"
+// (also spelled "LambdaAlpha1", "LambdaAlpha2") weighted by "RatioAlpha21"
+// (only with both lines above 0 and a ratio from 0 up; else the alpha-1
+// line), or alpha-1 alone with "MonochromatorUse" (or "MonochromatorUsed")
+// YES; 0 when the file gives none.
 // Returns 0 when read, 1 when refused (the message has been shown):
 //   more than 8000 counts: the common "Profile with more than 8000 points.";
-//   no "RawScan" line within the first 30 lines, a number out of range, an
-//   unreadable file: "Error" box naming the file.
+//   no "RawScan" line within the first 30 lines, no "ScanStepSize" or a
+//   step of 0, a word among the counts other than the closing "/" (named
+//   with its line), a number out of range, a profile that cannot be shown,
+//   an unreadable file: "Error" box naming the file.
 int ReadUdfFile(ReadContext& ctx);
 
 // Writes buffer b to path: the stored header lines, whole, with

@@ -16,6 +16,25 @@ constexpr std::string_view kEndKey = "_2THETAC";
 constexpr std::string_view kSampleKey = "_SAMPLE=";
 constexpr std::string_view kStepKey = "_STEPSIZ";
 constexpr std::string_view kLambdaKey = "_RANGE_W";
+constexpr std::string_view kWl1Key = "_WL1";
+
+// The key of a "_" line: up to its first blank or "=".
+std::string_view HeaderKey(std::string_view line80) {
+  const std::size_t end = line80.find_first_of(" \t=");
+  return line80.substr(0, end);
+}
+
+// A file whose counts follow a "_COUNTS" (or "_CPS") line: counts only,
+// their angles built from the header, a layout this reader does not take.
+int CountsBlock(Ui& ui, std::string_view key) {
+  std::string text = "This file holds its counts in a \"";
+  text += key;
+  text +=
+      "\" block, a layout that is not read here.\nSIEMENS/BRUKER files are read when their "
+      "data follow a \"_2THETACOUNTS\" line, with 2-theta and the counts on each line.";
+  ui.message(text, "Warning", MsgButtons::Ok, MsgIcon::Critical);
+  return 1;
+}
 
 int Wrong(Ui& ui) {
   ui.message("Something wrong in input  file", "Warning", MsgButtons::Ok, MsgIcon::Critical);
@@ -45,7 +64,10 @@ int ReadUxdFile(ReadContext& ctx) {
 
   std::string title;  // none without "_SAMPLE="
   float step = 0.0f;
-  float lambda = b.Lambda;
+  // The wavelength: "_RANGE_WL", else "_WL1", else 0 (the program then asks
+  // for it); never the previous profile's.
+  float rangeLambda = 0.0f, wl1 = 0.0f;
+  bool hasRangeLambda = false;
 
   // Header.
   std::vector<std::string_view> header;
@@ -59,15 +81,24 @@ int ReadUxdFile(ReadContext& ctx) {
       break;
     }
     if (l80[0] != '_') continue;
+    const std::string_view key = HeaderKey(l80);
+    if (key == "_COUNTS" || key == "_CPS") return CountsBlock(ctx.ui, key);
     const std::size_t eq = l80.find('=', 1);
     if (eq == std::string::npos || eq > 29) continue;  // columns 2..30
     const std::string value = l80.substr(eq + 1, 12);
     if (KeyIs(l80, kSampleKey)) {
       title = l80;
-    } else if (KeyIs(l80, kStepKey) || KeyIs(l80, kLambdaKey)) {
+    } else if (KeyIs(l80, kStepKey) || KeyIs(l80, kLambdaKey) || key == kWl1Key) {
       const double v = LeadingValue(value);
       if (fmt::OutOfRange(v)) return Wrong(ctx.ui);
-      (KeyIs(l80, kStepKey) ? step : lambda) = static_cast<float>(v);
+      if (KeyIs(l80, kStepKey)) {
+        step = static_cast<float>(v);
+      } else if (key == kWl1Key) {
+        wl1 = static_cast<float>(v);
+      } else {
+        rangeLambda = static_cast<float>(v);
+        hasRangeLambda = true;
+      }
     }
   }
   if (m == 0) return Wrong(ctx.ui);
@@ -94,7 +125,7 @@ int ReadUxdFile(ReadContext& ctx) {
   b.UxdNHeader = static_cast<std::int16_t>(m);
   b.Title = fmt::ProfileTitle(title);
   b.XStep = step;
-  b.Lambda = lambda;
+  b.Lambda = hasRangeLambda ? rangeLambda : wl1;
   b.NPtsPerm = static_cast<std::int16_t>(n);
   if (n > 0) {
     b.XMinPerm = b.XPerm[1];
@@ -103,7 +134,7 @@ int ReadUxdFile(ReadContext& ctx) {
     b.XEnd = b.XPerm[n].f();
   }
   ext.storeSingle(b, 10000.0f, -10000.0f);
-  return 0;
+  return fmt::CheckShowable(ctx, b) ? 0 : 1;
 }
 
 bool WriteUxdFile(ProfileBuffer& b, const std::string& path, Ui& ui) {

@@ -14,12 +14,16 @@ class Ui;
 // Reads ctx.fileName into the scratch record ctx.buf. "_SAMPLE=" gives the
 // title (the whole line), "_STEPSIZ" the step, "_RANGE_W" the wavelength.
 // A file without "_SAMPLE=" gets the title " File without title " and one
-// without "_STEPSIZ" the step 0 (nothing is kept from the previous profile);
-// without "_RANGE_W" the wavelength stays. Returns 0 when read, 1 when
-// refused (the message has been shown):
+// without "_STEPSIZ" the step 0; without "_RANGE_W" the wavelength is that
+// of "_WL1", else 0 (nothing is kept from the previous profile). Returns 0
+// when read, 1 when refused (the message has been shown):
 //   a data line that is not exactly two numbers (an empty line included), a
 //   header without "_2THETAC" in its first 70 lines, a number out of range:
 //   "Something wrong in input  file" ("Warning", critical icon);
+//   counts in a "_COUNTS" or "_CPS" block: a "Warning" that says this
+//   layout is not read;
+//   a profile that cannot be shown (fewer than two points, abscissae that
+//   fall or do not move): "Error" box naming the file and the reason;
 //   more than 8000 points: the common "Profile with more than 8000 points.";
 //   an unreadable file: "Error" box naming it.
 int ReadUxdFile(ReadContext& ctx);

@@ -195,20 +195,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"two: step 0.0125", kTwoColumns,
                  "T\r\n1\r\n10 1\r\n10.0125 2\r\n10.025 3\r\n10.0375 4\r\n10.05 5\r\n", "T", 5,
                  1.0f, 0.0125f, 10.0f, 1.0f, 10.05f, 5.0f},
-        // "0 0" after two points ends the data; as point 2 it is a point.
-        ReadCase{"two: end line", kTwoColumns, "T\r\n1\r\n5 1\r\n6 2\r\n0 0\r\n7 3\r\n", "T", 2,
-                 1.0f, 1.0f, 5.0f, 1.0f, 6.0f, 2.0f},
-        ReadCase{"two: zero as point 2", kTwoColumns, "T\r\n1\r\n5 1\r\n0 0\r\n7 3\r\n", "T", 3,
-                 1.0f, 0.0f, 5.0f, 1.0f, 7.0f, 3.0f},
+        // "0 0" after two points ends the data, quietly when only blank
+        // lines follow.
+        ReadCase{"two: end line", kTwoColumns, "T\r\n1\r\n5 1\r\n6 2\r\n0 0\r\n\r\n \r\n", "T",
+                 2, 1.0f, 1.0f, 5.0f, 1.0f, 6.0f, 2.0f},
+        ReadCase{"two: empty last lines", kTwoColumns, "T\r\n1\r\n5 1\r\n6 2\r\n7 3\r\n\r\n\r\n",
+                 "T", 3, 1.0f, 1.0f, 5.0f, 1.0f, 7.0f, 3.0f},
         // A wavelength line of three numbers is skipped; tabs separate columns.
         ReadCase{"two: skipped line, tabs", kTwoColumns, "T\r\n1 2 3\r\n28.3\t210\r\n28.32\t260",
                  "T", 2, 0.0f, 0.02f, 28.3f, 210.0f, 28.32f, 260.0f},
         // An empty title line does not make the buffer look empty.
         ReadCase{"two: empty title", kTwoColumns, "\r\n1.5\r\n5 1\r\n6 2\r\n",
-                 " file without title ", 2, 1.5f, 1.0f, 5.0f, 1.0f, 6.0f, 2.0f},
-        // Falling abscissae are read as they are.
-        ReadCase{"two: falling", kTwoColumns, "T\r\n1\r\n9 1\r\n8 2\r\n7 3\r\n", "T", 3, 1.0f,
-                 -1.0f, 9.0f, 1.0f, 7.0f, 3.0f}),
+                 " file without title ", 2, 1.5f, 1.0f, 5.0f, 1.0f, 6.0f, 2.0f}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& ch : n)
@@ -216,13 +214,17 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
-// A one-column header written with decimal commas reads as the parser splits
-// it: start 5, step 0, wavelength 2.
-TEST_F(ColumnFiles, OneColumnHeaderWithCommas) {
-  ASSERT_EQ(LoadText("T\r\n 5 0,02 1,54056\r\n12\r\n", kOneColumn), 0);
-  EXPECT_EQ(s.Buf[1].XStart, 5.0f);
-  EXPECT_EQ(s.Buf[1].XStep, 0.0f);
-  EXPECT_EQ(s.Buf[1].Lambda, 2.0f);
+// A one-column header written with decimal commas is split by the parser
+// into start 5, step 0, wavelength 2: every point would lie at 5, so the
+// file is refused instead of loading a profile that cannot be shown.
+TEST_F(ColumnFiles, OneColumnHeaderWithCommasIsRefused) {
+  Occupy(1);
+  ASSERT_EQ(LoadText("T\r\n 5 0,02 1,54056\r\n12\r\n13\r\n", kOneColumn), 1);
+  ASSERT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_EQ(ui.lastMessage()->title, "Error");
+  EXPECT_NE(ui.lastMessage()->text.find("Every point lies at the abscissa 5:"), std::string::npos)
+      << ui.lastMessage()->text;
+  ExpectOldProfile(1);
 }
 
 // Counts beyond the classic seeds of -100000 and 100000 still give the

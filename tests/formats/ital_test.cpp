@@ -90,7 +90,6 @@ TEST_F(Ital, ClosingLineAndCountVariants) {
       {"blank lines after the wavelength", Variant(12, {"", "  "}), 0, 6, 1.5406f},
       {"empty closing line", Variant(10, {"", "1.5406"}), 1, 0, 0},
       {"three numbers", Variant(10, {"420.5,90,7", "1.5406"}), 1, 0, 0},
-      {"count 0: line 4 closes", Variant(2, {"0", "20,20.25,0.05", "1,2", "0.7"}), 0, 0, 0.7f},
       {"one intensity line short", Variant(2, {"7"}), 1, 0, 0},
       {"count 7 of 6 intensities", WithCount("7"), 1, 0, 0},
       {"count 8 of 6 intensities", WithCount("8"), 1, 0, 0},
@@ -135,7 +134,7 @@ TEST_F(Ital, TitleQuotesAndWordyDataLines) {
 
 TEST_F(Ital, BlankTitleLine) {
   // 80 blanks would list the loaded buffer as empty.
-  ASSERT_EQ(Read(CrLf({"", "1", "1,1,1", "5"})), 0);
+  ASSERT_EQ(Read(CrLf({"", "2", "1,2,1", "5", "6"})), 0);
   EXPECT_EQ(s.Buf[1].Title, FixedTitle(" File without title "));
 }
 

@@ -82,10 +82,12 @@ TEST_F(Udf, WavelengthRule) {
   struct Case {
     const char* what;
     std::string lines;
-    float lambda;  // the buffer held 1.25 before
+    float lambda;  // the buffer held 1.25 before: never inherited
   };
   const std::string a1 = "LabdaAlpha1,1.54060,/\r\n", a2 = "LabdaAlpha2,1.54439,/\r\n",
                     ratio = "RatioAlpha21,0.5,/\r\n";
+  // The spellings of real files and of the help text.
+  const std::string b1 = "LambdaAlpha1,1.54060,/\r\n", b2 = "LambdaAlpha2,1.54439,/\r\n";
   const Case cases[] = {
       // (1.5406 + 0.5 * 1.54439) / 1.5, rounded to f32.
       {"mean without a monochromator line", a1 + a2 + ratio, 1.5418633f},
@@ -95,13 +97,15 @@ TEST_F(Udf, WavelengthRule) {
       {"monochromator NO without alpha 1", a2 + ratio + "MonochromatorUse,NO,/\r\n", 0.0f},
       {"a ratio of -1", a1 + a2 + "RatioAlpha21,-1,/\r\n", 1.5406f},
       {"alpha 1 and ratio without alpha 2", a1 + ratio, 1.5406f},
-      {"no wavelength line", "Anode,Cu,/\r\n", 1.25f},
-      {"the help text's spelling", "LambdaAlpha1,1.6,/\r\n", 1.25f},
+      {"no wavelength line", "Anode,Cu,/\r\n", 0.0f},
+      {"the help text's spelling, mean", b1 + b2 + ratio, 1.5418633f},
+      {"the help text's spelling, monochromator", b1 + b2 + ratio + "MonochromatorUsed,YES,/\r\n",
+       1.5406f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     s.Buf[1].Lambda = 1.25f;
-    ASSERT_EQ(Read(c.lines + "RawScan\r\n1,/\r\n"), 0);
+    ASSERT_EQ(Read(c.lines + "ScanStepSize,0.02,/\r\nRawScan\r\n1,2,/\r\n"), 0);
     EXPECT_TRUE(NearFloat(s.Buf[1].Lambda, c.lambda)) << s.Buf[1].Lambda;
   }
 }
@@ -109,20 +113,17 @@ TEST_F(Udf, WavelengthRule) {
 TEST_F(Udf, TitleAbscissaeAndCounts) {
   Occupy(1);
   ASSERT_EQ(Read(CrLf({"Title1,Quartz standard,/", "Title2,never in the title,/",
-                       "Title1,Sample 12,/", "RawScan", "324, 306, 296,/"})),
+                       "Title1,Sample 12,/", "ScanStepSize,0.5,/", "RawScan",
+                       "324, 306, 296,/"})),
             0);
   const ProfileBuffer& p = s.Buf[1];
-  EXPECT_EQ(p.Title, FixedTitle(" Quartz standard / Sample /"));
+  EXPECT_EQ(p.Title, FixedTitle(" Quartz standard / Sample / 0.5"));
   EXPECT_EQ(p.NPtsPerm, 3);
   EXPECT_EQ(p.YPerm[3].f(), 296.0f);
-  // A header that gives nothing for the title: not 80 blanks, which would
-  // list the buffer as empty.
-  ASSERT_EQ(Read(CrLf({"Anode,Cu,/", "RawScan", "1,/"}), 2), 0);
-  EXPECT_EQ(s.Buf[2].Title, FixedTitle(" File without title "));
-  // No range and no step line: start 0 and step 0, nothing of the old
-  // profile's.
-  EXPECT_EQ(p.XStep, 0.0f);
+  // No range line: start 0, nothing of the old profile's.
+  EXPECT_EQ(p.XStep, 0.5f);
   EXPECT_EQ(p.XPerm[1].v, 0.0);
+  EXPECT_EQ(p.XPerm[3].v, 1.0);
 
   // Point i at start + (i - 1) * step, with no rounding drift:
   // 5 + 2750 * 0.02 = 60, and 5 + 1000 * 0.0167 = 21.7.
@@ -141,9 +142,9 @@ TEST_F(Udf, TitleAbscissaeAndCounts) {
 }
 
 TEST_F(Udf, WriterLines) {
-  ASSERT_EQ(Read(CrLf({"DataAngleRange,5,6,/", "ScanStepSize,0.02,/", "RawScan"})), 0);
+  ASSERT_EQ(Read(CrLf({"DataAngleRange,5,6,/", "ScanStepSize,0.02,/", "RawScan", "1,2,/"})), 0);
   ProfileBuffer& p = s.Buf[1];
-  // The dispatcher took the extents from the (missing) points.
+  p.NPtsPerm = 0;
   p.XMinPerm = Cell(5.0f);
   p.XMaxPerm = Cell(6.0f);
   const std::string head =
@@ -189,7 +190,7 @@ TEST_F(Udf, WriterLines) {
 }
 
 TEST_F(Udf, Refusals) {
-  std::string limit = "RawScan\r\n";
+  std::string limit = "ScanStepSize,0.01,/\r\nRawScan\r\n";
   for (int i = 0; i < 1000; ++i) limit += "1,1,1,1,1,1,1,1\r\n";
   ASSERT_EQ(Read(limit), 0);
   EXPECT_EQ(s.Buf[1].NPtsPerm, 8000);
@@ -206,7 +207,17 @@ TEST_F(Udf, Refusals) {
       {"no RawScan", CrLf({"Anode,Cu,/", "1,2,/"}), "RawScan"},
       {"RawScan as line 31", longHeader + CrLf({"RawScan", "1,/"}), "RawScan"},
       {"empty file", "", "RawScan"},
-      {"a count out of range", CrLf({"RawScan", "1,1E39,/"}), "out of range"},
+      {"a count out of range", CrLf({"ScanStepSize,1,/", "RawScan", "1,1E39,/"}), "out of range"},
+      // Dropping a word that is not a count would move every later point
+      // one step: the file is refused, naming the line.
+      {"NaN among the counts", CrLf({"ScanStepSize,1,/", "RawScan", "1,2,3", "4,NaN,5,/"}),
+       "Line 4 holds \"NaN\" where a count should be."},
+      {"a count glued to its slash",
+       CrLf({"ScanStepSize,1,/", "RawScan", "1,2,3,", "4,5,6,", "7,110/"}),
+       "Line 5 holds \"110/\" where a count should be."},
+      // The abscissae are built from the step.
+      {"no ScanStepSize", CrLf({"DataAngleRange,5,6,/", "RawScan", "1,2,/"}), "ScanStepSize"},
+      {"ScanStepSize 0", CrLf({"ScanStepSize,0,/", "RawScan", "1,2,/"}), "is 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

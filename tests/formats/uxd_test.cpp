@@ -18,6 +18,10 @@ using test::FormatData;
 using test::ReadBytes;
 
 const char* kWrong = "Warning|Something wrong in input  file";
+const char* kCountsBlock =
+    "Warning|This file holds its counts in a \"_COUNTS\" block, a layout that is not read "
+    "here.\nSIEMENS/BRUKER files are read when their data follow a \"_2THETACOUNTS\" line, with "
+    "2-theta and the counts on each line.";
 
 class Uxd : public test::InstrumentFiles {
  protected:
@@ -103,18 +107,37 @@ TEST_F(Uxd, HeaderKeysAndMissingKeys) {
   EXPECT_EQ(p.Title, FixedTitle(" File without title "));
   // The value is read from the 12 characters after "=".
   EXPECT_EQ(p.XStep, 0.02f);
-  // No "_RANGE_W": the wavelength stays.
-  EXPECT_EQ(p.Lambda, 1.25f);
+  // No "_RANGE_W" and no "_WL1": 0, never the old profile's 1.25.
+  EXPECT_EQ(p.Lambda, 0.0f);
   // Counts above the seed of 10000: the extents are those of the data.
   EXPECT_EQ(p.YMinPerm.v, 20000.0);
   EXPECT_EQ(p.YMaxPerm.v, 30000.0);
 
   // No "_STEPSIZ": step 0, not the old profile's.
-  ASSERT_EQ(Read(CrLf({"_SAMPLE=x", "_2THETACOUNTS", "1 2"})), 0);
+  ASSERT_EQ(Read(CrLf({"_SAMPLE=x", "_2THETACOUNTS", "1 2", "2 3"})), 0);
   EXPECT_EQ(s.Buf[1].XStep, 0.0f);
   // A "=" beyond column 30 is not interpreted.
-  ASSERT_EQ(Read(CrLf({"_STEPSIZE" + std::string(21, 'X') + "=0.5", "_2THETACOUNTS", "1 2"})), 0);
+  ASSERT_EQ(Read(CrLf({"_STEPSIZE" + std::string(21, 'X') + "=0.5", "_2THETACOUNTS", "1 2",
+                       "2 3"})),
+            0);
   EXPECT_EQ(s.Buf[1].XStep, 0.0f);
+
+  // The wavelength: "_RANGE_WL" wherever it stands, else "_WL1".
+  struct Case {
+    std::vector<std::string> header;
+    float lambda;
+  };
+  for (const Case& c : {Case{{"_WL1=1.540600", "_WL2=1.544390"}, 1.5406f},
+                        Case{{"_WL1 = 0.709300"}, 0.7093f},
+                        Case{{"_WL1=1.540600", "_RANGE_WL=1.541800"}, 1.5418f},
+                        Case{{"_RANGE_WL=1.541800", "_WL1=1.540600"}, 1.5418f},
+                        Case{{"_WL2=1.544390", "_WL12=9"}, 0.0f}}) {
+    s.Buf[1].Lambda = 1.25f;
+    std::string file;
+    for (const std::string& l : c.header) file += l + "\r\n";
+    ASSERT_EQ(Read(file + CrLf({"_2THETACOUNTS", "1 2", "2 3"})), 0) << file;
+    EXPECT_EQ(s.Buf[1].Lambda, c.lambda) << file;
+  }
 }
 
 TEST_F(Uxd, WriterPutsTheKeyBeforeATypedTitleAndWritesAMinimalHeader) {
@@ -134,7 +157,7 @@ TEST_F(Uxd, WriterPutsTheKeyBeforeATypedTitleAndWritesAMinimalHeader) {
 
 TEST_F(Uxd, Refusals) {
   std::string limit = "_2THETACOUNTS\r\n";
-  for (int i = 0; i < 8000; ++i) limit += "1 2\r\n";
+  for (int i = 1; i <= 8000; ++i) limit += std::to_string(i) + " 2\r\n";
   ASSERT_EQ(Read(limit), 0);
   EXPECT_EQ(s.Buf[1].NPtsPerm, 8000);
 
@@ -156,7 +179,10 @@ TEST_F(Uxd, Refusals) {
       {"no _2THETAC line", CrLf({"_SAMPLE=x", "1 2"}), kWrong},
       {"more than 70 header lines", longHeader + head + CrLf({"1 2"}), kWrong},
       {"a count out of range", head + CrLf({"1 1E39"}), kWrong},
-      {"8001 points", limit + "1 2\r\n", std::string("Error|") + test::kPointLimit},
+      {"8001 points", limit + "8001 2\r\n", std::string("Error|") + test::kPointLimit},
+      // Counts in a "_COUNTS" block, angles from the header: not the layout read here.
+      {"a _COUNTS block", CrLf({"_START=10", "_STEPSIZE=0.02", "_COUNTS", "1 2 3 4", "_2THETACOUNTS"}),
+       kCountsBlock},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

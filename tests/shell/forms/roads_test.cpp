@@ -183,13 +183,17 @@ TEST_F(Roads, UnreadableFileEndsTheLoadAtThePreview) {
   EXPECT_EQ(ui.lastMessage()->text.rfind(missing + "\n", 0), 0u);
 }
 
-// A falling two-column file is read, but Display and Work opens without a
-// figure: the road ends and the main menu comes forward.
+// A falling two-column file cannot be drawn: it is refused at load with an
+// "Error" box, the buffer stays empty, Display and Work does not open and
+// the road ends.
 TEST_F(Roads, ProfileThatCannotBeDrawn) {
-  Load(tmp.write("fall.txt", "T\r\n1\r\n9 1\r\n8 2\r\n7 3\r\n"), 3, 1);
-  EXPECT_EQ(store->Buf[1].NPtsPerm, 3);
-  EXPECT_EQ(store->Buf[1].XMinPerm.v, 9.0);
-  EXPECT_NE(shown<Form6>(), nullptr);
+  const std::string path = tmp.write("fall.txt", "T\r\n1\r\n9 1\r\n8 2\r\n7 3\r\n");
+  Load(path, 3, 1);
+  ASSERT_NE(ui.lastMessage(), nullptr);
+  EXPECT_EQ(ui.lastMessage()->title, "Error");
+  EXPECT_EQ(ui.lastMessage()->text.rfind(path + "\nThe abscissae fall at point 2", 0), 0u);
+  EXPECT_EQ(store->Buf[1].NPtsPerm, 0);
+  EXPECT_EQ(shown<Form6>(), nullptr);
   ExpectNoRoad();
 }
 
