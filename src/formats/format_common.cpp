@@ -1,5 +1,6 @@
 #include "formats/format_common.h"
 
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <system_error>
@@ -135,7 +136,15 @@ bool PlainDecimal(std::string_view w, double& value) {
 
 namespace {
 
-bool IsSep(char c) { return c == ' ' || c == ',' || c == '\t'; }
+// The parser's word separators, as a table: the data lines of a file are
+// scanned a character at a time.
+constexpr std::array<bool, 256> kSeparators = [] {
+  std::array<bool, 256> t{};
+  t[' '] = t[','] = t['\t'] = true;
+  return t;
+}();
+
+bool IsSep(char c) { return kSeparators[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 

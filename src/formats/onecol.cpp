@@ -1,7 +1,6 @@
 #include "formats/columns.h"
 
 #include <algorithm>
-#include <cfloat>
 
 #include "formats/format_common.h"
 #include "platform/ui.h"
@@ -15,53 +14,9 @@ void ShowNoProfileRefusal(Ui& ui, const std::string& path) {
   ShowFileError(ui, path, "The file ends before its first profile line.");
 }
 
-static bool IsWordSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
-
 LineNumbers DataLineNumbers(std::string_view line, TruncationNotice& notice) {
-  LineNumbers out;
-  if (line.size() > static_cast<std::size_t>(LineColumns)) line = line.substr(0, LineColumns);
-  int words = 0, numbers = 0;
-  std::size_t i = 0;
-  const std::size_t n = line.size();
-  while (true) {
-    while (i < n && IsWordSeparator(line[i])) ++i;
-    if (i >= n) break;
-    if (words == MaxWords) {
-      if (notice.ui && !notice.shown) {
-        notice.shown = true;
-        notice.ui->message("More than 24 words found in input.", "Truncated", MsgButtons::Ok,
-                           MsgIcon::Critical);
-      }
-      break;
-    }
-    std::size_t start = i;
-    while (i < n && !IsWordSeparator(line[i])) ++i;
-    ++words;
-    if (numbers < 2) {
-      std::string_view word = line.substr(start, i - start);
-      double plain = 0.0;
-      if (fmt::PlainDecimal(word, plain)) {
-        (numbers == 0 ? out.n1 : out.n2) = static_cast<float>(plain);
-        ++numbers;
-      } else if (IsNumericWord(word)) {
-        double v = LeadingValue(word);
-        float f = 0.0f;
-        if (v != v)
-          f = 0.0f;
-        else if (v > FLT_MAX)
-          f = FLT_MAX;
-        else if (v < -FLT_MAX)
-          f = -FLT_MAX;
-        else
-          f = static_cast<float>(v);
-        (numbers == 0 ? out.n1 : out.n2) = f;
-        ++numbers;
-      }
-    } else if (notice.shown || !notice.ui) {
-      break;  // nothing further can change the result
-    }
-  }
-  return out;
+  const fmt::DataFields d = fmt::ScanDataLine(line, &notice);
+  return {d.n1, d.n2};
 }
 
 std::string TitleFromLine(std::string_view line) {

@@ -13,6 +13,7 @@
 // a temporary file beside the target and rename it over the target, so a
 // failed write never leaves a half file.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,8 +82,13 @@ class LineCursor {
   bool next(std::string_view& line) {
     const std::size_t size = bytes_.size();
     if (pos_ >= size) return false;
-    std::size_t end = pos_;
-    while (end < size && bytes_[end] != '\n' && bytes_[end] != '\r') ++end;
+    const char* at = bytes_.data() + pos_;
+    const std::size_t left = size - pos_;
+    const void* lf = std::memchr(at, '\n', left);
+    std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - at) : left;
+    if (const void* cr = std::memchr(at, '\r', end))
+      end = static_cast<std::size_t>(static_cast<const char*>(cr) - at);
+    end += pos_;
     line = bytes_.substr(pos_, end - pos_);
     pos_ = end;
     if (pos_ < size) {
