@@ -54,6 +54,14 @@ struct Harness {
     Check(b);
     return &b;
   }
+  // Writes record b with a writer that takes the store (buffer CurBuf to
+  // FileName, as the Format window calls it); true when written.
+  bool write(const ProfileBuffer& b, int (*writer)(ProfileStore&, Ui&)) {
+    store.Buf[1] = b;
+    store.CurBuf = 1;
+    store.FileName = out;
+    return writer(store, ui) == 0;
+  }
   static void Check(const ProfileBuffer& b) {
     if (b.NPtsPerm < 0 || b.NPtsPerm > MaxPoints) std::abort();
     if (b.Title.size() != static_cast<std::size_t>(TitleWidth)) std::abort();

@@ -41,6 +41,9 @@ int ReadOneColumnFile(ReadContext& ctx) {
   ParseCounts c = ParseInputLine(parsed, line, &notice);
   if (c.words > 0) {
     p.Title = TitleFromLine(line);
+    // A title of double quotes alone would be 80 blanks, which list the
+    // loaded buffer as empty.
+    if (p.Title == EmptyTitleText) p.Title = FixedTitle(" File without title ");
     if (!lines.next(line)) {
       ShowNoProfileRefusal(ctx.ui, ctx.fileName);
       return 1;

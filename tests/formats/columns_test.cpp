@@ -177,6 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A last empty line is one more point with intensity 0.
         ReadCase{"one: trailing empty line", kOneColumn, "T \"q\"\r\n 5 0.5\r\n12\r\n\r\n",
                  "T  q ", 2, 0.0f, 0.5f, 5.0f, 12.0f, 5.5f, 0.0f},
+        // A title of quotes alone is blank once they are blanks.
+        ReadCase{"one: title of quotes", kOneColumn, "\"\"\r\n 5 0.5\r\n12\r\n13\r\n",
+                 " File without title ", 2, 0.0f, 0.5f, 5.0f, 12.0f, 5.5f, 13.0f},
         // Line ends LF, CR, none at the end; tabs as blanks.
         ReadCase{"one: LF and CR ends", kOneColumn, "Title\n1\t2\r3\n4", "Title", 2, 0.0f,
                  2.0f, 1.0f, 3.0f, 3.0f, 4.0f},

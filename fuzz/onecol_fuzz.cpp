@@ -1,0 +1,23 @@
+// Fuzz target of the one-column format: the reader on any bytes; what it accepts must
+// write back to a file that reads again with the same number of points.
+#include "formats/columns.h"
+#include "shell/numtext.h"
+
+#include "fuzz_support.h"
+
+using namespace torvel;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static fuzz::Harness* h = new fuzz::Harness("onecol");
+  h->writeInput(data, size);
+  auto read = [](ReadContext& ctx) { return ReadOneColumnFile(ctx); };
+  auto first = h->run(h->in, read);
+  if (!first) return 0;
+  // The header is written with the step rounded to 5 decimals: a smaller
+  // step cannot be written (every point would lie at the start).
+  if (RoundHalfEven(first->XStep, 5) == 0.0) return 0;
+  if (!h->write(*first, WriteOneColumnFile)) return 0;
+  auto again = h->run(h->out, read, 1);
+  if (!again || again->NPtsPerm != first->NPtsPerm) std::abort();
+  return 0;
+}
