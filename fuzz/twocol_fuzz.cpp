@@ -2,6 +2,7 @@
 // write back to a file that reads again with the same number of points.
 #include "formats/columns.h"
 #include "shell/numtext.h"
+#include "shell/parser.h"
 
 #include "fuzz_support.h"
 
@@ -27,6 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // is below that resolution cannot be written so that it shows again.
   const int n = first->NPtsPerm;
   if (Written(first->XPerm[1].f()) == Written(first->XPerm[n].f())) return 0;
+  // A title line whose double quotes became blanks may hold one or two numbers
+  // and no word, and the reader takes such a line as data: the writer writes
+  // the title as it is, so it would not read back as a title.
+  ParsedLineData parsed;
+  const ParseCounts c = ParseInputLine(parsed, first->Title, nullptr);
+  if ((c.numbers == 1 || c.numbers == 2) && c.words == 0) return 0;
   if (!h->write(*first, WriteTwoColumnsFile)) return 0;
   auto again = h->run(h->out, read, 1);
   if (!again || again->NPtsPerm != first->NPtsPerm) std::abort();
