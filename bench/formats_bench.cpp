@@ -1,8 +1,8 @@
 // Reading a file of each format: 8000-point SIEMENS/BRUKER, PHILIPS, ITAL
-// STRUCTURES and one-column files, a CPS-120 file of 4096 channels and an
-// ICDD card of 297 reflections (the reader alone, and for the profiles
-// also as the dispatcher loads them into a buffer). The two-column file is
-// measured in road_bench.
+// STRUCTURES and one-column files, CPS-120 files of 4096 channels and of
+// 8000 (all the reader takes), and an ICDD card of 297 reflections (the
+// reader alone, and for the profiles also as the dispatcher loads them into
+// a buffer). The two-column file is measured in road_bench.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -116,11 +116,12 @@ std::string OneColumnFile() {
 }
 
 // CPS-120: count, date and time, measuring time, operator, five unused
-// records, 4096 channels in 9-character fields, eight to a record.
-std::string Cps120File() {
+// records, 4096 channels (or as many as the reader takes, 8000) in
+// 9-character fields, eight to a record.
+std::string Cps120File(int channels = 4096) {
   std::string s = "4096\r\n 14/3/01   09:15:30\r\n300\r\nOperator\r\n\r\n\r\n\r\n\r\n\r\n";
   char field[16];
-  for (int i = 1; i <= 4096; ++i) {
+  for (int i = 1; i <= channels; ++i) {
     std::snprintf(field, sizeof field, "%9d", 50 + (i * 37) % 5000);
     s += field;
     if (i % 8 == 0) s += "\r\n";
@@ -167,6 +168,9 @@ void BM_ReadOneColumn8000(benchmark::State& s) {
 void BM_ReadCps120_4096(benchmark::State& s) {
   ReadBench(s, Cps120File(), "cps.adf", ReadCps120File, false);
 }
+void BM_ReadCps120_8000(benchmark::State& s) {
+  ReadBench(s, Cps120File(kPoints), "cps.adf", ReadCps120File, false);
+}
 void BM_ReadIcddCard297(benchmark::State& s) {
   auto read = [](ReadContext& ctx) {
     return ReadIcddCardFile(ctx, [] { return std::optional<float>(1.54056f); });
@@ -186,6 +190,7 @@ void BM_LoadCps120_4096IntoBuffer(benchmark::State& s) {
 BENCHMARK(BM_ReadItal8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOneColumn8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadCps120_4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCps120_8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadIcddCard297)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadItal8000IntoBuffer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadOneColumn8000IntoBuffer)->Unit(benchmark::kMillisecond);
