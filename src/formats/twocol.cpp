@@ -105,9 +105,15 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
     int i = n + 1;
     if (i >= 3 && x < 0.0001f) {  // the end of the data
       stopped = EarlyEnd(lines, line, x, ctx.ui.decimalSeparator());
-      if (!stopped.empty())
-        stopped = IntText(n) + " points were read, from lines " + IntText(firstLine) + " to " +
-                  IntText(lastLine) + ". " + stopped;
+      if (!stopped.empty()) {
+        std::string read = IntText(n);
+        read += " points were read, from lines ";
+        read += IntText(static_cast<long long>(firstLine));
+        read += " to ";
+        read += IntText(static_cast<long long>(lastLine));
+        read += ". ";
+        stopped.insert(0, read);
+      }
       break;
     }
     if (fmt::OutOfRange(x) || fmt::OutOfRange(y)) {
