@@ -14,6 +14,7 @@
 #include "display/forms/card_viewer.h"
 #include "display/forms/display_and_work.h"
 #include "display/forms/multiprofile.h"
+#include "display/forms/zoom_window.h"
 #include "fitting/forms/peak_fit.h"
 #include "formats/forms/format_window.h"
 #include "formats/forms/preview_window.h"
@@ -159,6 +160,14 @@ TEST_F(Follow, ErasingTheShownBufferClosesEveryKindOfWindow) {
          ASSERT_TRUE(Form2::ShowSelectedProfiles(*t.app));
        },
        [](Follow& t) { return t.app->windows.isLoaded<Form2>(); }},
+      {"Zoom window of a multiprofile band",
+       [](Follow& t) {
+         t.store->Buf[1].BufSelected = t.store->Buf[2].BufSelected = 1;
+         t.store->NSelected = 2;
+         ASSERT_TRUE(Form2::ShowSelectedProfiles(*t.app));
+         Form15::ShowMultiprofileZoom(*t.app, 29.05f, 29.15f, 30.0f);
+       },
+       [](Follow& t) { return t.app->windows.isLoaded<Form15>(); }},
       {"card viewer",
        [](Follow& t) {
          ProfileBuffer& p = t.store->Buf[1];
