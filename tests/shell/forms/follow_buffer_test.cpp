@@ -18,6 +18,8 @@
 #include "fitting/forms/peak_fit.h"
 #include "formats/forms/format_window.h"
 #include "formats/forms/preview_window.h"
+#include "processing/forms/arithmetic.h"
+#include "processing/forms/arithmetic_result.h"
 #include "processing/forms/profile_manipulation.h"
 #include "processing/forms/smoothed_chooser.h"
 #include "processing/manipulation.h"
@@ -168,6 +170,21 @@ TEST_F(Follow, ErasingTheShownBufferClosesEveryKindOfWindow) {
          Form15::ShowMultiprofileZoom(*t.app, 29.05f, 29.15f, 30.0f);
        },
        [](Follow& t) { return t.app->windows.isLoaded<Form15>(); }},
+      {"arithmetic window",
+       [](Follow& t) {
+         t.displayBuffer<Form6>(1).cmdMod->click();
+       },
+       [](Follow& t) { return t.app->windows.isLoaded<Form8>(); }},
+      {"arithmetic result",
+       [](Follow& t) {
+         t.store->Buf[1].BufSelected = t.store->Buf[2].BufSelected = 1;
+         t.store->NSelected = 2;
+         ASSERT_TRUE(Form2::ShowSelectedProfiles(*t.app));
+         t.app->windows.find<Form2>()->cmdMod->click();
+         ASSERT_NE(t.app->windows.find<Form8>(), nullptr);
+         t.app->windows.find<Form8>()->Command1->click();
+       },
+       [](Follow& t) { return t.app->windows.isLoaded<Form30>(); }},
       {"card viewer",
        [](Follow& t) {
          ProfileBuffer& p = t.store->Buf[1];
