@@ -431,9 +431,12 @@ void Form6::cmdSave_Click() {
   const bool saved = WorkSave(store(), ui(), st_);
   Push();
   if (!saved) return;
-  // The title window titles the buffer that is current when it opens.
+  // The title window titles the buffer that is current when it opens; one
+  // left open by an earlier Save asked for content that is gone, and starts
+  // afresh.
   const std::int16_t cur = store().CurBuf;
   store().CurBuf = static_cast<std::int16_t>(st_.b);
+  app.windows.close<Form3>();
   app.windows.open<Form3>();
   store().CurBuf = cur;
 }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "crystal/forms/calibration.h"
+#include "crystal/forms/cell_refinement.h"
 #include "display/forms/card_viewer.h"
 #include "display/forms/display_and_work.h"
 #include "display/forms/multiprofile.h"
@@ -77,6 +79,16 @@ class Follow : public AppTest {
     ui.answers.push_back(MsgAnswer::Yes);
     shown<Form17>()->opt[b]->click();
     flush();
+  }
+  // A peak list of four 2-theta peaks in buffer b.
+  void peaks(int b) {
+    ProfileBuffer& p = store->Buf[b];
+    const char* pos[] = {"", "29.05", "29.07", "29.11", "29.15"};
+    for (int i = 1; i <= 4; ++i) {
+      p.PeakPos[i] = p.PeakChan[i] = pos[i];
+      p.PeakInt[i] = "10";
+    }
+    p.NPeaks = 4;
   }
   // The one-buffer road of the menu button into buffer b's window.
   void Road(QPushButton* command, int b) {
@@ -185,6 +197,20 @@ TEST_F(Follow, ErasingTheShownBufferClosesEveryKindOfWindow) {
          t.app->windows.find<Form8>()->Command1->click();
        },
        [](Follow& t) { return t.app->windows.isLoaded<Form30>(); }},
+      {"Calibration, its peak list under way",
+       [](Follow& t) {
+         t.peaks(1);
+         t.store->CalibMode = True;
+         t.app->windows.open<Form16>().opt[1]->click();
+       },
+       [](Follow& t) { return t.app->windows.isLoaded<Form24>(); }},
+      {"Cell refinement, its peak list under way",
+       [](Follow& t) {
+         t.peaks(1);
+         t.store->CellMode = True;
+         t.app->windows.open<Form27>().opt[1]->click();
+       },
+       [](Follow& t) { return t.app->windows.isLoaded<Form26>(); }},
       {"card viewer",
        [](Follow& t) {
          ProfileBuffer& p = t.store->Buf[1];
@@ -225,7 +251,12 @@ TEST_F(Follow, PendingTitleDialogsCloseWithoutStoring) {
   Load(Scan("scan_a.dat"), 1);
   shown<Form6>()->cmdSave->click();
   flush();
+  // A second Save asks again for the title of what the buffer now holds.
+  shown<Form6>()->cmdSave->click();
+  flush();
   ASSERT_NE(shown<Form3>(), nullptr);
+  EXPECT_EQ(shown<Form3>()->Text1->text(),
+            "Scan A quartz Modified by TORVEL Modified by TORVEL");
   Erase(1);
   EXPECT_FALSE(app->windows.isLoaded<Form3>());
   EXPECT_TRUE(store->Buf[1].IsEmpty());
