@@ -446,19 +446,22 @@ void Form6::FollowBuffers() {
   if (b < 1 || b > NBuffers) return;
   ProfileBuffer& p = store().Buf[b];
   if (p.Generation == st_.generation) return;
-  // Erased: nothing is left to show or save, and the window goes. New
+  // Erased: nothing is left to show or save, and the window goes (the
+  // count of profiles shown stays that of the road under way). New
   // content: it is shown from the store, as when the buffer is opened.
   if (p.IsEmpty() || p.NPtsPerm < 1) {
     Picture1->cls();
-    WorkMainMenu(store(), st_);
     app.windows.close<Form6>();
     return;
   }
   CopyPermToTemp(p);
-  if (DrawFigure(b) != 0) {
-    WorkMainMenu(store(), st_);
-    app.windows.close<Form6>();
-  }
+  // The window keeps the road it was opened for, whatever figure another
+  // road shows now.
+  const std::int16_t selected = store().NSelected;
+  store().NSelected = st_.NSelected;
+  const int failed = DrawFigure(b);
+  store().NSelected = selected;
+  if (failed != 0) app.windows.close<Form6>();
 }
 
 void Form6::cmdMain_Click() {
