@@ -77,7 +77,7 @@ std::string LoadPeakListPrompt(int b) {
 }
 
 bool WavelengthAsksCalibration(const ProfileBuffer& p) {
-  return IsChannelList(p) && p.CalCoef[1] < 0.0001;
+  return IsChannelList(p) && !IsCalibrated(p);
 }
 
 bool ChannelListWithoutCalibration(const ProfileBuffer& p) {

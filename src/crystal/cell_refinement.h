@@ -62,8 +62,8 @@ void ResetCellOpening(CellRefinementState& st);
 // The load question when the buffer has no peak list (b as a number 1..6).
 std::string LoadPeakListPrompt(int b);
 
-// The wavelength OK's test: a peak list in channels (XUnits 4) whose
-// calibration's first coefficient is below 0.0001 asks for a calibration
+// The wavelength OK's test: a peak list in channels (XUnits 4) of a
+// buffer without calibration (every coefficient 0) asks for a calibration
 // file.
 bool WavelengthAsksCalibration(const ProfileBuffer& p);
 // A peak list in channels whose buffer has no calibration polynomial at all

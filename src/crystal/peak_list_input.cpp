@@ -50,6 +50,8 @@ void TakeCalibrationPeakList(ProfileStore& s, Ui& ui, int b, const PeakListInput
   const int n = std::min(in.InputLineCount, MaxPeaks);
   TruncationNotice notice{&ui};
   p.NPeaks = static_cast<std::int16_t>(n);
+  // Number 1 of every line is a channel: the list is in channels.
+  p.XUnits = 4;
   for (int i = 1; i <= n; ++i)
     StoreLine(s, p, i, in.InputLines[static_cast<std::size_t>(i - 1)], notice, sep);
 }

@@ -164,6 +164,7 @@ void StoreWorkingProfile(ProfileStore& s, int b) {
   std::string t = p.Title;
   while (!t.empty() && t.back() == ' ') t.pop_back();
   p.Title = FixedTitle(t + " Modified by TORVEL");
+  ContentChanged(s, b);
 }
 
 int DrawWorkFigure(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
@@ -202,6 +203,7 @@ int DrawWorkFigure(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
 void WorkLoad(ProfileStore& s, Ui& ui, WorkState& st, int b) {
   st = WorkState{};
   st.b = b;
+  if (b >= 1 && b <= NBuffers) st.generation = s.Buf[b].Generation;
   st.NSelected = s.NSelected;
   WorkView& v = st.view;
   v.line1Visible = v.frame3Visible = v.frame2Visible = v.frame4Visible = false;
@@ -226,6 +228,8 @@ void WorkWavelengthOk(ProfileStore& s, Ui& ui, WorkState& st,
                       const std::function<void()>& askCalibrationFile) {
   ProfileBuffer& p = Buf(s, st.b);
   const std::string sep = ui.decimalSeparator();
+  const float oldLambda = p.Lambda;
+  const std::string oldText16 = st.view.Text16;
   const std::optional<float> lambda = WavelengthFromText(st.view.comboText, sep, ui);
   if (!lambda) return;  // refused: the frame stays for another value
   if (!WavelengthInRange(*lambda)) {
@@ -242,12 +246,15 @@ void WorkWavelengthOk(ProfileStore& s, Ui& ui, WorkState& st,
     st.view.pointer = Pointer::Cross;
   }
   const float step = p.XPerm[2].f() - p.XPerm[1].f();
-  if (step > 0.97f && p.CalCoef[1] < 0.0001) {
+  if (step > 0.97f && !IsCalibrated(p)) {
     if (askCalibrationFile) askCalibrationFile();
     if (s.AbortFlag != 0) {
+      // The request failed or was cancelled: nothing changes, the peak
+      // list and the wavelength stay as they were, and the frame stays
+      // open for another try.
       s.AbortFlag = 0;
-      p.NPeaks = 0;
-      p.Lambda = 0;
+      p.Lambda = oldLambda;
+      st.view.Text16 = oldText16;
       return;
     }
   }
@@ -462,6 +469,8 @@ bool WorkSave(ProfileStore& s, Ui& ui, WorkState& st) {
   }
   ApplyWorkButtons(s, st, WorkEvent::Save);
   StoreWorkingProfile(s, st.b);
+  // The window shows what the buffer now holds.
+  st.generation = Buf(s, st.b).Generation;
   return true;
 }
 

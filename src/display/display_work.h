@@ -102,6 +102,9 @@ struct WorkView {
 // The fields of the window while it is loaded.
 struct WorkState {
   int b = 0;  // the buffer the window works on, bound when it opens
+  // The content generation of buffer b that the window shows: new content
+  // (a reload, a store, an erase) puts the window back in its opening state.
+  std::uint64_t generation = 0;
   // How many profiles the road that opened the window showed: a later road
   // that shows several elsewhere does not take Edit and Save away from it.
   std::int16_t NSelected = 1;

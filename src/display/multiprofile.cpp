@@ -420,6 +420,7 @@ bool MultiSave(ProfileStore& s, Ui& ui, int b) {
   p.XMaxPerm = p.XPerm[n];
   p.XMinTemp = p.XMinPerm;
   p.XMaxTemp = p.XMaxPerm;
+  ContentChanged(s, b);
   return true;
 }
 
@@ -498,7 +499,7 @@ void ZoomMouseMove(const ProfileStore& s, ZoomState& st, std::string_view sep, d
   const bool channel = st.step > 0.98f;
   st.view.line1X = X;
   float t = 0;
-  if (channel && p.CalCoef[1] != 0) {
+  if (channel && IsCalibrated(p)) {
     t = static_cast<float>(p.CalCoef[1]);
     for (int k = 2; k <= CalCoefs; ++k)
       if (p.CalCoef[k] != 0)
@@ -546,6 +547,7 @@ std::optional<ZoomPick> ZoomPickPeak(ProfileStore& s, Ui& ui, ZoomState& st, Can
   const std::string Is = Rounded(I, 1, sep);
   const int n = p.NPeaks + 1;
   p.NPeaks = static_cast<std::int16_t>(n);
+  p.XUnits = p.FileFormat;  // the list's units are the profile's
   const bool channels = p.FileFormat == kChannelFormat;
   ZoomPick pick;
   pick.b = st.b;

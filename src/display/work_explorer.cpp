@@ -74,7 +74,7 @@ void ExplorerReadout(ProfileStore& s, WorkState& st, std::string_view sep, doubl
   st.CurX = r.xs;
   std::string xs = r.xs;
   float t = 0;
-  if (channels && p.CalCoef[1] != 0) {
+  if (channels && IsCalibrated(p)) {
     t = CalibratedTwoTheta(p, r.x);
     xs = SingleText(t, sep);
   }
@@ -195,6 +195,7 @@ void ExplorerPick(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   st.CurInt = Rounded(I, 1, sep);
   const int n = p.NPeaks + 1;
   p.NPeaks = static_cast<std::int16_t>(n);
+  p.XUnits = p.FileFormat;  // the list's units are the profile's
   st.view.listButtonsEnabled = true;
   const bool channels = IsChannelList(p);
   const std::string& pos = channels ? st.CurX : st.Cur2Theta;

@@ -98,6 +98,7 @@ void PeakFit::ResetCommon() {
 
 void PeakFit::LoadReset(int buffer) {
   b = std::clamp(buffer, 1, NBuffers);
+  generation = store.Buf[b].Generation;
   // A fresh window: the controls as designed, no range, no background.
   c = PeakFitControls{};
   ResetCommon();
@@ -222,7 +223,7 @@ void PeakFit::ReadOut(double X, double Y) {
   c.Text10 = sx;
   double angle = x;
   if (channels) {
-    if (p.CalCoef[1] != 0.0) {
+    if (IsCalibrated(p)) {
       float t = static_cast<float>(p.CalCoef[1]);
       for (int k = 2; k <= CalCoefs; ++k) {
         if (p.CalCoef[k] == 0.0) continue;

@@ -101,6 +101,8 @@ class PeakFit {
   // the plot area of the figure on screen (XMinTemp before the range is
   // accepted, RangeMin afterwards).
   int b = 0;
+  // The content generation of buffer b that the fit was started on.
+  std::uint64_t generation = 0;
   double origin = 0;
   bool rangeAccepted = false;
   bool bkgDefined = false;  // a line was drawn or a background loaded

@@ -125,6 +125,7 @@ bool AddRefinedPeak(ProfileBuffer& p, RefinedList& t, std::string_view qText, Ui
   const int m = p.NPeaks + 1;
   PutEntry(p, t, static_cast<int>(q), m, sep);
   p.NPeaks = static_cast<std::int16_t>(m);
+  p.XUnits = p.FileFormat;  // the list's units are the profile's
   return true;
 }
 
@@ -142,6 +143,7 @@ bool SubstituteRefinedPeak(ProfileBuffer& p, RefinedList& t, std::string_view pT
     return false;
   }
   PutEntry(p, t, static_cast<int>(q), static_cast<int>(m), sep);
+  p.XUnits = p.FileFormat;
   return true;
 }
 

@@ -169,7 +169,7 @@ int WriteTwoColumnsFile(ProfileStore& s, Ui& ui) {
         "are to be changed into 2-theta units? (Y/N)",
         "Input");
     convert = a == "Y" || a == "y";
-    if (convert && p.CalCoef[1] == 0.0) {
+    if (convert && !IsCalibrated(p)) {
       ui.message(
           "This profile has no calibration: its channels cannot be changed into 2-theta "
           "units.\nLoad a calibration file first. Nothing was written.",

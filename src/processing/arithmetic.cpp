@@ -412,7 +412,7 @@ ResultReadout ResultMouseMove(const ProfileStore& s, const ResultFigure& f, int 
   const bool channel = step > 0.98f;
   const ProfileBuffer* p = IsBuffer(b) ? &s.Buf[b] : nullptr;
   float t = 0;
-  if (channel && p && p->CalCoef[1] != 0) {
+  if (channel && p && IsCalibrated(*p)) {
     double sum = p->CalCoef[1];
     for (int k = 2; k <= CalCoefs; ++k)
       if (p->CalCoef[k] != 0) sum += p->CalCoef[k] * std::pow(static_cast<double>(x), k - 1);
@@ -521,6 +521,7 @@ bool StoreResultInBuffer(ProfileStore& s, Ui& ui, std::string_view title) {
   // is closed without its OK.
   p.Title = FixedTitle(title);
   s.TitleFromSelect = True;
+  ContentChanged(s, target);
   return true;
 }
 

@@ -2,7 +2,8 @@
 // The robust background estimate of Profile manipulation and what is done
 // with it afterwards: rescaling and subtraction. The shared arrays Bkg,
 // BkgExt and NetProfile live in the profile store; Bkg and NetProfile
-// belong to the buffer and point count named by BkgOwner and BkgPoints.
+// belong to the buffer, point count and generation named by BkgOwner,
+// BkgPoints and BkgGeneration.
 #include <string_view>
 
 #include "shell/store.h"

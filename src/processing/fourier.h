@@ -10,6 +10,7 @@
 // N/2 + 1 coefficients (integer division), and for even N the last one
 // (half the sampling frequency) enters the inverse once, not twice.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,11 @@ namespace torvel {
 inline constexpr int kDftProgressEnd = 2470;
 
 // The coefficients and the profile of one transform. They belong to the
-// buffer and point count they were computed for (owner, n).
+// buffer, point count and content generation they were computed for
+// (owner, n, generation; the caller of RunDft sets the generation).
 struct DftData {
   int owner = 0, n = 0;   // 0: nothing computed yet
+  std::uint64_t generation = 0;
   bool hasInverse = false;  // DftY holds a back-transformed profile
   std::vector<float> DftY = std::vector<float>(MaxPoints + 1, 0.0f);
   std::vector<double> DftA = std::vector<double>(MaxPoints + 1, 0.0);
@@ -35,6 +38,9 @@ struct DftData {
   float CoefYMin = 0, CoefYMax = 0;
 
   bool belongsTo(int b, int points) const { return owner == b && n == points && n > 0; }
+  bool belongsTo(int b, int points, std::uint64_t gen) const {
+    return belongsTo(b, points) && generation == gen;
+  }
 };
 
 // The number of coefficients K for N points.

@@ -82,12 +82,17 @@ double FigX(const ManipState& st, double x, double xmin) {
 // The background curve of the window's buffer: zero where the result in
 // Bkg belongs to another profile.
 float BkgOf(const ProfileStore& s, const ManipState& st, int i) {
-  if (s.BkgOwner != st.b || s.BkgPoints != s.Buf[st.b].NPtsPerm) return 0.0f;
+  if (!BkgBelongsTo(s, st.b)) return 0.0f;
   return s.Bkg[i];
 }
 bool HasBackground(const ProfileStore& s, const ManipState& st) {
-  return IsBuf(st.b) && s.BkgOwner == st.b && s.BkgPoints == s.Buf[st.b].NPtsPerm &&
-         s.BkgPoints > 0;
+  return BkgBelongsTo(s, st.b) && s.BkgPoints > 0;
+}
+
+// Whether the Fourier data were computed from the window's buffer as it is
+// now.
+bool OwnDft(const ProfileStore& s, const ManipState& st, const ManipFields& f) {
+  return IsBuf(st.b) && f.dft.belongsTo(st.b, s.Buf[st.b].NPtsPerm, s.Buf[st.b].Generation);
 }
 
 // The run length of the dashed background.
@@ -138,7 +143,7 @@ void FullFigure(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas&
 }
 
 void RefreshDftButtons(ProfileStore& s, ManipState& st, ManipFields& f) {
-  const bool own = IsBuf(st.b) && f.dft.belongsTo(st.b, Buf(s, st).NPtsPerm);
+  const bool own = OwnDft(s, st, f);
   st.view.set(B::Filter, own);
   st.view.set(B::DftInv, own);
   st.view.set(B::DftSave, own && f.dft.hasInverse);
@@ -162,13 +167,14 @@ VbColor PrintColour(const std::string& name, VbColor keep) {
 void ManipLoad(ProfileStore& s, ManipState& st, ManipFields& f, int b) {
   st = ManipState{};
   st.b = b;
+  if (IsBuf(b)) st.generation = s.Buf[b].Generation;
   f.ZoomActive = false;
   f.ZoomDragging = false;
   RefreshDftButtons(s, st, f);
 }
 
 int ManipDrawFigure(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas& pic, int b) {
-  if (b != st.b) ManipLoad(s, st, f, b);
+  if (b != st.b || (IsBuf(b) && s.Buf[b].Generation != st.generation)) ManipLoad(s, st, f, b);
   if (!IsBuf(b)) return 1;
   pic.cls();
   ProfileDrawing d;
@@ -600,6 +606,7 @@ void ManipDft(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas& p
   f.CurveColour[2] = 16711680;
   ui.setBusy(true);
   RunDft(f.dft, Buf(s, st).YPerm, n, st.b, progress);
+  f.dft.generation = Buf(s, st).Generation;
   ui.setBusy(false);
   st.view.line1Visible = false;
   st.view.line1End = 2;
@@ -608,7 +615,7 @@ void ManipDft(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas& p
 }
 
 void ManipFilter(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas& pic) {
-  if (!IsBuf(st.b) || !f.dft.belongsTo(st.b, Buf(s, st).NPtsPerm)) {
+  if (!OwnDft(s, st, f)) {
     ui.message("There are no Fourier coefficients of this profile: calculate them first with "
                "\"DFT\".",
                "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
@@ -634,7 +641,7 @@ void ManipFilter(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas
 
 void ManipDftInverse(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas& pic,
                      const DftProgress& progress) {
-  if (!IsBuf(st.b) || !f.dft.belongsTo(st.b, Buf(s, st).NPtsPerm)) {
+  if (!OwnDft(s, st, f)) {
     ui.message("There are no Fourier coefficients of this profile: calculate them first with "
                "\"DFT\".",
                "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
@@ -664,7 +671,7 @@ void ManipDftInverse(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Ca
 }
 
 bool ManipDftSave(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f) {
-  if (!IsBuf(st.b) || !f.dft.belongsTo(st.b, Buf(s, st).NPtsPerm) || !f.dft.hasInverse) {
+  if (!OwnDft(s, st, f) || !f.dft.hasInverse) {
     ui.message("There is no filtered profile of this buffer: calculate it first with "
                "\"DFT inv.\".",
                "Warning", MsgButtons::Ok, MsgIcon::Exclamation);

@@ -63,6 +63,9 @@ struct ManipView {
 
 struct ManipState {
   int b = 0;  // the buffer the window works on
+  // The content generation of buffer b the window shows; new content puts
+  // the window back in its opening state.
+  std::uint64_t generation = 0;
   ManipMode mode = ManipMode::Normal;
   // The window of the profile figure (PlotXMin..PlotYMax when it was drawn).
   double winXMin = 0, winXMax = 0, winYMin = 0, winYMax = 0;
@@ -100,7 +103,8 @@ inline constexpr const char* kNoBackgroundText =
 // The load: opening state for buffer b; ZoomActive is cleared.
 void ManipLoad(ProfileStore& s, ManipState& st, ManipFields& f, int b);
 // The figure of the window for buffer b (the opening figure): a buffer
-// other than the window's own binds the window to it in its opening state.
+// other than the window's own, or new content of its own, binds the window
+// to it in its opening state.
 // Returns 1 when the figure was refused.
 int ManipDrawFigure(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas& pic, int b);
 

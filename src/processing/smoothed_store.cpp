@@ -65,6 +65,7 @@ bool CopySmoothedToBuffer(ProfileStore& st) {
   // destination no longer belongs to it.
   if (!self && st.BkgOwner == db) st.BkgOwner = st.BkgPoints = 0;
   st.CurBuf = static_cast<std::int16_t>(sb);
+  ContentChanged(st, db);
   return true;
 }
 

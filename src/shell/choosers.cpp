@@ -96,7 +96,6 @@ int TakeBkgFromBuffer(ProfileStore& s, Ui& ui, int k) {
 bool ChooseCellBuffer(ProfileStore& s, int k, bool cellMode) {
   if (!IsChooserRow(k)) return false;
   s.CurBuf = static_cast<std::int16_t>(k);
-  if (cellMode) s.Buf[k].XUnits = s.Buf[k].FileFormat;
   return cellMode;
 }
 

@@ -67,9 +67,9 @@ bool ChooseBkgTarget(ProfileStore& s, Ui& ui, int k);
 // of Profile manipulation, which therefore cannot be stored any more.
 int TakeBkgFromBuffer(ProfileStore& s, Ui& ui, int k);
 
-// The cell-refinement choice of buffer k: CurBuf = k and, when cellMode is
-// set, XUnits(k) = FileFormat(k) (4 = channels). Returns cellMode: whether
-// the Cell refinement window is to be loaded now.
+// The cell-refinement choice of buffer k: CurBuf = k. The units of the
+// buffer's peak list (XUnits) are left as the list's writer set them.
+// Returns cellMode: whether the Cell refinement window is to be loaded now.
 bool ChooseCellBuffer(ProfileStore& s, int k, bool cellMode);
 // After the Cell refinement window's load: clears CellMode, and AbortFlag
 // when it was set; true when the window declined and must be closed again.

@@ -11,6 +11,11 @@ std::string TitleBoxText(std::string_view title) {
   return std::string(title.substr(0, end + 1));
 }
 
+std::string TitleFromBox(std::string_view text) {
+  std::string t = FixedTitle(text);
+  return t == EmptyTitleText ? FixedTitle(kNoTitleText) : t;
+}
+
 static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A word that a reader takes for a number: a digit first, after an optional

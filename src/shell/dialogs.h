@@ -15,8 +15,12 @@ class Ui;
 
 // The title box of the title dialogs: the title without its trailing blanks.
 std::string TitleBoxText(std::string_view title);
-// What OK stores: the box's text padded with blanks to 80 characters.
-inline std::string TitleFromBox(std::string_view text) { return FixedTitle(text); }
+// The title a blank typed title is stored as: a stored profile is never
+// listed as " Empty".
+inline constexpr const char* kNoTitleText = " file without title ";
+// What OK stores: the box's text padded with blanks to 80 characters; a box
+// left blank gives " file without title ".
+std::string TitleFromBox(std::string_view text);
 
 struct WavelengthChoice {
   const char* text;

@@ -12,7 +12,10 @@ int ReadIntoBuffer(ProfileStore& s, int b, const std::function<int(ProfileBuffer
   // The record is large; keep the scratch copy off the stack.
   auto scratch = std::make_unique<ProfileBuffer>(s.Buf[b]);
   int rc = read(*scratch);
-  if (rc == 0) s.Buf[b] = std::move(*scratch);
+  if (rc == 0) {
+    s.Buf[b] = std::move(*scratch);
+    ContentChanged(s, b);
+  }
   return rc;
 }
 

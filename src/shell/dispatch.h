@@ -13,8 +13,8 @@ class Ui;
 
 // Fills a scratch copy of buffer b with `read` (which returns 0 on success,
 // 1 when it refused the file and has told the user why). Only on success
-// does buffer b take the scratch record, so a refused file leaves the
-// buffer as it was. Returns the reader's result.
+// does buffer b take the scratch record (and a new generation), so a
+// refused file leaves the buffer as it was. Returns the reader's result.
 int ReadIntoBuffer(ProfileStore& s, int b, const std::function<int(ProfileBuffer&)>& read);
 
 // The dispatcher's temporary copy: the permanent abscissa extents from the

@@ -10,6 +10,12 @@ std::string FixedTitle(std::string_view s) {
   return t;
 }
 
+bool IsCalibrated(const ProfileBuffer& p) {
+  for (int k = 1; k <= CalCoefs; ++k)
+    if (p.CalCoef[k] != 0.0) return true;
+  return false;
+}
+
 void SetStartRanges(ProfileBuffer& p) {
   p.YMinPerm = 0;
   p.XMinPerm = 1;
@@ -39,6 +45,7 @@ void TakeSourceDescription(ProfileBuffer& t, const ProfileBuffer& s) {
   t.PeakChan = s.PeakChan;
   t.PeakD = s.PeakD;
   t.NPeaks = s.NPeaks;
+  t.XUnits = s.XUnits;  // the units travel with the list
   t.FileFormat = s.FileFormat;
   if (t.FileFormat == 5) {
     for (int j = 1; j <= UdfHeaderLines; ++j) t.UdfHeader[j] = s.UdfHeader[j];
@@ -70,6 +77,24 @@ namespace {
 bool IsBuffer(int b) { return b >= 1 && b <= NBuffers; }
 
 }  // namespace
+
+void ContentChanged(ProfileStore& s, int b) {
+  if (!IsBuffer(b)) return;
+  s.Buf[b].Generation = ++s.GenerationCounter;
+  if (s.OnContentChanged) s.OnContentChanged(b);
+}
+
+bool BkgBelongsTo(const ProfileStore& s, int b) {
+  return IsBuffer(b) && s.BkgOwner == b && s.BkgPoints == s.Buf[b].NPtsPerm &&
+         s.BkgGeneration == s.Buf[b].Generation;
+}
+
+void SetBkgOwner(ProfileStore& s, int b) {
+  if (!IsBuffer(b)) return;
+  s.BkgOwner = static_cast<std::int16_t>(b);
+  s.BkgPoints = s.Buf[b].NPtsPerm;
+  s.BkgGeneration = s.Buf[b].Generation;
+}
 
 void EraseBuffer(ProfileStore& s) {
   const int b = s.CurBuf;
@@ -109,6 +134,7 @@ void EraseBuffer(ProfileStore& s) {
   p.FileFormat = 0;
   // A background computed for the erased profile belongs to nothing now.
   if (s.BkgOwner == b) s.BkgOwner = s.BkgPoints = 0;
+  ContentChanged(s, b);
 }
 
 bool StoreBkgInBuffer(ProfileStore& st) {
@@ -119,7 +145,7 @@ bool StoreBkgInBuffer(ProfileStore& st) {
   const int n = s.NPtsPerm;
   if (n < 0 || n > MaxPoints) return false;
   // The result must be the one computed for this buffer as it is now.
-  if (st.BkgOwner != sb || st.BkgPoints != n) return false;
+  if (!BkgBelongsTo(st, sb)) return false;
   ProfileBuffer& t = st.Buf[tb];
   const bool self = sb == tb;
   const std::string title = s.Title;  // t may be s
@@ -163,6 +189,9 @@ bool StoreBkgInBuffer(ProfileStore& st) {
     t.XMinTemp = t.XMinPerm;
   }
   st.CurBuf = static_cast<std::int16_t>(sb);
+  // Stored into its own source, the result no longer belongs to what the
+  // buffer now holds.
+  ContentChanged(st, tb);
   return true;
 }
 

@@ -8,6 +8,7 @@
 // these indexes anywhere else in the program.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,17 +75,26 @@ struct ProfileBuffer {
   Table<float, MaxPoints> CardD{};
   Table<float, MaxCardHkl> CardH{}, CardK{}, CardL{};
   std::int16_t XUnits = 0;
+  // The content generation: changed by every load, store, erase or edit of
+  // the permanent profile (ContentChanged), never copied to another buffer.
+  // A result computed from the buffer keeps the value it saw and belongs to
+  // the buffer only while the two agree.
+  std::uint64_t Generation = 0;
 
   bool IsEmpty() const { return Title == EmptyTitleText; }
 };
+
+// Whether the buffer has a calibration polynomial: any coefficient not 0.
+// A constant term of 0 (or a small or negative one) is a calibration too.
+bool IsCalibrated(const ProfileBuffer& p);
 
 // The ranges a buffer starts with: x 1 to 2 (XStart, XEnd too) and y 0 to 3,
 // permanent and temporary.
 void SetStartRanges(ProfileBuffer& p);
 
 // What a result stored into another buffer takes from its source s: XStart,
-// XEnd, XStep, Lambda, NegY, the CPS lines, the peak list and calibration,
-// FileFormat, and the header lines of a SIEMENS/BRUKER or PHILIPS file.
+// XEnd, XStep, Lambda, NegY, the CPS lines, the peak list with its units
+// (XUnits) and calibration, FileFormat, and the header lines of a SIEMENS/BRUKER or PHILIPS file.
 void TakeSourceDescription(ProfileBuffer& t, const ProfileBuffer& s);
 
 // Layout and scales of the figure drawn last (millimetres, y upward).
@@ -149,27 +159,48 @@ struct ProfileStore {
   Cell OpYMax, OpYMin, OpXMax, OpXMin;
   Table<float, MaxPoints> Bkg{}, BkgX{}, NetProfile{};
   Table<float, BkgExtSize> BkgExt{};
-  // The buffer and point count that Bkg / NetProfile were computed for
-  // (0 = none), so that a result is never stored under another profile.
+  // The buffer, point count and content generation that Bkg / NetProfile
+  // were computed for (owner 0 = none), so that a result is never stored
+  // under another profile (BkgBelongsTo).
   std::int16_t BkgOwner = 0, BkgPoints = 0;
+  std::uint64_t BkgGeneration = 0;
   ArithResultData ArithResult;
   PlotGeometry Plot;
   EditArrays Edit;
   ParsedLineData Parsed;
   Table<std::string, 67> HelpText{};
   Table<float, 100> CoupleTwoTheta{}, CoupleChannel{};
+
+  // The last generation handed out (generations are unique in the store).
+  std::uint64_t GenerationCounter = 0;
+  // Told the buffer whose content has just changed; the windows' side sets
+  // it so that every window bound to that buffer follows it.
+  std::function<void(int)> OnContentChanged;
 };
+
+// Buffer b (1..6) has new content: it gets a new generation, and
+// OnContentChanged is told. Every path that commits, stores, erases or
+// edits a permanent profile ends here.
+void ContentChanged(ProfileStore& s, int b);
+
+// Whether the background result (Bkg, NetProfile) was computed from buffer
+// b as it is now: its owner, point count and generation.
+bool BkgBelongsTo(const ProfileStore& s, int b);
+// Marks the background result as computed from buffer b as it is now.
+void SetBkgOwner(ProfileStore& s, int b);
 
 // Clears buffer CurBuf (1..6), point 0 included, and takes it out of
 // DispList, and drops a background result that belonged to it (BkgOwner).
+// The buffer gets a new generation.
 // Keeps its letter, header lines, XUnits and the card fields.
 void EraseBuffer(ProfileStore& s);
 // Stores the background result of Profile manipulation (Bkg or NetProfile
 // by BkgSubtracted) into buffer CurBuf, taking the rest from SourceBuf, and
 // sets CurBuf back to SourceBuf. A target other than the source gets its
-// temporary copy refreshed from the new profile. Refuses (false, nothing
-// changed) when BkgOwner / BkgPoints do not name SourceBuf and its point
-// count, or when CurBuf or SourceBuf is not a buffer 1..6.
+// temporary copy refreshed from the new profile, and a new generation.
+// Refuses (false, nothing changed) when the result does not belong to
+// SourceBuf as it is now (BkgBelongsTo), or when CurBuf or SourceBuf is not
+// a buffer 1..6.
 bool StoreBkgInBuffer(ProfileStore& s);
 
 }  // namespace torvel

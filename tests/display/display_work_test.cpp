@@ -397,7 +397,7 @@ TEST(WorkLoadAndWavelength, ChannelProfilesWithoutCalibrationAskForAFile) {
   } cases[] = {
       {1.0, 0.0, true},
       {0.97, 0.0, false},  // exactly 0.97 is not a channel step
-      {1.0, 0.00005, true},
+      {1.0, 0.00005, false},  // a small constant term is a calibration too
       {1.0, 10.0, false},
   };
   for (const Case& c : cases) {
@@ -426,12 +426,14 @@ TEST(WorkLoadAndWavelength, FailedCalibrationRequestKeepsTheFrameOpen) {
   WorkState st;
   WorkLoad(s, ui, st, 1);
   WorkWavelengthOk(s, ui, st, [&] { s.AbortFlag = 1; });
+  // The cancelled request changes nothing: the list and the wavelength
+  // (none) stay, and the frame stays open for another try.
   EXPECT_EQ(s.AbortFlag, 0);
-  EXPECT_EQ(s.Buf[1].NPeaks, 0);
+  EXPECT_EQ(s.Buf[1].NPeaks, 4);
   EXPECT_EQ(s.Buf[1].Lambda, 0);
   EXPECT_TRUE(st.view.frame3Visible);
   EXPECT_FALSE(st.view.isOn(WorkButton::Zoom));
-  EXPECT_EQ(st.view.Text16, "l = 1.54184");  // the value just shown stays
+  EXPECT_EQ(st.view.Text16, "");
 
   // A text without a number is refused: nothing stored, the frame stays.
   s.Buf[1].CalCoef[1] = 10;

@@ -419,6 +419,12 @@ TEST_F(ColumnFiles, UncalibratedConversionRefused) {
   ASSERT_NE(ui.lastMessage(), nullptr);
   EXPECT_EQ(ui.lastMessage()->title, "Error");
   EXPECT_FALSE(test::FileExists(tmp.path("zero.txt")));
+  // A constant term of 0 is a calibration all the same: channel 100 is
+  // 0 + 0.2 * 100 = 20 degrees (hand).
+  s.Buf[3].CalCoef[2] = 0.2;
+  ui.inputs = {"Y"};
+  ASSERT_EQ(Save(3, kTwoColumns, "a0.txt"), 0);
+  EXPECT_EQ(Line(ReadBytes(tmp.path("a0.txt")), 102).substr(0, 4), " 20 ");
 }
 
 TEST_F(ColumnFiles, TwoColumnsWriterRoundsAndSigns) {

@@ -247,17 +247,21 @@ TEST(BkgSourceChoice, AnEmptySourceCopiesNothingAndSaysSo) {
   EXPECT_EQ(s->BkgOwner, 2);
 }
 
-TEST(CellChoice, XUnitsTakesTheFormatCodeOnlyInCellMode) {
+// The units of a peak list travel with it: the choice never resets them
+// from the format code (a channel list read into a 2-theta buffer stays in
+// channels, a 2-theta list of a CPS-120 buffer in 2-theta).
+TEST(CellChoice, XUnitsStayThoseOfTheList) {
   auto s = NewStore();
   FillProfile(*s, 2, "cps", 5, 4);
   FillProfile(*s, 3, "udf", 5, 5);
-  s->Buf[2].XUnits = s->Buf[3].XUnits = 9;
+  s->Buf[2].XUnits = 0;
+  s->Buf[3].XUnits = 4;
 
   EXPECT_TRUE(ChooseCellBuffer(*s, 2, true));
   EXPECT_EQ(s->CurBuf, 2);
-  EXPECT_EQ(s->Buf[2].XUnits, 4);  // channels
+  EXPECT_EQ(s->Buf[2].XUnits, 0);
   EXPECT_TRUE(ChooseCellBuffer(*s, 3, true));
-  EXPECT_EQ(s->Buf[3].XUnits, 5);
+  EXPECT_EQ(s->Buf[3].XUnits, 4);
 
   s->Buf[2].XUnits = 9;
   EXPECT_FALSE(ChooseCellBuffer(*s, 2, false));

@@ -135,7 +135,9 @@ TEST(TitleDialogs, BoxText) {
   EXPECT_EQ(TitleBoxText(EmptyTitleText), "");
   std::string full(80, 'q');
   EXPECT_EQ(TitleBoxText(full), full);
-  EXPECT_EQ(TitleFromBox(""), EmptyTitleText);
+  // A blank box never makes the buffer " Empty".
+  EXPECT_EQ(TitleFromBox(""), FixedTitle(" file without title "));
+  EXPECT_EQ(TitleFromBox("   "), FixedTitle(" file without title "));
   EXPECT_EQ(TitleFromBox(full), full);
 }
 

@@ -1,9 +1,12 @@
 #include "shell/store.h"
 
+#include "shell/dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace torvel {
 namespace {
@@ -296,10 +299,10 @@ TEST(StoreBkgInBuffer, StoresTheBackgroundIntoAnotherBuffer) {
   EXPECT_EQ(t.PeakD[1], "3.34");
   EXPECT_EQ(t.PeakListText, "list");
   EXPECT_EQ(t.UdfHeader[30], "udf 30");
+  EXPECT_EQ(t.XUnits, s->Buf[2].XUnits);  // the units travel with the list
   // Not copied.
   EXPECT_EQ(t.BufName, "e");
   EXPECT_EQ(t.BufColor, 7.0f);
-  EXPECT_EQ(t.XUnits, 1);
   EXPECT_EQ(t.CardSpaceGroup, "");
   // The temporary copy follows the new profile.
   EXPECT_EQ(t.NPtsTemp, 4);
@@ -424,6 +427,72 @@ TEST(StoreBkgInBuffer, EmptySourceCopiesNoPoint) {
   // First abscissa: the old point 1; last: point 0, which is 0.
   EXPECT_EQ(t.XMinPerm.v, 4.0);
   EXPECT_EQ(t.XMaxPerm.v, 0.0);
+}
+
+// Every load, store and erase gives the buffer a new generation and tells
+// the windows' side; a refused load does not. A result keeps the
+// generation it came from, so a reload of the same grid is told apart.
+TEST(ContentGeneration, ChangesWithEveryLoadStoreAndEraseOnly) {
+  auto s = NewStore();
+  std::vector<int> told;
+  s->OnContentChanged = [&](int b) { told.push_back(b); };
+  auto fill = [](ProfileBuffer& p, float y) {
+    p.Title = FixedTitle("scan");
+    p.NPtsPerm = 3;
+    for (int i = 1; i <= 3; ++i) p.YPerm[i] = Cell(y + i);
+    return 0;
+  };
+  ASSERT_EQ(ReadIntoBuffer(*s, 2, [&](ProfileBuffer& p) { return fill(p, 10); }), 0);
+  const std::uint64_t a = s->Buf[2].Generation;
+  EXPECT_NE(a, 0u);
+  SetBkgOwner(*s, 2);
+  EXPECT_TRUE(BkgBelongsTo(*s, 2));
+
+  // A refused file changes nothing.
+  EXPECT_EQ(ReadIntoBuffer(*s, 2, [&](ProfileBuffer& p) { fill(p, 99); return 1; }), 1);
+  EXPECT_EQ(s->Buf[2].Generation, a);
+  EXPECT_TRUE(BkgBelongsTo(*s, 2));
+
+  // Scan B of the same grid: the background of A belongs to nothing.
+  ASSERT_EQ(ReadIntoBuffer(*s, 2, [&](ProfileBuffer& p) { return fill(p, 20); }), 0);
+  EXPECT_NE(s->Buf[2].Generation, a);
+  EXPECT_EQ(s->BkgOwner, 2);
+  EXPECT_EQ(s->BkgPoints, 3);
+  EXPECT_FALSE(BkgBelongsTo(*s, 2));
+  s->SourceBuf = 2;
+  s->CurBuf = 4;
+  EXPECT_FALSE(StoreBkgInBuffer(*s));
+  EXPECT_TRUE(s->Buf[4].IsEmpty());
+
+  // A stored result and an erase: new generations, never a copied one.
+  SetBkgOwner(*s, 2);
+  const std::uint64_t b = s->Buf[2].Generation;
+  ASSERT_TRUE(StoreBkgInBuffer(*s));
+  EXPECT_EQ(s->Buf[2].Generation, b);
+  EXPECT_NE(s->Buf[4].Generation, b);
+  const std::uint64_t stored = s->Buf[4].Generation;
+  s->CurBuf = 4;
+  EraseBuffer(*s);
+  EXPECT_NE(s->Buf[4].Generation, stored);
+  EXPECT_EQ(told, (std::vector<int>{2, 2, 4, 4}));
+}
+
+// "No calibration" is every coefficient 0: real detectors have a constant
+// term of -2.5, or exactly 0.
+TEST(Calibration, AnyCoefficientNotZeroIsACalibration) {
+  struct Case {
+    double a1, a2;
+    bool calibrated;
+  } cases[] = {{0, 0, false}, {-2.5, 0.01, true}, {0, 0.01, true}, {0.00005, 0, true}};
+  for (const Case& c : cases) {
+    ProfileBuffer p;
+    p.CalCoef[1] = c.a1;
+    p.CalCoef[2] = c.a2;
+    EXPECT_EQ(IsCalibrated(p), c.calibrated) << c.a1 << " " << c.a2;
+  }
+  ProfileBuffer p;
+  p.CalCoef[7] = 1e-12;
+  EXPECT_TRUE(IsCalibrated(p));
 }
 
 }  // namespace

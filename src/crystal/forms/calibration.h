@@ -30,6 +30,9 @@ class Form24 : public Form {
   // peaks; without one it asks for a peak-list file, opening the input
   // window Form25, or closes unseen.
   void Form_Load() override;
+  // The calibration in progress belongs to what the buffer held when it
+  // started: new content or an erase closes the window.
+  void FollowBuffers() override;
   // Shows the window and draws the sample's peak list.
   void ShowSamplePeaks();
 
@@ -96,6 +99,7 @@ class Form24 : public Form {
   void ShowState();
 
   CalibrationState& st_;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace torvel

@@ -188,6 +188,7 @@ void Form26::Form_Load() {
     BackOut();
     return;
   }
+  generation_ = store().Buf[b_].Generation;
   if (store().Buf[b_].NPeaks != 0) {
     DrawPeakFigure();
     return;
@@ -302,6 +303,13 @@ void Form26::Command1_Click() {
     AskCalibrationFile(app);
     store().AbortFlag = 0;
   }
+}
+
+void Form26::FollowBuffers() {
+  if (b_ < 1 || b_ > NBuffers || store().Buf[b_].Generation == generation_) return;
+  App& a = app;
+  a.windows.close<Form28>();
+  a.windows.close<Form26>();
 }
 
 void Form26::Command3_Click() {

@@ -28,6 +28,9 @@ class Form26 : public Form {
   explicit Form26(App& app);
 
   void Form_Load() override;
+  // The peak list under refinement belongs to what the buffer held when the
+  // window opened: new content or an erase closes the window.
+  void FollowBuffers() override;
   // Draws the peak figure of the window's buffer and shows the window.
   void DrawPeakFigure();
 
@@ -120,6 +123,7 @@ class Form26 : public Form {
   void BackOut();
   std::array<QLineEdit*, 6> cellBoxes() const;
   int b_ = 0;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace torvel

@@ -90,6 +90,7 @@ void Form34::Form_Load() {
     return;
   }
   const ProfileBuffer& p = store().Buf[b_];
+  generation_ = p.Generation;
   const std::string sep = ui().decimalSeparator();
   const CardCrystalTexts c = CardCrystalData(p, sep);
   QLineEdit* cell[6] = {Text6, Text7, Text8, Text9, Text10, Text11};
@@ -128,6 +129,21 @@ void Form34::cmdPrint_Click() {
 void Form34::Command3_Click() {
   app.windows.close<Form34>();
   ShowMainMenu(app);
+}
+
+void Form34::FollowBuffers() {
+  if (b_ < 1 || b_ > NBuffers) return;
+  const ProfileBuffer& p = store().Buf[b_];
+  if (p.Generation == generation_) return;
+  const int b = b_;
+  App& a = app;
+  a.windows.close<Form34>();
+  if (p.IsEmpty() || p.FileFormat != 7) return;
+  // The content is computed at the load: a new window shows the new card.
+  const std::int16_t cur = a.store.CurBuf;
+  a.store.CurBuf = static_cast<std::int16_t>(b);
+  a.windows.open<Form34>();
+  a.store.CurBuf = cur;
 }
 
 }  // namespace torvel

@@ -26,6 +26,9 @@ class Form34 : public Form {
   explicit Form34(App& app);
 
   void Form_Load() override;
+  // Follows the window's buffer: another card read into it is shown anew,
+  // anything else (an erase, a profile) closes the window.
+  void FollowBuffers() override;
   // Draws the stick figure of the window's buffer into Picture1.
   void DrawCardPeaks();
 
@@ -68,6 +71,7 @@ class Form34 : public Form {
 
  private:
   int b_ = 0;
+  std::uint64_t generation_ = 0;  // of the card shown
   CardFigure fig_;
 };
 

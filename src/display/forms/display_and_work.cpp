@@ -23,6 +23,7 @@
 #include "formats/forms/preview_window.h"
 #include "processing/forms/arithmetic.h"
 #include "shell/dialogs.h"
+#include "shell/dispatch.h"
 #include "shell/forms/main_menu.h"
 #include "shell/forms/title_dialogs.h"
 #include "shell/forms/wavelength_dialog.h"
@@ -312,9 +313,11 @@ void Form6::Form_Load() {
 
 int Form6::DrawFigure(int b) {
   Pull();
-  // A buffer drawn into the window in place of its own: the window now
-  // works on that buffer and starts from its opening state.
-  if (b != st_.b) WorkLoad(store(), ui(), st_, b);
+  // A buffer drawn into the window in place of its own, or new content of
+  // its own buffer (a reload): the window starts from its opening state,
+  // the wavelength box included.
+  if (b != st_.b || (b >= 1 && b <= NBuffers && store().Buf[b].Generation != st_.generation))
+    WorkLoad(store(), ui(), st_, b);
   // Every road that draws here wants a fresh figure, not one over the
   // figure of the buffer shown before.
   Picture1->cls();
@@ -428,11 +431,37 @@ void Form6::cmdSave_Click() {
   const bool saved = WorkSave(store(), ui(), st_);
   Push();
   if (!saved) return;
-  // The title window titles the buffer that is current when it opens.
+  // The title window titles the buffer that is current when it opens; one
+  // left open by an earlier Save asked for content that is gone, and starts
+  // afresh.
   const std::int16_t cur = store().CurBuf;
   store().CurBuf = static_cast<std::int16_t>(st_.b);
+  app.windows.close<Form3>();
   app.windows.open<Form3>();
   store().CurBuf = cur;
+}
+
+void Form6::FollowBuffers() {
+  const int b = st_.b;
+  if (b < 1 || b > NBuffers) return;
+  ProfileBuffer& p = store().Buf[b];
+  if (p.Generation == st_.generation) return;
+  // Erased: nothing is left to show or save, and the window goes (the
+  // count of profiles shown stays that of the road under way). New
+  // content: it is shown from the store, as when the buffer is opened.
+  if (p.IsEmpty() || p.NPtsPerm < 1) {
+    Picture1->cls();
+    app.windows.close<Form6>();
+    return;
+  }
+  CopyPermToTemp(p);
+  // The window keeps the road it was opened for, whatever figure another
+  // road shows now.
+  const std::int16_t selected = store().NSelected;
+  store().NSelected = st_.NSelected;
+  const int failed = DrawFigure(b);
+  store().NSelected = selected;
+  if (failed != 0) app.windows.close<Form6>();
 }
 
 void Form6::cmdMain_Click() {

@@ -28,6 +28,9 @@ class Form6 : public Form {
   explicit Form6(App& app);
 
   void Form_Load() override;
+  // Follows the window's buffer: closes when it was erased, shows its new
+  // content from the opening state otherwise.
+  void FollowBuffers() override;
 
   // Draws the working profile of buffer b into Picture1 and fills the boxes
   // (see DrawProfileInWindow). Returns 1 when the figure was refused.

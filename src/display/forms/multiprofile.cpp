@@ -88,8 +88,50 @@ bool Form2::ShowSelectedProfiles(App& app, bool clearFirst) {
   const MultiFigure fig =
       DrawPreparedProfiles(app.store, app.ui, f.Picture1->canvas(), f.Picture2->canvas());
   MultiFigureDrawn(f.st_, fig);
+  f.NoteShownBuffers();
   f.Push();
   return true;
+}
+
+void Form2::NoteShownBuffers() {
+  shown_.fill(false);
+  shownGeneration_.fill(0);
+  for (int k = 1; k <= NBuffers; ++k) {
+    const int b = store().DispList[k];
+    if (b < 1 || b > NBuffers) continue;
+    shown_[b] = true;
+    shownGeneration_[b] = store().Buf[b].Generation;
+  }
+}
+
+void Form2::FollowBuffers() {
+  ProfileStore& s = store();
+  bool changed = false, erased = false;
+  int n = 0;
+  for (int b = 1; b <= NBuffers; ++b) {
+    if (!shown_[b]) continue;
+    ++n;
+    if (s.Buf[b].Generation == shownGeneration_[b]) continue;
+    changed = true;
+    if (s.Buf[b].IsEmpty() || s.Buf[b].NPtsPerm < 1) erased = true;
+  }
+  if (!changed) return;
+  App& a = app;
+  if (!erased) {
+    // The figure is drawn again from the store with the same buffers.
+    for (int b = 1; b <= NBuffers; ++b) s.Buf[b].BufSelected = shown_[b] ? 1 : 0;
+    const std::int16_t selected = s.NSelected;
+    s.NSelected = static_cast<std::int16_t>(n);
+    const Flag keep = s.KeepTemp;
+    s.KeepTemp = False;
+    const bool drawn = ShowSelectedProfiles(a);
+    s.KeepTemp = keep;
+    if (drawn) return;
+    s.NSelected = selected;
+  }
+  Picture1->cls();
+  MultiMainMenu(s);
+  a.windows.close<Form2>();
 }
 
 QPushButton* Form2::button(MultiButton k) const {
@@ -143,7 +185,8 @@ void Form2::cmdSave_Click() {
   // Only a profile of the figure can be chosen; closing the chooser saves
   // nothing.
   const std::optional<int> b = Form32::ChooseTarget(app, MultiprofileSaveTargets(store()));
-  if (b) MultiSave(store(), ui(), *b);
+  if (b && MultiSave(store(), ui(), *b) && *b >= 1 && *b <= NBuffers)
+    shownGeneration_[*b] = store().Buf[*b].Generation;
 }
 
 void Form2::cmdMain_Click() {

@@ -33,6 +33,9 @@ class Form2 : public Form {
   static bool ShowSelectedProfiles(App& app, bool clearFirst = true);
 
   void Form_Load() override;
+  // Follows the buffers of the figure: new content of one of them is drawn
+  // anew with the others; an erased one closes the window.
+  void FollowBuffers() override;
 
   // The Zoom window's "Undo Zoom" has come back to this window.
   void ZoomUndone();
@@ -83,6 +86,10 @@ class Form2 : public Form {
   QPushButton* button(MultiButton k) const;
 
   MultiState st_;
+  // The buffers of the figure on screen and the generations drawn.
+  std::array<std::uint64_t, NBuffers + 1> shownGeneration_{};
+  std::array<bool, NBuffers + 1> shown_{};
+  void NoteShownBuffers();
 };
 
 }  // namespace torvel

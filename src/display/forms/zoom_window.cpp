@@ -67,6 +67,7 @@ Form15& Form15::ShowMultiprofileZoom(App& app, float selXmin, float selXmax, flo
   ProfileStore& s = app.store;
   DrawMultiprofileZoom(s, app.ui, f.Picture1->canvas(), from, selXmin, selXmax, selYtop);
   f.st_.b = s.CurBuf;
+  f.NoteShownBuffers(true);
   // The channel test takes the first step of the buffer's own profile.
   const ProfileBuffer& p = s.Buf[s.CurBuf];
   ZoomFigureDrawn(s, f.st_, p.XPerm[2].f() - p.XPerm[1].f());
@@ -79,6 +80,7 @@ Form15& Form15::OpenExplorerZoom(App& app, ExplorerZoomRoute route) {
   Form15& f = FreshZoomWindow(app);
   f.st_.route = ZoomRoute::Explorer;
   f.st_.b = route.b;
+  f.NoteShownBuffers(false);
   f.st_.view.cancelEnabled = false;
   f.st_.view.retEnabled = true;
   if (route.draw) route.draw(f.Picture1->canvas());
@@ -129,6 +131,26 @@ void Form15::Finish(bool undo) {
   } else {
     ZoomReturn(a.store);
     if (route == ZoomRoute::Explorer && onReturn) onReturn();
+  }
+}
+
+void Form15::NoteShownBuffers(bool all) {
+  const ProfileStore& s = store();
+  shown_.fill(false);
+  if (all) {
+    for (int k = 1; k <= NBuffers; ++k)
+      if (s.DispList[k] >= 1 && s.DispList[k] <= NBuffers) shown_[s.DispList[k]] = true;
+  } else if (st_.b >= 1 && st_.b <= NBuffers) {
+    shown_[st_.b] = true;
+  }
+  for (int b = 1; b <= NBuffers; ++b) shownGeneration_[b] = s.Buf[b].Generation;
+}
+
+void Form15::FollowBuffers() {
+  for (int b = 1; b <= NBuffers; ++b) {
+    if (!shown_[b] || store().Buf[b].Generation == shownGeneration_[b]) continue;
+    Finish(st_.route == ZoomRoute::Multiprofile);
+    return;
   }
 }
 

@@ -63,6 +63,9 @@ class Form15 : public Form {
 
   // Hides Line1.
   void Form_Load() override;
+  // New content in a buffer the zoom shows ends the zoom as its close box
+  // does.
+  void FollowBuffers() override;
 
   void Picture1_MouseMove(int button, int shift, double x, double y);
   void Picture1_MouseDown(int button, int shift, double x, double y);
@@ -90,7 +93,12 @@ class Form15 : public Form {
   // Unloads the window after its route's closing steps.
   void Finish(bool undo);
 
+  // Notes the generations of the buffers the zoom shows.
+  void NoteShownBuffers(bool all);
+
   ZoomState st_;
+  std::array<bool, NBuffers + 1> shown_{};
+  std::array<std::uint64_t, NBuffers + 1> shownGeneration_{};
   ExplorerZoomRoute explorer_;
   bool finishing_ = false;
 };

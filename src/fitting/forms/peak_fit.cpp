@@ -14,6 +14,7 @@
 #include "fitting/forms/fit_parameters.h"
 #include "fitting/forms/fit_results.h"
 #include "fitting/forms/refined_list.h"
+#include "shell/dispatch.h"
 #include "shell/forms/choosers.h"
 #include "shell/forms/controls.h"
 #include "shell/forms/help_window.h"
@@ -348,6 +349,26 @@ void Form19::Command15_Click() {
   pf_->FitReset();
   CloseSatellites();
   Sync();
+}
+
+void Form19::FollowBuffers() {
+  const int b = pf_->b;
+  if (b < 1 || b > NBuffers) return;
+  ProfileBuffer& p = store().Buf[b];
+  if (p.Generation == pf_->generation) return;
+  app.windows.close<Form23>();
+  if (!p.IsEmpty() && p.NPtsPerm >= 1) {
+    CopyPermToTemp(p);
+    const std::int16_t cur = store().CurBuf;
+    const int failed = DrawFigure(b);
+    store().CurBuf = cur;
+    if (failed == 0) return;
+  }
+  pf_->FitReset();
+  Picture1->cls();
+  CloseSatellites();
+  app.windows.close<Form19>();
+  store().FitMode = False;
 }
 
 void Form19::cmdMain_Click() {

@@ -32,6 +32,10 @@ class Form19 : public Form {
   ~Form19() override;
 
   void Form_Load() override;
+  // Follows the window's buffer: the fit of the old content ends with its
+  // satellites and refined list; an erased buffer closes the window, new
+  // content is shown afresh.
+  void FollowBuffers() override;
   // Draws the working profile of buffer b into Picture1, fills the
   // information boxes, resets the window for that buffer and shows it.
   // Returns 1 when the figure was refused (then nothing is drawn or shown).

@@ -69,7 +69,19 @@ void Form8::Form_Load() {
   b_ = store().CurBuf;
   if (store().NSelected == 1)
     if (const Form6* f6 = app.windows.find<Form6>()) b_ = f6->buffer();
+  if (store().NSelected == 2) {
+    y_[1] = store().DispList[1];
+    y_[2] = store().DispList[2];
+  }
   Push();
+}
+
+void Form8::FollowBuffers() {
+  const ProfileStore& s = store();
+  auto gone = [&s](int b) {
+    return b >= 1 && b <= NBuffers && (s.Buf[b].IsEmpty() || s.Buf[b].NPtsPerm < 1);
+  };
+  if (gone(b_) || gone(y_[1]) || gone(y_[2])) app.windows.close<Form8>();
 }
 
 void Form8::Push() {

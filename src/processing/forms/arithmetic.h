@@ -23,6 +23,8 @@ class Form8 : public Form {
   explicit Form8(App& app);
 
   void Form_Load() override;
+  // The window goes when a buffer it works on is erased.
+  void FollowBuffers() override;
   // The buffer the single-profile operations change.
   int buffer() const { return b_; }
 
@@ -58,6 +60,7 @@ class Form8 : public Form {
   QPushButton* Command5 = nullptr;
 
  private:
+  std::array<int, 3> y_{};  // Y1, Y2 of a two-profile figure
   void Push();
   void Single(ArithOp op);
   void Combine(TwoOp op);

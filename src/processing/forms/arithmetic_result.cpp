@@ -43,7 +43,27 @@ Form30& Form30::ShowResult(App& app, TwoOp op, int y1, double xmin, double xmax)
                            xmin, xmax);
   f.Picture1->update();
   f.Picture2->update();
+  for (int k = 1; k <= 2; ++k) {
+    const int b = app.store.DispList[k];
+    f.sources_[k] = b >= 1 && b <= NBuffers ? b : 0;
+    f.sourceGeneration_[k] = f.sources_[k] ? app.store.Buf[b].Generation : 0;
+  }
   return f;
+}
+
+void Form30::FollowBuffers() {
+  for (int k = 1; k <= 2; ++k) {
+    const int b = sources_[k];
+    if (b == 0 || store().Buf[b].Generation == sourceGeneration_[k]) continue;
+    app.windows.close<Form29>();
+    cmdCancel_Click();
+    return;
+  }
+}
+
+void Form30::ResultStored(int b) {
+  for (int k = 1; k <= 2; ++k)
+    if (sources_[k] == b) sourceGeneration_[k] = store().Buf[b].Generation;
 }
 
 void Form30::cmdCancel_Click() {

@@ -33,6 +33,12 @@ class Form30 : public Form {
   static Form30& ShowResult(App& app, TwoOp op, int y1, double xmin, double xmax);
 
   const ResultFigure& figure() const { return fig_; }
+  // The result belongs to what Y1 and Y2 held when it was computed: new
+  // content in either (other than the result stored there) ends it as
+  // Return does.
+  void FollowBuffers() override;
+  // The result was stored into buffer b: what b holds now is the result.
+  void ResultStored(int b);
 
   void cmdCancel_Click();  // Return
   void cmdSave_Click();
@@ -48,6 +54,8 @@ class Form30 : public Form {
 
  private:
   ResultFigure fig_;
+  std::array<int, 3> sources_{};  // Y1, Y2
+  std::array<std::uint64_t, 3> sourceGeneration_{};
 };
 
 }  // namespace torvel

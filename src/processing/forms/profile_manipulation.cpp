@@ -12,6 +12,7 @@
 #include "display/forms/picture_box.h"
 #include "display/forms/print_colors.h"
 #include "processing/forms/smoothed_chooser.h"
+#include "shell/dispatch.h"
 #include "shell/forms/choosers.h"
 #include "shell/forms/controls.h"
 #include "shell/forms/help_window.h"
@@ -342,6 +343,20 @@ void Form12::Command16_Click() {
 void Form12::Command18_Click() {
   store().BitmapSource = 12;
   app.windows.open<Form36>();
+}
+
+void Form12::FollowBuffers() {
+  const int b = st_.b;
+  if (b < 1 || b > NBuffers) return;
+  ProfileBuffer& p = store().Buf[b];
+  if (p.Generation == st_.generation) return;
+  if (!p.IsEmpty() && p.NPtsPerm >= 1) {
+    CopyPermToTemp(p);
+    if (DrawFigure(b) == 0) return;
+  }
+  ManipMainMenu(store());
+  Picture1->cls();
+  app.windows.close<Form12>();
 }
 
 void Form12::cmdMain_Click() {

@@ -30,6 +30,9 @@ class Form12 : public Form {
   explicit Form12(App& app);
 
   void Form_Load() override;
+  // Follows the window's buffer: closes when it was erased, starts afresh
+  // on its new content otherwise.
+  void FollowBuffers() override;
   // Draws the working profile of buffer b into Picture1 and fills the six
   // information boxes. Returns 1 when the figure was refused.
   int DrawFigure(int b);

@@ -19,6 +19,7 @@ void Form29::opt_Click(int k) {
   if (!StoreResultInBuffer(s, a.ui, TwoOpTitle(f.op))) return;
   // The read-out now uses the stored copy's calibration and wavelength.
   f.b = k;
+  if (Form30* r = a.windows.find<Form30>()) r->ResultStored(k);
   // A title window left open by an earlier store would still title that
   // buffer: it starts afresh on this one.
   a.windows.close<Form14>();

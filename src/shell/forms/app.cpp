@@ -6,6 +6,36 @@ Form::Form(App& a, QWidget* parent) : QWidget(parent), app(a) {}
 ProfileStore& Form::store() { return app.store; }
 Ui& Form::ui() { return app.ui; }
 
+App::App(ProfileStore& s, Ui& u) : store(s), ui(u), windows(*this) {
+  store.OnContentChanged = [this](int) {
+    if (followPending_) return;
+    followPending_ = true;
+    QMetaObject::invokeMethod(&followContext_, [this] { FollowBuffers(); },
+                              Qt::QueuedConnection);
+  };
+}
+
+App::~App() { store.OnContentChanged = nullptr; }
+
+void App::FollowBuffers() {
+  followPending_ = false;
+  for (const QPointer<Form>& f : windows.loadedForms())
+    if (!f.isNull() && windows.holds(f.data())) f->FollowBuffers();
+}
+
+bool Windows::holds(const QWidget* w) const {
+  for (const auto& [key, f] : forms_)
+    if (f.data() == w) return true;
+  return false;
+}
+
+std::vector<QPointer<Form>> Windows::loadedForms() const {
+  std::vector<QPointer<Form>> v;
+  for (const auto& [key, w] : forms_)
+    if (auto* f = qobject_cast<Form*>(w.data())) v.emplace_back(f);
+  return v;
+}
+
 Windows::~Windows() {
   for (auto& [key, form] : forms_)
     if (!form.isNull()) delete form.data();

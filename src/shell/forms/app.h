@@ -7,11 +7,20 @@
 // already open is only shown again and keeps its state. Closing unloads it
 // (the widget is destroyed), so the next opening runs Form_Load again. A
 // window closed with its close box is unloaded the same way.
+//
+// Windows follow their buffer: when the content of a buffer changes (the
+// store's ContentChanged), every loaded window is asked, once the handler
+// that made the change has ended, to compare what it shows with the store
+// (Form::FollowBuffers); it redraws or closes. A window that changes its
+// own buffer takes the new generation as its own in that handler, so it
+// is left alone.
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 #include <map>
 #include <memory>
 #include <typeindex>
+#include <vector>
 
 #include "platform/ui.h"
 #include "shell/store.h"
@@ -26,6 +35,9 @@ class Form : public QWidget {
   explicit Form(App& app, QWidget* parent = nullptr);
   // Runs once per load, after the controls exist.
   virtual void Form_Load() {}
+  // A buffer's content has changed: a window bound to a buffer whose
+  // generation is not the one it shows redraws from the store or closes.
+  virtual void FollowBuffers() {}
 
  protected:
   App& app;
@@ -47,6 +59,10 @@ class Windows {
   }
   template <class F>
   bool isLoaded() const { return find<F>() != nullptr; }
+  // Every loaded window that is a Form.
+  std::vector<QPointer<Form>> loadedForms() const;
+  // Whether w is loaded (not closed since).
+  bool holds(const QWidget* w) const;
 
   // Loads without showing.
   template <class F>
@@ -90,10 +106,17 @@ class App {
   std::map<std::type_index, std::shared_ptr<void>> formStates_;
 
  public:
-  App(ProfileStore& store, Ui& ui) : store(store), ui(ui), windows(*this) {}
+  App(ProfileStore& store, Ui& ui);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
   ProfileStore& store;
   Ui& ui;
   Windows windows;
+
+  // Asks every loaded window to follow its buffer now (normally queued by
+  // the store's ContentChanged and run when the event loop takes over).
+  void FollowBuffers();
 
   // A window's own fields that keep their values when it is unloaded and
   // loaded again: one object of type T for the whole run, made on first use.
@@ -103,6 +126,11 @@ class App {
     if (!p) p = std::make_shared<T>();
     return *static_cast<T*>(p.get());
   }
+
+ private:
+  // The context of the queued follow-up; gone with the App.
+  QObject followContext_;
+  bool followPending_ = false;
 };
 
 }  // namespace torvel

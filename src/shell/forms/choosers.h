@@ -111,8 +111,8 @@ Form21& OpenBkgSourceChooser(App& app, std::function<void(int n)> secondRun,
                              std::function<void()> abandoned = {});
 
 // The buffer whose peak list feeds cell refinement (opened by Refine cell
-// with CellMode set). In cell mode the choice sets XUnits of the buffer,
-// loads the Cell refinement window and closes it again when that declined.
+// with CellMode set). In cell mode the choice loads the Cell refinement
+// window and closes it again when that declined.
 class Form27 : public ChooserForm {
   Q_OBJECT
  public:

@@ -29,21 +29,41 @@ TitleDialog::TitleDialog(App& a, const char* caption) : Form(a) {
 
 void TitleDialog::Form_Load() {
   buffer_ = store().CurBuf;
-  if (buffer_ >= 1 && buffer_ <= NBuffers)
+  if (buffer_ >= 1 && buffer_ <= NBuffers) {
+    generation_ = store().Buf[buffer_].Generation;
     Text1->setText(QString::fromStdString(TitleBoxText(store().Buf[buffer_].Title)));
+  }
 }
 
-void TitleDialog::StoreTitle() {
-  if (buffer_ < 1 || buffer_ > NBuffers) return;
+bool TitleDialog::Pending() const {
+  return buffer_ >= 1 && buffer_ <= NBuffers && app.store.Buf[buffer_].Generation == generation_;
+}
+
+bool TitleDialog::StoreTitle() {
+  if (!Pending()) return false;
   store().Buf[buffer_].Title = TitleFromBox(Text1->text().toStdString());
+  return true;
 }
 
 Form3::Form3(App& a) : TitleDialog(a, "Form3") {
   connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
 }
 
+void TitleDialog::FollowBuffers() {
+  if (Pending()) return;
+  // The window is closed as its close box does: nothing stored, nothing
+  // else closed.
+  Unload();
+}
+
+void Form3::Unload() { app.windows.close<Form3>(); }
+void Form14::Unload() { app.windows.close<Form14>(); }
+
 void Form3::Command1_Click() {
-  StoreTitle();
+  if (!StoreTitle()) {
+    app.windows.close<Form3>();
+    return;
+  }
   const int b = buffer_;
   app.windows.close<Form3>();
   // Display and Work comes to the front with the new title. Closed
@@ -73,7 +93,10 @@ static void UnloadNamed(const char* name) {
 }
 
 void Form14::Command1_Click() {
-  StoreTitle();
+  if (!StoreTitle()) {
+    app.windows.close<Form14>();
+    return;
+  }
   app.windows.close<Form14>();
   if (store().TitleFromSelect == False) {
     UnloadNamed("Form13");

@@ -16,6 +16,9 @@ class TitleDialog : public Form {
   // Shows the title of CurBuf without its trailing blanks, and keeps that
   // buffer: OK titles it whatever CurBuf is by then.
   void Form_Load() override;
+  // The buffer's content changed while the title was pending: the window
+  // closes without storing.
+  void FollowBuffers() override;
   int buffer() const { return buffer_; }
 
   QLabel* Label1 = nullptr;
@@ -23,9 +26,16 @@ class TitleDialog : public Form {
   QPushButton* Command1 = nullptr;
 
  protected:
-  // Stores the box's text, padded to 80 characters, as the title.
-  void StoreTitle();
+  // Stores the box's text, padded to 80 characters, as the title (a blank
+  // box as " file without title "). False, nothing stored, when the buffer
+  // no longer holds the content the title was asked for.
+  bool StoreTitle();
+  // Whether the buffer still holds what the title was asked for.
+  bool Pending() const;
+  // Unloads this window.
+  virtual void Unload() = 0;
   int buffer_ = 0;
+  std::uint64_t generation_ = 0;
 };
 
 class Form3 : public TitleDialog {
@@ -35,6 +45,9 @@ class Form3 : public TitleDialog {
   explicit Form3(App& app);
   // Stores the title, closes, and shows it in Display and Work.
   void Command1_Click();
+
+ protected:
+  void Unload() override;
 };
 
 class Form14 : public TitleDialog {
@@ -44,6 +57,9 @@ class Form14 : public TitleDialog {
   explicit Form14(App& app);
   // Stores the title, closes, and closes the window that opened it.
   void Command1_Click();
+
+ protected:
+  void Unload() override;
 };
 
 }  // namespace torvel

@@ -287,6 +287,7 @@ TEST_F(CellWindow, WavelengthFrameAndCalibrationRequest) {
   // list is kept.
   store->Buf[4].Lambda = 0;
   store->Buf[4].FileFormat = 4;
+  store->Buf[4].XUnits = 4;  // a channel list
   for (int i = 1; i <= 4; ++i) store->Buf[4].PeakChan[i] = std::to_string(800 * i);
   ui.clear();
   f = choose(4);

@@ -217,9 +217,9 @@ TEST_F(Choosers, BackgroundStoreWithAllTitlesEmptyStaysOpenOnBufferA) {
   EXPECT_FALSE(app->windows.isLoaded<Form24>());
 }
 
-TEST_F(Choosers, CellRefinementChoiceSetsXUnitsAndLoadsTheCellWindow) {
+TEST_F(Choosers, CellRefinementChoiceKeepsXUnitsAndLoadsTheCellWindow) {
   Fill(4, "cps channels", 6, 4);
-  store->Buf[4].XUnits = 0;
+  store->Buf[4].XUnits = 4;  // as the list's writer left it
   // A peak list, so that the Cell refinement window asks nothing.
   store->Buf[4].NPeaks = store->Buf[1].NPeaks = 1;
   store->Buf[4].PeakChan[1] = store->Buf[1].PeakPos[1] = "1000";
@@ -236,14 +236,14 @@ TEST_F(Choosers, CellRefinementChoiceSetsXUnitsAndLoadsTheCellWindow) {
   ASSERT_NE(app->windows.find<Form26>(), nullptr);
   EXPECT_EQ(app->windows.find<Form26>()->windowTitle(), "Cell refinement");
 
-  // A two-column buffer gets its own format code.
+  // A channel list in a two-column buffer stays a channel list.
   app->windows.close<Form26>();
   Fill(1, "two columns", 3, 2);
   store->Buf[1].XUnits = 4;
   menu->cmdRefineCell->click();
   shown<Form27>()->opt[1]->click();
   flush();
-  EXPECT_EQ(store->Buf[1].XUnits, 2);
+  EXPECT_EQ(store->Buf[1].XUnits, 4);
 }
 
 // The close box ends the chooser's road: nothing is erased, stored or

@@ -55,13 +55,13 @@ TEST_F(Dialogs, Form3ShowsAndStoresTheTitle) {
 TEST_F(Dialogs, Form3EdgeCases) {
   store->CurBuf = 1;
   // An empty buffer's title shows as an empty box; OK with an empty box
-  // stores 80 blanks.
+  // stores " file without title ", so the buffer is not listed as empty.
   Form3* f = &app->windows.open<Form3>();
   EXPECT_EQ(f->Text1->text(), "");
   store->Buf[1].Title = FixedTitle("x");
   f->Command1->click();
   flush();
-  EXPECT_EQ(store->Buf[1].Title, EmptyTitleText);
+  EXPECT_EQ(store->Buf[1].Title, FixedTitle(" file without title "));
   // Display and Work closed meanwhile: OK opens it anew.
   EXPECT_NE(shown<Form6>(), nullptr);
   app->windows.close<Form6>();
