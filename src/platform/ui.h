@@ -109,6 +109,29 @@ class Ui {
   // could not start.
   virtual bool startProgram(const std::string& program,
                             const std::vector<std::string>& args) = 0;
+
+  // Whether one of the program's modal dialogs (message, input, file or
+  // print dialog, or a modal window) is open. Assistive technology can still
+  // press the buttons of the windows behind it: a road command, or the
+  // closing of a window, is then ignored, so that nothing the dialog's caller
+  // still works on changes or goes away under it.
+  bool dialogOpen() const { return dialogDepth_ > 0; }
+
+  // Marks a modal dialog open for its lifetime. Every implementation wraps
+  // its dialogs in one, and so does a window that runs a modal loop itself.
+  class DialogScope {
+   public:
+    explicit DialogScope(Ui& ui) : ui_(ui) { ++ui_.dialogDepth_; }
+    ~DialogScope() { --ui_.dialogDepth_; }
+    DialogScope(const DialogScope&) = delete;
+    DialogScope& operator=(const DialogScope&) = delete;
+
+   private:
+    Ui& ui_;
+  };
+
+ private:
+  int dialogDepth_ = 0;
 };
 
 }  // namespace torvel

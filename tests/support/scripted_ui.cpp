@@ -35,6 +35,8 @@ MsgAnswer ScriptedUi::message(std::string_view text, std::string_view title, Msg
   c.buttons = buttons;
   c.icon = icon;
   calls.push_back(c);
+  const DialogScope open(*this);
+  if (whileOpen) whileOpen(c);
   if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
   if (answers.empty()) {
     ADD_FAILURE() << "unscripted question: " << text;
@@ -53,6 +55,8 @@ std::string ScriptedUi::inputBox(std::string_view prompt, std::string_view title
   c.text = prompt;
   c.defaultText = defaultText;
   calls.push_back(c);
+  const DialogScope open(*this);
+  if (whileOpen) whileOpen(c);
   if (inputs.empty()) {
     ADD_FAILURE() << "unscripted input box: " << prompt;
     return "";
@@ -69,6 +73,8 @@ static std::optional<std::string> takeFile(ScriptedUi& ui, const char* kind,
   c.title = req.title;
   c.file = req;
   ui.calls.push_back(c);
+  const Ui::DialogScope open(ui);
+  if (ui.whileOpen) ui.whileOpen(c);
   if (ui.files.empty()) {
     ADD_FAILURE() << "unscripted file dialog (" << kind << ")";
     return std::nullopt;
@@ -89,6 +95,8 @@ std::unique_ptr<Canvas> ScriptedUi::printDialog(PrintOrientation orientation) {
   UiCall c;
   c.kind = "print";
   calls.push_back(c);
+  const DialogScope open(*this);
+  if (whileOpen) whileOpen(c);
   if (!printer) return nullptr;
   return printer(orientation);
 }
@@ -107,6 +115,7 @@ std::string ScriptedUi::getSetting(std::string_view app, std::string_view sectio
 void ScriptedUi::saveSetting(std::string_view app, std::string_view section, std::string_view key,
                              std::string_view value) {
   settings[settingKey(app, section, key)] = std::string(value);
+  ++settingsSaved;
 }
 
 bool ScriptedUi::startProgram(const std::string& program, const std::vector<std::string>& args) {

@@ -43,6 +43,10 @@ class ScriptedUi : public Ui {
   std::string separator = ".";
   bool programStarts = true;
   std::map<std::string, std::string> settings;  // "app/section/key"
+  int settingsSaved = 0;                        // saveSetting calls
+  // Runs while each dialog (message, input, file, print) is open, as a user
+  // who acts on the windows behind it would; the call is recorded already.
+  std::function<void(const UiCall&)> whileOpen;
 
   std::vector<UiCall> calls;
 

@@ -74,6 +74,7 @@ void Form36::setVisible(bool visible) {
 }
 
 void Form36::Command1_Click() {
+  if (ui().dialogOpen()) return;
   repaint();
   PrintBitmapFile(ui(), bitmap_);
 }

@@ -221,8 +221,8 @@ Form6::Form6(App& a) : Form(a) {
   connect(Command17, &QPushButton::clicked, this, &Form6::Command17_Click);
   connect(cmdSave, &QPushButton::clicked, this, &Form6::cmdSave_Click);
   connect(cmdMain, &QPushButton::clicked, this, &Form6::cmdMain_Click);
-  connect(optOK, &QRadioButton::clicked, this, &Form6::optOK_Click);
-  connect(optNO, &QRadioButton::clicked, this, &Form6::optNO_Click);
+  OnChecked(optOK, this, [this] { optOK_Click(); });
+  OnChecked(optNO, this, [this] { optNO_Click(); });
   connect(cmdZoomGuide, &QPushButton::clicked, this, &Form6::cmdZoomGuide_Click);
   connect(Command4, &QPushButton::clicked, this, &Form6::Command4_Click);
   connect(Command2, &QPushButton::clicked, this, &Form6::Command2_Click);
@@ -405,7 +405,10 @@ void Form6::cmdClearPeaks_Click() {
   Push();
 }
 
-void Form6::cmdSavePeaks_Click() { SavePeakList(store(), ui(), st_.b); }
+void Form6::cmdSavePeaks_Click() {
+  if (ui().dialogOpen()) return;  // its own save dialog is open
+  SavePeakList(store(), ui(), st_.b);
+}
 
 void Form6::cmdExiManExp_Click() {
   Pull();
@@ -416,11 +419,13 @@ void Form6::cmdExiManExp_Click() {
 void Form6::cmdMod_Click() { app.windows.open<Form8>(); }
 
 void Form6::Command17_Click() {
+  if (ui().dialogOpen()) return;  // the bitmap's save dialog is open
   store().BitmapSource = 6;
   app.windows.open<Form36>();
 }
 
 void Form6::cmdPrint_Click() {
+  if (ui().dialogOpen()) return;
   Pull();
   WorkPrint(store(), ui(), st_);
   Push();
@@ -465,6 +470,7 @@ void Form6::FollowBuffers() {
 }
 
 void Form6::cmdMain_Click() {
+  if (ui().dialogOpen()) return;  // the print or bitmap road still runs here
   Picture1->cls();
   WorkMainMenu(store(), st_);
   app.windows.close<Form6>();

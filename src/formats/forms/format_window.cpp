@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "formats/format_choice.h"
+#include "shell/forms/controls.h"
 #include "shell/forms/dispatcher.h"
 #include "shell/forms/pickers.h"
 #include "shell/forms/help_window.h"
@@ -30,7 +31,7 @@ Form7::Form7(App& a) : Form(a) {
     Command[k]->setFixedWidth(28);
     grid->addWidget(Option[k], k, 0);
     grid->addWidget(Command[k], k, 1);
-    connect(Option[k], &QRadioButton::clicked, this, [this, k] { Option_Click(k); });
+    OnChecked(Option[k], this, [this, k] { Option_Click(k); });
     connect(Command[k], &QPushButton::clicked, this, [this, k] { Command_Click(k); });
   }
 }

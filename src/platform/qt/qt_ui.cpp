@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QWindow>
 #include <charconv>
 #include <cmath>
 
@@ -42,6 +43,17 @@ QString lines(std::string_view s) {
 // whole title next to its icon and buttons.
 int TitleRoom(const QString& title) {
   return QFontMetrics(QApplication::font()).horizontalAdvance(title) + 140;
+}
+
+// The window a dialog opens over, for the window manager only. A dialog is
+// never that window's child: the window may be closed while the dialog is
+// open, and a child would be deleted with it under the exec() that runs it.
+void PlaceOver(QWidget& dialog) {
+  QWidget* over = QApplication::activeWindow();
+  if (!over || over == &dialog) return;
+  over = over->window();
+  dialog.winId();  // the dialog's own native window, to mark transient
+  if (QWindow* w = dialog.windowHandle()) w->setTransientParent(over->windowHandle());
 }
 
 QString programName() {
@@ -103,7 +115,9 @@ QtUi::~QtUi() {
 
 MsgAnswer QtUi::message(std::string_view text, std::string_view title, MsgButtons buttons,
                         MsgIcon icon) {
-  QMessageBox box(QApplication::activeWindow());
+  const DialogScope open(*this);
+  QMessageBox box;
+  PlaceOver(box);
   box.setWindowTitle(title.empty() ? programName() : qs(title));
   box.setTextFormat(Qt::PlainText);
   box.setText(lines(text));
@@ -149,7 +163,9 @@ MsgAnswer QtUi::message(std::string_view text, std::string_view title, MsgButton
 
 std::string QtUi::inputBox(std::string_view prompt, std::string_view title,
                            std::string_view defaultText) {
-  QInputDialog d(QApplication::activeWindow());
+  const DialogScope open(*this);
+  QInputDialog d;
+  PlaceOver(d);
   d.setWindowTitle(title.empty() ? programName() : qs(title));
   d.setInputMode(QInputDialog::TextInput);
   d.setLabelText(lines(prompt));
@@ -163,7 +179,9 @@ std::string QtUi::inputBox(std::string_view prompt, std::string_view title,
 }
 
 std::optional<std::string> QtUi::fileDialog(const FileDialogRequest& req, bool save) {
-  QFileDialog dlg(QApplication::activeWindow());
+  const DialogScope open(*this);
+  QFileDialog dlg;
+  PlaceOver(dlg);
   if (!req.title.empty()) dlg.setWindowTitle(qs(req.title));
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -201,7 +219,9 @@ std::unique_ptr<Canvas> QtUi::printDialog(PrintOrientation orientation) {
   printer->setPageOrientation(orientation == PrintOrientation::Landscape
                                   ? QPageLayout::Landscape
                                   : QPageLayout::Portrait);
-  QPrintDialog dlg(printer.get(), QApplication::activeWindow());
+  const DialogScope open(*this);
+  QPrintDialog dlg(printer.get());
+  PlaceOver(dlg);
   if (dlg.exec() != QDialog::Accepted) return nullptr;
   return std::make_unique<PageCanvas>(std::unique_ptr<QPagedPaintDevice>(std::move(printer)));
 }

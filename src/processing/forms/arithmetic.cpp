@@ -1,6 +1,7 @@
 #include "processing/forms/arithmetic.h"
 
 #include <QGroupBox>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,8 +49,8 @@ Form8::Form8(App& a) : Form(a) {
 
   Command5 = MakeButton(this, "Command5", "Cancel", 115, 292, 100, 28);
 
-  connect(optY1, &QRadioButton::clicked, this, &Form8::optY1_Click);
-  connect(optY2, &QRadioButton::clicked, this, &Form8::optY2_Click);
+  OnChecked(optY1, this, [this] { optY1_Click(); });
+  OnChecked(optY2, this, [this] { optY2_Click(); });
   connect(cmdAdd, &QPushButton::clicked, this, &Form8::cmdAdd_Click);
   connect(cmdProd, &QPushButton::clicked, this, &Form8::cmdProd_Click);
   connect(cmdLogY, &QPushButton::clicked, this, &Form8::cmdLogY_Click);
@@ -87,6 +88,8 @@ void Form8::FollowBuffers() {
 void Form8::Push() {
   Frame1->setEnabled(view_.frame1Enabled);
   Frame2->setEnabled(view_.frame2Enabled);
+  // The window shows its state: no handler runs for it.
+  const QSignalBlocker b1(optY1), b2(optY2);
   optY1->setChecked(view_.optY1);
   optY2->setChecked(view_.optY2);
 }

@@ -1,5 +1,7 @@
 #include "shell/forms/app.h"
 
+#include <QTimer>
+
 namespace torvel {
 
 Form::Form(App& a, QWidget* parent) : QWidget(parent), app(a) {}
@@ -18,6 +20,12 @@ App::App(ProfileStore& s, Ui& u) : store(s), ui(u), windows(*this) {
 App::~App() { store.OnContentChanged = nullptr; }
 
 void App::FollowBuffers() {
+  // Not under an open dialog: its caller may still work on a window that
+  // would redraw or close here. The windows follow once it is answered.
+  if (ui.dialogOpen()) {
+    QTimer::singleShot(50, &followContext_, [this] { FollowBuffers(); });
+    return;
+  }
   followPending_ = false;
   for (const QPointer<Form>& f : windows.loadedForms())
     if (!f.isNull() && windows.holds(f.data())) f->FollowBuffers();
@@ -35,6 +43,8 @@ std::vector<QPointer<Form>> Windows::loadedForms() const {
     if (auto* f = qobject_cast<Form*>(w.data())) v.emplace_back(f);
   return v;
 }
+
+bool Windows::closingAllowed() const { return !app_.ui.dialogOpen(); }
 
 Windows::~Windows() {
   for (auto& [key, form] : forms_)

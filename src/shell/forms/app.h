@@ -86,9 +86,11 @@ class Windows {
     f.activateWindow();
     return f;
   }
-  // Unloads; does nothing when the window is not loaded.
+  // Unloads; does nothing when the window is not loaded, nor while a dialog
+  // is open: the code that opened the dialog may still work on the window.
   template <class F>
   void close() {
+    if (!closingAllowed()) return;
     if (F* f = find<F>()) {
       forms_.erase(std::type_index(typeid(F)));
       f->hide();
@@ -97,6 +99,7 @@ class Windows {
   }
 
  private:
+  bool closingAllowed() const;
   App& app_;
   std::map<std::type_index, QPointer<QWidget>> forms_;
 };

@@ -22,12 +22,12 @@ ChooserForm::ChooserForm(App& a, const char* caption) : Form(a) {
     grid->addWidget(opt[k], k - 1, 0);
     grid->addWidget(Text[k], k - 1, 1);
   }
-  connect(opt[1], &QRadioButton::clicked, this, &ChooserForm::optA_Click);
-  connect(opt[2], &QRadioButton::clicked, this, &ChooserForm::optB_Click);
-  connect(opt[3], &QRadioButton::clicked, this, &ChooserForm::optC_Click);
-  connect(opt[4], &QRadioButton::clicked, this, &ChooserForm::optD_Click);
-  connect(opt[5], &QRadioButton::clicked, this, &ChooserForm::optE_Click);
-  connect(opt[6], &QRadioButton::clicked, this, &ChooserForm::optF_Click);
+  OnChecked(opt[1], this, [this] { optA_Click(); });
+  OnChecked(opt[2], this, [this] { optB_Click(); });
+  OnChecked(opt[3], this, [this] { optC_Click(); });
+  OnChecked(opt[4], this, [this] { optD_Click(); });
+  OnChecked(opt[5], this, [this] { optE_Click(); });
+  OnChecked(opt[6], this, [this] { optF_Click(); });
 }
 
 void ChooserForm::ShowRows(const ChooserRows& rows) {

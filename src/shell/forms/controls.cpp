@@ -49,6 +49,18 @@ QLineEdit* MakeTitleBox(QWidget* parent, int k) {
   return t;
 }
 
+void OnChecked(QAbstractButton* button, QObject* context, std::function<void()> handler) {
+  QObject::connect(button, &QAbstractButton::toggled, context,
+                   [h = std::move(handler)](bool on) {
+                     if (on) h();
+                   });
+}
+
+void OnToggled(QAbstractButton* button, QObject* context, std::function<void()> handler) {
+  QObject::connect(button, &QAbstractButton::toggled, context,
+                   [h = std::move(handler)](bool) { h(); });
+}
+
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,
                         int w, int h, const char* tip) {
   auto* b = new QPushButton(QString::fromUtf8(caption), parent);

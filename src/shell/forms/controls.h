@@ -1,8 +1,11 @@
 #pragma once
 // Makers of the plain controls the windows place in pixels.
+#include <functional>
 #include <string>
 
+class QAbstractButton;
 class QLabel;
+class QObject;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -28,6 +31,13 @@ QString BoxText(const std::string& text);
 // 420 pixels wide).
 QRadioButton* MakeBufferOption(QWidget* parent, int k);
 QLineEdit* MakeTitleBox(QWidget* parent, int k);
+
+// Option buttons and check boxes act on a change of state, whatever made it:
+// a click, a key, an assistive tool's toggle action (which sends no click).
+// OnChecked runs `handler` once each time `button` becomes checked;
+// OnToggled once at every change of its state. `context` owns the connection.
+void OnChecked(QAbstractButton* button, QObject* context, std::function<void()> handler);
+void OnToggled(QAbstractButton* button, QObject* context, std::function<void()> handler);
 
 // A push button with its caption and, when given, its tooltip (UTF-8).
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,

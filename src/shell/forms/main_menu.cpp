@@ -176,12 +176,20 @@ void Form1::changeEvent(QEvent* e) {
 }
 
 void Form1::closeEvent(QCloseEvent* e) {
-  // Closing the main menu ends the program like Quit.
+  // Closing the main menu ends the program like Quit; not while a dialog
+  // is open, whose caller still works on the windows.
+  if (ui().dialogOpen()) {
+    e->ignore();
+    return;
+  }
   cmdStop_Click();
   e->accept();
 }
 
-void Form1::StartRoad() {
+bool Form1::StartRoad() {
+  // A command pressed while a dialog of a road is open (assistive technology
+  // can) would pull that road's windows and flags from under its caller.
+  if (ui().dialogOpen()) return false;
   Windows& w = app.windows;
   w.close<Form4>();
   w.close<Form7>();
@@ -191,12 +199,13 @@ void Form1::StartRoad() {
   w.close<Form17>();
   w.close<Form27>();
   store().ClearRoadFlags();
+  return true;
 }
 
 void Form1::ShowHelp(int k) { torvel::ShowHelp(app, k); }
 
 void Form1::cmdInp_Click() {
-  StartRoad();
+  if (!StartRoad()) return;
   store().NSelected = 1;
   FileDialogRequest req;
   req.filter = kLoadFilter;
@@ -209,36 +218,36 @@ void Form1::cmdInp_Click() {
 }
 
 void Form1::cmdOut_Click() {
-  StartRoad();
+  if (!StartRoad()) return;
   store().SaveMode = True;
   app.windows.open<Form10>();
 }
 
 void Form1::cmdDisp_Click() {
-  StartRoad();
+  if (!StartRoad()) return;
   store().DispMode = True;
   app.windows.open<Form11>();
 }
 
 void Form1::cmdAnal_Click() {
-  StartRoad();
+  if (!StartRoad()) return;
   store().ManipMode = True;
   app.windows.open<Form10>();
 }
 
 void Form1::cmdFit_Click() {
-  StartRoad();
+  if (!StartRoad()) return;
   store().FitMode = True;
   app.windows.open<Form10>();
 }
 
 void Form1::cmdDelBuff_Click() {
-  StartRoad();
+  if (!StartRoad()) return;
   app.windows.open<Form17>();
 }
 
 void Form1::cmdCalib_Click() {
-  StartRoad();
+  if (!StartRoad()) return;
   store().CalibMode = True;
   app.windows.open<Form16>();  // its load applies the all-empty rule
   if (store().CalibNoBuffer) {
@@ -249,18 +258,19 @@ void Form1::cmdCalib_Click() {
 }
 
 void Form1::cmdRefineCell_Click() {
-  StartRoad();
+  if (!StartRoad()) return;
   store().CellMode = True;
   app.windows.open<Form27>();
 }
 
 void Form1::cmdStop_Click() {
-  if (quitting_) return;
+  if (quitting_ || ui().dialogOpen()) return;
   quitting_ = true;
   quitProgram();
 }
 
 void Form1::cmdNew_Click() {
+  if (ui().dialogOpen()) return;
   app.windows.load<Form35>().SetCheck1(ReadDontShow(ui()));
   app.windows.open<Form35>();
 }

@@ -81,7 +81,8 @@ class Form1 : public Form {
 
  private:
   // Every road starts afresh: no flag or picker of an earlier road is left.
-  void StartRoad();
+  // False, and nothing done, while a dialog is open: the command is ignored.
+  bool StartRoad();
   // Shows the help window with help text k.
   void ShowHelp(int k);
   bool quitting_ = false;

@@ -24,7 +24,7 @@ Form10::Form10(App& a) : Form(a) {
     Text[k] = MakeTitleBox(this, k);
     grid->addWidget(opt[k], k - 1, 0);
     grid->addWidget(Text[k], k - 1, 1);
-    connect(opt[k], &QRadioButton::clicked, this, [this, k] { opt_Click(k); });
+    OnChecked(opt[k], this, [this, k] { opt_Click(k); });
   }
 }
 

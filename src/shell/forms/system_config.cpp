@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "shell/forms/controls.h"
 #include "shell/sysconfig.h"
 
 namespace torvel {
@@ -68,12 +69,12 @@ Form35::Form35(App& a) : Form(a) {
   resize(560, 440);
 
   connect(Command1, &QPushButton::clicked, this, &Form35::Command1_Click);
-  connect(Check1, &QCheckBox::clicked, this, &Form35::Check1_Click);
-  connect(Option1, &QRadioButton::clicked, this, &Form35::Option1_Click);
-  // A resolution acts when it becomes selected, not when it is clicked again.
-  connect(Option2, &QRadioButton::toggled, this, [this](bool on) { if (on) Option2_Click(); });
-  connect(Option3, &QRadioButton::toggled, this, [this](bool on) { if (on) Option3_Click(); });
-  connect(Option4, &QRadioButton::toggled, this, [this](bool on) { if (on) Option4_Click(); });
+  OnToggled(Check1, this, [this] { Check1_Click(); });
+  // An option acts when it becomes selected, not when it is clicked again.
+  OnChecked(Option1, this, [this] { Option1_Click(); });
+  OnChecked(Option2, this, [this] { Option2_Click(); });
+  OnChecked(Option3, this, [this] { Option3_Click(); });
+  OnChecked(Option4, this, [this] { Option4_Click(); });
 }
 
 void Form35::Form_Load() {
@@ -88,8 +89,7 @@ void Form35::Form_Load() {
 void Form35::SetCheck1(int value) {
   bool on = value == 1;
   if (Check1->isChecked() == on) return;
-  Check1->setChecked(on);
-  Check1_Click();
+  Check1->setChecked(on);  // runs Check1_Click once
 }
 
 void Form35::Command1_Click() { OpenRegionalSettings(ui()); }

@@ -58,6 +58,7 @@ std::optional<float> ShowWavelengthDialog(App& app) {
   // The question waits for the user: no hourglass over it.
   const bool busy = app.ui.isBusy();
   if (busy) app.ui.setBusy(false);
+  const Ui::DialogScope open(app.ui);
   Form33 dlg(app);
   dlg.exec();
   if (busy) app.ui.setBusy(true);

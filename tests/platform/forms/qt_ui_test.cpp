@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 #include <functional>
 
@@ -140,6 +141,33 @@ TEST(QtUiDialogs, SaveDialogLeavesTheOverwriteQuestionToTheProgram) {
   EXPECT_EQ(selected, "All Files (*.*)");  // an index beyond the list takes the first
   ASSERT_TRUE(name.has_value());
   EXPECT_EQ(QString::fromStdString(*name), existing);
+}
+
+// A dialog opens over the active window without being its child, and counts
+// as open while it is: that window may be deleted under it (its child box was
+// deleted with it, under the exec() still running it).
+TEST(QtUiDialogs, DialogsOutliveTheWindowTheyOpenOver) {
+  QtUi ui;
+  auto* w = new QWidget;
+  w->show();
+  QApplication::setActiveWindow(w);
+  ASSERT_EQ(QApplication::activeWindow(), w);
+  QObject* parent = w;
+  QWindow* over = nullptr;
+  bool openInside = false;
+  WhenModal<QMessageBox>([&](QMessageBox* d) {
+    parent = d->parent();
+    over = d->windowHandle() ? d->windowHandle()->transientParent() : nullptr;
+    EXPECT_EQ(over, w->windowHandle());
+    openInside = ui.dialogOpen();
+    delete w;
+    d->accept();
+  });
+  EXPECT_FALSE(ui.dialogOpen());
+  EXPECT_EQ(ui.message("text", "Title", MsgButtons::Ok, MsgIcon::None), MsgAnswer::Ok);
+  EXPECT_EQ(parent, nullptr);
+  EXPECT_TRUE(openInside);
+  EXPECT_FALSE(ui.dialogOpen());
 }
 
 TEST(QtUiDialogs, MessageBoxCarriesTitleIconAndButtons) {
