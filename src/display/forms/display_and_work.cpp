@@ -221,8 +221,8 @@ Form6::Form6(App& a) : Form(a) {
   connect(Command17, &QPushButton::clicked, this, &Form6::Command17_Click);
   connect(cmdSave, &QPushButton::clicked, this, &Form6::cmdSave_Click);
   connect(cmdMain, &QPushButton::clicked, this, &Form6::cmdMain_Click);
-  OnChecked(optOK, this, [this] { optOK_Click(); });
-  OnChecked(optNO, this, [this] { optNO_Click(); });
+  OnPressedOption(optOK, this, [this] { optOK_Click(); });
+  OnPressedOption(optNO, this, [this] { optNO_Click(); });
   connect(cmdZoomGuide, &QPushButton::clicked, this, &Form6::cmdZoomGuide_Click);
   connect(Command4, &QPushButton::clicked, this, &Form6::Command4_Click);
   connect(Command2, &QPushButton::clicked, this, &Form6::Command2_Click);

@@ -65,8 +65,8 @@ Form2::Form2(App& a) : Form(a) {
   connect(cmdBitMap, &QPushButton::clicked, this, &Form2::cmdBitMap_Click);
   connect(cmdSave, &QPushButton::clicked, this, &Form2::cmdSave_Click);
   connect(cmdMain, &QPushButton::clicked, this, &Form2::cmdMain_Click);
-  OnChecked(optOK, this, [this] { optOK_Click(); });
-  OnChecked(optNO, this, [this] { optNO_Click(); });
+  OnPressedOption(optOK, this, [this] { optOK_Click(); });
+  OnPressedOption(optNO, this, [this] { optNO_Click(); });
   connect(cmdZoomGuide, &QPushButton::clicked, this, &Form2::cmdZoomGuide_Click);
   connect(Command3, &QPushButton::clicked, this, &Form2::Command3_Click);
   connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);

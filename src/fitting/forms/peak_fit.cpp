@@ -164,8 +164,8 @@ Form19::Form19(App& a) : Form(a), pf_(std::make_unique<PeakFit>(a.store, a.ui)) 
   connect(Picture1, &PictureBox::MouseDown, this, &Form19::Picture1_MouseDown);
   connect(Picture1, &PictureBox::MouseMove, this, &Form19::Picture1_MouseMove);
   connect(Picture1, &PictureBox::MouseUp, this, &Form19::Picture1_MouseUp);
-  OnChecked(optOK, this, [this] { optOK_Click(); });
-  OnChecked(optNO, this, [this] { optNO_Click(); });
+  OnPressedOption(optOK, this, [this] { optOK_Click(); });
+  OnPressedOption(optNO, this, [this] { optNO_Click(); });
   connect(cmdDefBkg, &QPushButton::clicked, this, &Form19::cmdDefBkg_Click);
   connect(Command2, &QPushButton::clicked, this, &Form19::Command2_Click);
   connect(Command5, &QPushButton::clicked, this, &Form19::Command5_Click);

@@ -123,8 +123,8 @@ Form12::Form12(App& a) : Form(a) {
   connect(Picture1, &PictureBox::MouseDown, this, &Form12::Picture1_MouseDown);
   connect(Picture1, &PictureBox::MouseMove, this, &Form12::Picture1_MouseMove);
   connect(Picture1, &PictureBox::MouseUp, this, &Form12::Picture1_MouseUp);
-  OnChecked(optOK, this, [this] { optOK_Click(); });
-  OnChecked(optNO, this, [this] { optNO_Click(); });
+  OnPressedOption(optOK, this, [this] { optOK_Click(); });
+  OnPressedOption(optNO, this, [this] { optNO_Click(); });
   connect(cmdBckg, &QPushButton::clicked, this, &Form12::cmdBckg_Click);
   connect(cmdZoom, &QPushButton::clicked, this, &Form12::cmdZoom_Click);
   connect(cmdSave, &QPushButton::clicked, this, &Form12::cmdSave_Click);

@@ -1,6 +1,9 @@
 #include "shell/forms/controls.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,6 +62,19 @@ void OnChecked(QAbstractButton* button, QObject* context, std::function<void()> 
 void OnToggled(QAbstractButton* button, QObject* context, std::function<void()> handler) {
   QObject::connect(button, &QAbstractButton::toggled, context,
                    [h = std::move(handler)](bool) { h(); });
+}
+
+void OnPressedOption(QAbstractButton* button, QObject* context, std::function<void()> handler) {
+  QObject::connect(button, &QAbstractButton::toggled, context,
+                   [button, h = std::move(handler)](bool on) {
+                     if (!on) return;
+                     const QPointer<QAbstractButton> alive(button);
+                     h();
+                     if (alive && alive->isChecked()) {
+                       const QSignalBlocker quiet(alive.data());
+                       alive->setChecked(false);
+                     }
+                   });
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,

@@ -38,6 +38,11 @@ QLineEdit* MakeTitleBox(QWidget* parent, int k);
 // OnToggled once at every change of its state. `context` owns the connection.
 void OnChecked(QAbstractButton* button, QObject* context, std::function<void()> handler);
 void OnToggled(QAbstractButton* button, QObject* context, std::function<void()> handler);
+// An option button used as a push button (the OK and Cancel drawn on a
+// figure): `handler` runs each time it becomes checked, and the button is
+// unchecked again afterwards, so that the next press acts again even when
+// the handler left it as it was.
+void OnPressedOption(QAbstractButton* button, QObject* context, std::function<void()> handler);
 
 // A push button with its caption and, when given, its tooltip (UTF-8).
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x, int y,

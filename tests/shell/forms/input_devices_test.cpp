@@ -18,6 +18,7 @@
 #include "formats/forms/format_window.h"
 #include "formats/forms/preview_window.h"
 #include "shell/forms/choosers.h"
+#include "shell/forms/controls.h"
 #include "shell/forms/main_menu.h"
 #include "shell/forms/pickers.h"
 #include "shell/forms/system_config.h"
@@ -79,6 +80,24 @@ TEST_F(InputDevices, AccessibleToggleSavesDontShowOncePerChange) {
   f->Check1->click();
   EXPECT_EQ(ui.settings["MyApp/General/DontShow"], "0");
   EXPECT_EQ(ui.settingsSaved, before + 3);
+}
+
+// The OK and Cancel drawn on a figure are option buttons used as push
+// buttons: every press acts, by click or toggle, even when the handler
+// refused and left the button as it was.
+TEST(FigureOptions, EveryPressActsOnce) {
+  QWidget w;
+  auto* ok = new QRadioButton("OK", &w);
+  ok->setAutoExclusive(false);
+  int runs = 0;
+  OnPressedOption(ok, &w, [&runs] { ++runs; });
+  AccessibleToggle(ok);
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(ok->isChecked());
+  AccessibleToggle(ok);
+  ok->click();
+  EXPECT_EQ(runs, 3);
+  EXPECT_FALSE(ok->isChecked());
 }
 
 // The load road with the Format window and the picker driven by toggles
