@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <memory>
@@ -213,6 +214,30 @@ TEST_F(InputDevices, NoWindowClosesUnderItsOwnDialog) {
   seen->Command2->click();
   flush();
   EXPECT_FALSE(app->windows.isLoaded<Form36>());
+}
+
+// A buffer erased while a dialog is open (its road's caller still works on
+// the window): the window follows once the dialog is answered, not under it.
+TEST_F(InputDevices, WindowsFollowTheirBufferAfterTheDialog) {
+  test::FillBuffer(*store, 1, 50, 10.0, 0.1, [](int i) { return static_cast<float>(i % 7); });
+  Form6& f6 = displayBuffer<Form6>(1);
+  flush();
+  ui.printer = test::PdfPrinter(QString::fromStdString(tmp.path("print.pdf")));
+  ui.whileOpen = [&](const UiCall& c) {
+    if (c.kind != "print") return;
+    store->CurBuf = 1;
+    EraseBuffer(*store);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 120) flush();
+    EXPECT_EQ(app->windows.find<Form6>(), &f6);
+  };
+  f6.cmdPrint->click();
+  ui.whileOpen = nullptr;
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 300 && app->windows.isLoaded<Form6>()) flush();
+  EXPECT_FALSE(app->windows.isLoaded<Form6>());
 }
 
 }  // namespace
