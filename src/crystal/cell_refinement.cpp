@@ -38,8 +38,6 @@ double BoxValue(std::string_view text, std::string_view sep) {
   return ParseBoxNumber(text, sep).value_or(0.0);
 }
 
-float Sq(double v) { return static_cast<float>(v * v); }
-
 // 2-theta of a channel by the buffer's calibration, coefficients 1..5,
 // those equal to 0 skipped.
 double ChannelTwoTheta(const ProfileBuffer& p, double ch) {
@@ -536,8 +534,12 @@ int CellGradient(int sys, const CellArray& rc, int h, int k, int l, double g[7])
   }
 }
 
+// The quantities of one reflection, formed in double precision from the
+// single-precision cell, wavelength and observed angle: the residuals of a
+// good measurement (a few 1e-6 in Q) are not far above the rounding of a
+// single-precision Q, which would otherwise show in the e.s.d.s.
 struct Placed {
-  float q = 0, Qobs = 0, c2 = 0, thetaC = 0, Qcalc = 0;
+  double q = 0, Qobs = 0, c2 = 0, thetaC = 0, Qcalc = 0;
 };
 
 // The quantities of one reflection with the cell QCoef and zero shift z;
@@ -545,17 +547,20 @@ struct Placed {
 std::optional<Placed> PlaceReflection(const CellArray& qc, float lambda, int h, int k, int l,
                                       float obs2Theta, float z) {
   Placed p;
-  const float Q = QValue(h, k, l, qc);
-  p.q = static_cast<float>(0.01 * Q);
-  const float thetaO = static_cast<float>(0.5 * obs2Theta * kDegToRad);
-  p.Qobs = Sq(std::sin(double(thetaO)) / lambda);
+  const double H = h, K = k, L = l;
+  const double Q = double(qc[1]) * H * H + double(qc[2]) * K * K + double(qc[3]) * L * L +
+                   double(qc[4]) * K * L + double(qc[5]) * H * L + double(qc[6]) * H * K;
+  p.q = 0.01 * Q;
+  const double thetaO = 0.5 * obs2Theta * double(kDegToRad);
+  const double so = std::sin(thetaO) / lambda;
+  p.Qobs = so * so;
   const double l2 = double(lambda) * lambda;
-  p.c2 = static_cast<float>(1.0 - double(p.q) * l2);
+  p.c2 = 1.0 - p.q * l2;
   if (!(p.c2 > 0 && p.c2 < 1)) return std::nullopt;
-  p.thetaC = static_cast<float>(std::atan(std::sqrt(1.0 - p.c2) / std::sqrt(double(p.c2))));
+  p.thetaC = std::atan(std::sqrt(1.0 - p.c2) / std::sqrt(p.c2));
   const double cz = std::cos(double(z)), sz = std::sin(double(z));
-  p.Qcalc = static_cast<float>(cz * cz * p.q + sz * sz * p.c2 / l2 +
-                               std::sin(2.0 * p.thetaC) / (2.0 * l2) * std::sin(2.0 * z));
+  p.Qcalc = cz * cz * p.q + sz * sz * p.c2 / l2 +
+            std::sin(2.0 * p.thetaC) / (2.0 * l2) * std::sin(2.0 * z);
   return p;
 }
 
@@ -626,7 +631,7 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
 
   // First pass, with the current cell and zero shift.
   std::vector<std::array<float, 8>> X(static_cast<std::size_t>(n + 1));
-  std::vector<float> r(static_cast<std::size_t>(n + 1), 0.0f);
+  std::vector<double> r(static_cast<std::size_t>(n + 1), 0.0);
   double sum1 = 0;
   for (int i = 1; i <= n; ++i) {
     const std::optional<Placed> p = PlaceReflection(st.QCoef, lambda, st.AccH[i], st.AccK[i],

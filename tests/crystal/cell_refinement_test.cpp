@@ -565,6 +565,25 @@ TEST(CellRefinement, FullCovarianceEsdsMatchTheOracle) {
   }
 }
 
+// tests/oracles/cell_refinement_small_residuals.py: a well-measured set
+// whose residuals (a few 1e-6 in Q) are near the rounding of single-
+// precision Q values; the e.s.d.s still hold to their printed digits.
+TEST(CellRefinement, SmallResidualsKeepTheEsdsToTheirDigits) {
+  ScriptedUi ui;
+  auto st = Trial(4, 1.54056f, {"4.73", "", "3.19", "", "", ""}, ui);
+  Accept(*st, {{-1, 0, 0, 18.753}, {0, 0, -1, 28.019}, {-2, -1, -1, 51.807},
+               {-3, 0, 0, 58.414}, {-1, 0, -2, 61.373}, {-2, -1, -2, 74.475},
+               {-2, -2, -2, 83.731}, {-3, -1, -2, 89.798}, {-1, -1, -3, 99.088},
+               {-2, 0, -3, 105.288}, {-3, -4, 0, 108.763}, {-3, -3, -2, 114.782}});
+  std::optional<std::string> t;
+  for (int k = 0; k < 6; ++k) t = RefineCell(*st, ui, ".");
+  ASSERT_TRUE(t);
+  ExpectReport(*t, {{"   a   = ", 4.739127, 0.0000757},
+                    {"   c   = ", 3.186970, 0.0000574},
+                    {"   V  = ", 71.57718, 0.003182},
+                    {"Zero correction (2-theta) = ", 0.046671, 0.00177755}});
+}
+
 // Exact synthetic observations of a true cell with a zero correction,
 // rounded to 3 decimals: the refinement finds the cell and the zero back.
 struct Synthetic {

@@ -1,0 +1,55 @@
+#!/usr/bin/python3
+"""Independent least squares for a well-measured tetragonal set.
+
+Residuals of a good measurement are a few 1e-6 in Q = sin^2(theta)/lambda^2,
+close to the rounding of single-precision Q values (about 3e-8), so the
+e.s.d.s are sensitive to how the residuals are formed. This script fits the
+zero shift z (radians of theta) and the reciprocal metric (A = a*^2, C =
+c*^2) to Qobs - sin^2(theta_c + z)/lambda^2, unweighted, to convergence in
+double precision, takes C = s^2 (J^T J)^-1 with s^2 = sum r^2 / (n - 3), and
+propagates it to a, c and V. Observed 2-theta values are the single-
+precision values of the 3-decimal texts, lambda that of 1.54056.
+Run: /usr/bin/python3 tests/oracles/cell_refinement_small_residuals.py
+"""
+import numpy as np
+from scipy.optimize import least_squares
+
+DEG = 0.017453292
+LAM = float(np.float32(1.54056))
+SET = [(-1, 0, 0, 18.753), (0, 0, -1, 28.019), (-2, -1, -1, 51.807), (-3, 0, 0, 58.414),
+       (-1, 0, -2, 61.373), (-2, -1, -2, 74.475), (-2, -2, -2, 83.731), (-3, -1, -2, 89.798),
+       (-1, -1, -3, 99.088), (-2, 0, -3, 105.288), (-3, -4, 0, 108.763),
+       (-3, -3, -2, 114.782)]
+hkl = np.array([s[:3] for s in SET], float)
+obs = np.array([float(np.float32(s[3])) for s in SET])
+m2 = hkl[:, 0] ** 2 + hkl[:, 1] ** 2
+l2 = hkl[:, 2] ** 2
+
+
+def res(x):
+    A, C, z = x
+    th = np.arcsin(LAM * np.sqrt((A * m2 + C * l2) / 4))
+    return np.sin(0.5 * obs * DEG) ** 2 / LAM ** 2 - np.sin(th + z) ** 2 / LAM ** 2
+
+
+x0 = np.array([1 / 4.73 ** 2, 1 / 3.19 ** 2, 0.0])
+x = least_squares(res, x0, method='lm', xtol=1e-15, ftol=1e-15, gtol=1e-15).x
+J = np.empty((len(obs), 3))
+for j in range(3):
+    h = 1e-7 * max(abs(x[j]), 1e-3)
+    u, d = x.copy(), x.copy()
+    u[j] += h
+    d[j] -= h
+    J[:, j] = (res(u) - res(d)) / (2 * h)
+r = res(x)
+cov = r @ r / (len(r) - 3) * np.linalg.inv(J.T @ J)
+a, c = 1 / np.sqrt(x[0]), 1 / np.sqrt(x[1])
+# a = A^-1/2, c = C^-1/2, V = a^2 c = A^-1 C^-1/2
+ja = np.array([-0.5 * x[0] ** -1.5, 0])
+jc = np.array([0, -0.5 * x[1] ** -1.5])
+jv = np.array([-(x[0] ** -2) * x[1] ** -0.5, -0.5 * x[0] ** -1 * x[1] ** -1.5])
+C2 = cov[:2, :2]
+print(f"a = {a:.6f} esd {np.sqrt(ja @ C2 @ ja):.7f}")
+print(f"c = {c:.6f} esd {np.sqrt(jc @ C2 @ jc):.7f}")
+print(f"V = {a * a * c:.5f} esd {np.sqrt(jv @ C2 @ jv):.6f}")
+print(f"zero(2theta) = {2 * x[2] / DEG:.6f} esd {2 * np.sqrt(cov[2, 2]) / DEG:.8f}")
