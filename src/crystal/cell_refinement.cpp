@@ -564,10 +564,13 @@ std::optional<Placed> PlaceReflection(const CellArray& qc, float lambda, int h, 
   return p;
 }
 
+// The angle in degrees, 0..180, of a direct cosine. It stays in double
+// precision: a single-precision angle near 90 degrees is only good to 4e-6
+// degrees, enough to turn the 4th decimal of the report.
 double AngleOfCosine(float c) {
-  if (c == 0) return 90.0f;
-  float a = static_cast<float>(std::atan(std::sqrt(1.0 - double(c) * c) / c) / kDegToRad);
-  if (a < 0) a = static_cast<float>(a + 180.0);
+  if (c == 0) return 90.0;
+  double a = std::atan(std::sqrt(1.0 - double(c) * c) / c) / double(kDegToRad);
+  if (a < 0) a += 180.0;
   return a;
 }
 
@@ -778,9 +781,9 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
   st.QCoef = qc;
   st.DirectCell = dc;
   st.ZeroShift = z;
-  const float alpha = static_cast<float>(AngleOfCosine(dc[4]));
-  const float beta = static_cast<float>(AngleOfCosine(dc[5]));
-  const float gamma = static_cast<float>(AngleOfCosine(dc[6]));
+  const double alpha = AngleOfCosine(dc[4]);
+  const double beta = AngleOfCosine(dc[5]);
+  const double gamma = AngleOfCosine(dc[6]);
   text += RefinementReport(st, alpha, beta, gamma, C, z, sep);
   return text;
 }
@@ -894,8 +897,8 @@ double TriclinicVolume(const CellArray& d) {
 
 }  // namespace
 
-std::string RefinementReport(const CellRefinementState& st, float alpha, float beta,
-                             float gamma, const CellCovariance& C, float z,
+std::string RefinementReport(const CellRefinementState& st, double alpha, double beta,
+                             double gamma, const CellCovariance& C, float z,
                              std::string_view sep) {
   const CellArray& d = st.DirectCell;
   const int sys = st.CrystalSystem;

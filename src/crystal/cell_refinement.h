@@ -172,8 +172,8 @@ int RefinedParameterCount(int system);
 // volume, each with its e.s.d. C is the covariance of the cycle's
 // parameters; the e.s.d.s of the direct parameters and of the volume are
 // propagated through it in full (J·C·Jᵀ). Reads DirectCell and RecipCell.
-std::string RefinementReport(const CellRefinementState& st, float alpha, float beta,
-                             float gamma, const CellCovariance& C, float z,
+std::string RefinementReport(const CellRefinementState& st, double alpha, double beta,
+                             double gamma, const CellCovariance& C, float z,
                              std::string_view sep);
 
 // The number of reflections that differ for the system: reflections whose

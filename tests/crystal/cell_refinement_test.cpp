@@ -584,6 +584,30 @@ TEST(CellRefinement, SmallResidualsKeepTheEsdsToTheirDigits) {
                     {"Zero correction (2-theta) = ", 0.046671, 0.00177755}});
 }
 
+// The same script's triclinic set: the angles 101.5002784, 96.1970314 and
+// 88.7020523 degrees round to their 4 decimals (a single-precision gamma,
+// 88.7020493, would show 88.702).
+TEST(CellRefinement, DirectAnglesRoundFromTheirFullValue) {
+  ScriptedUi ui;
+  auto st = Trial(1, 1.54056f, {"7.08", "8.32", "9.41", "101.3", "96.4", "88.9"}, ui);
+  Accept(*st, {{0, 0, -1, 9.699},    {-1, 1, 0, 16.673},  {-1, 0, -1, 16.680},
+               {0, -1, 2, 20.311},   {-1, 0, 2, 22.021},  {-1, -2, 1, 24.970},
+               {-2, -1, 0, 27.563},  {-1, -2, 2, 28.291}, {-2, 1, 1, 29.125},
+               {-2, 1, -1, 29.465},  {-2, 2, 0, 33.664},  {-2, 0, -2, 33.678},
+               {-1, 2, 2, 33.924},   {-1, -2, 3, 34.286}, {0, -3, 2, 34.982},
+               {-2, -2, 2, 35.232},  {-1, -2, -2, 35.467}, {-1, -1, 4, 39.450},
+               {-2, 2, 2, 40.012},   {-2, 1, 3, 40.258},  {-3, 1, 1, 40.696},
+               {-2, -3, 1, 40.929},  {0, -2, 4, 41.248},  {-3, -1, 2, 41.707},
+               {-2, -3, 0, 42.013},  {-2, -3, 2, 42.285}, {-3, -1, -1, 42.679},
+               {-1, 3, -3, 42.953},  {-3, -2, 1, 43.638}, {-1, 1, 4, 43.817}});
+  std::optional<std::string> t;
+  for (int k = 0; k < 8; ++k) t = RefineCell(*st, ui, ".");
+  ASSERT_TRUE(t);
+  EXPECT_NE(t->find(" alpha = 101.5003   "), std::string::npos) << *t;
+  EXPECT_NE(t->find(" beta  = 96.197   "), std::string::npos) << *t;
+  EXPECT_NE(t->find(" gamma = 88.7021   "), std::string::npos) << *t;
+}
+
 // Exact synthetic observations of a true cell with a zero correction,
 // rounded to 3 decimals: the refinement finds the cell and the zero back.
 struct Synthetic {

@@ -53,3 +53,44 @@ print(f"a = {a:.6f} esd {np.sqrt(ja @ C2 @ ja):.7f}")
 print(f"c = {c:.6f} esd {np.sqrt(jc @ C2 @ jc):.7f}")
 print(f"V = {a * a * c:.5f} esd {np.sqrt(jv @ C2 @ jv):.6f}")
 print(f"zero(2theta) = {2 * x[2] / DEG:.6f} esd {2 * np.sqrt(cov[2, 2]) / DEG:.8f}")
+
+# A triclinic set of 30 reflections (zero and the six G* elements refined):
+# the direct angles to their 4 decimals.
+TRI = [(0, 0, -1, 9.699), (-1, 1, 0, 16.673), (-1, 0, -1, 16.680), (0, -1, 2, 20.311),
+       (-1, 0, 2, 22.021), (-1, -2, 1, 24.970), (-2, -1, 0, 27.563), (-1, -2, 2, 28.291),
+       (-2, 1, 1, 29.125), (-2, 1, -1, 29.465), (-2, 2, 0, 33.664), (-2, 0, -2, 33.678),
+       (-1, 2, 2, 33.924), (-1, -2, 3, 34.286), (0, -3, 2, 34.982), (-2, -2, 2, 35.232),
+       (-1, -2, -2, 35.467), (-1, -1, 4, 39.450), (-2, 2, 2, 40.012), (-2, 1, 3, 40.258),
+       (-3, 1, 1, 40.696), (-2, -3, 1, 40.929), (0, -2, 4, 41.248), (-3, -1, 2, 41.707),
+       (-2, -3, 0, 42.013), (-2, -3, 2, 42.285), (-3, -1, -1, 42.679), (-1, 3, -3, 42.953),
+       (-3, -2, 1, 43.638), (-1, 1, 4, 43.817)]
+th_ = np.array([s[:3] for s in TRI], float)
+tobs = np.array([float(np.float32(s[3])) for s in TRI])
+
+
+def gstar(x):
+    A, B, C, D, E, F = x
+    return np.array([[A, F, E], [F, B, D], [E, D, C]])
+
+
+def tres(x):
+    q = np.einsum('ij,jk,ik->i', th_, gstar(x[:6]), th_) / 4
+    th = np.arcsin(LAM * np.sqrt(q))
+    return np.sin(0.5 * tobs * DEG) ** 2 / LAM ** 2 - np.sin(th + x[6]) ** 2 / LAM ** 2
+
+
+def trial():
+    a, b, c = 7.08, 8.32, 9.41
+    ca, cb, cg = np.cos(np.radians([101.3, 96.4, 88.9]))
+    g = np.linalg.inv([[a * a, a * b * cg, a * c * cb], [a * b * cg, b * b, b * c * ca],
+                       [a * c * cb, b * c * ca, c * c]])
+    return [g[0, 0], g[1, 1], g[2, 2], g[1, 2], g[0, 2], g[0, 1], 0.0]
+
+
+xt = least_squares(tres, np.array(trial()), method='lm', xtol=1e-15, ftol=1e-15,
+                   gtol=1e-15).x
+g = np.linalg.inv(gstar(xt[:6]))
+a, b, c = np.sqrt(np.diag(g))
+print(f"triclinic alpha = {np.degrees(np.arccos(g[1, 2] / (b * c))):.7f}"
+      f" beta = {np.degrees(np.arccos(g[0, 2] / (a * c))):.7f}"
+      f" gamma = {np.degrees(np.arccos(g[0, 1] / (a * b))):.7f}")
