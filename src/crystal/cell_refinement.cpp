@@ -34,10 +34,6 @@ std::string RoundedDouble(double v, int decimals, std::string_view sep) {
   return DoubleText(r, sep);
 }
 
-double BoxValue(std::string_view text, std::string_view sep) {
-  return ParseBoxNumber(text, sep).value_or(0.0);
-}
-
 // 2-theta of a channel by the buffer's calibration, coefficients 1..5,
 // those equal to 0 skipped.
 double ChannelTwoTheta(const ProfileBuffer& p, double ch) {
@@ -441,7 +437,13 @@ std::optional<std::string> EvaluateTriplet(CellRefinementState& st, Ui& ui, std:
   float typed[3];
   const std::string_view boxes[3] = {h, k, l};
   for (int q = 0; q < 3; ++q) {
-    const double v = BoxValue(boxes[q], sep);
+    // An empty box is index 0; any other text must be one number.
+    double v = 0;
+    if (boxes[q].find_first_not_of(' ') != std::string_view::npos) {
+      const std::optional<double> typed = BoxNumber(ui, boxes[q]);
+      if (!typed) return std::nullopt;
+      v = *typed;
+    }
     // Accept stores whole indices; a fraction would be stored as another
     // reflection than the one evaluated.
     if (!(std::fabs(v) <= 32767) || v != std::trunc(v)) {
@@ -494,7 +496,7 @@ namespace {
 
 // Derivative row of reflection (h, k, l) for the system's cell parameters:
 // g of each parameter (g/2 = dq/dp), in the order of the parameter table.
-int CellGradient(int sys, const CellArray& rc, int h, int k, int l, double g[7]) {
+int CellGradient(int sys, const CellArray& rc, int h, int k, int l, double (&g)[8]) {
   const double as = rc[1], bs = rc[2], cs = rc[3], ca = rc[4], cb = rc[5], cg = rc[6];
   const double hh = double(h) * h, kk = double(k) * k, ll = double(l) * l;
   const double hk = double(h) * k, hl = double(h) * l, kl = double(k) * l;

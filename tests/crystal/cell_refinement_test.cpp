@@ -313,6 +313,21 @@ TEST(CellIndexing, FigurePickEvaluateAccept) {
               "The indices H, K and L must be whole numbers between -32767 and 32767.");
     EXPECT_FALSE(AcceptAllowed(*st));
   }
+  // A text that is not a number is refused as such, not read as index 0
+  // (which made 0 0 0 with nothing to accept); an empty box is index 0.
+  for (const char* h : {"abc", "0x10", "inf", "1 2"}) {
+    SCOPED_TRACE(h);
+    EXPECT_EQ(EvaluateTriplet(*st, ui, "1", "1", "0", "."), "31.607");
+    ui.clear();
+    EXPECT_FALSE(EvaluateTriplet(*st, ui, h, "0", "0", "."));
+    ASSERT_EQ(ui.callsOf("message").size(), 1u);
+    EXPECT_EQ(ui.calls[0].text.rfind('"' + std::string(h) + "\" is not a number.", 0), 0u)
+        << ui.calls[0].text;
+    EXPECT_FALSE(AcceptAllowed(*st));
+  }
+  ui.clear();
+  EXPECT_EQ(EvaluateTriplet(*st, ui, "1", "", "1", "."), EvaluateTriplet(*st, ui, "1", "0", "1", "."));
+  EXPECT_TRUE(ui.callsOf("message").empty());
   ui.clear();
   EXPECT_TRUE(EvaluateTriplet(*st, ui, "-2", "0", "0", "."));
   EXPECT_TRUE(AcceptReflection(*st, ui, "45,3", ","));
