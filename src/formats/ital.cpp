@@ -88,7 +88,13 @@ int ReadItalStructuresFile(ReadContext& ctx) {
       fmt::RefuseFile(ctx, fmt::kOutOfRange);
       return 1;
     }
-    b.XPerm[i] = static_cast<float>(static_cast<double>(xs) + (i - 1) * static_cast<double>(st));
+    // A start and step that build an abscissa beyond the single range.
+    const double x = static_cast<double>(xs) + (i - 1) * static_cast<double>(st);
+    if (fmt::OutOfRange(x)) {
+      fmt::RefuseFile(ctx, fmt::kOutOfRange);
+      return 1;
+    }
+    b.XPerm[i] = static_cast<float>(x);
     b.YPerm[i] = y;
     ext.add(y);
   }

@@ -1,6 +1,7 @@
 #include "formats/columns.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "formats/format_common.h"
 #include "platform/ui.h"
@@ -97,6 +98,21 @@ static std::string RoundedText(const Cell& c, int decimals, std::string_view sep
   return CellText(out, sep);
 }
 
+// A header number that the reader turns back into the same single value:
+// rounded to `decimals` when that gives it back, else with as many
+// decimals as it takes (every abscissa is rebuilt from start and step, so a
+// step short of one digit moves the last of thousands of points).
+static std::string HeaderText(float v, int decimals) {
+  std::string t = RoundedText(Cell(v), decimals, ".");
+  for (int d = decimals + 1; ParsedValue(t) != v && d <= 12; ++d)
+    t = DoubleText(RoundHalfEven(static_cast<double>(v), d));
+  if (ParsedValue(t) == v) return t;
+  // Very small or large magnitudes: the shortest text that reads back.
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
 int WriteOneColumnFile(ProfileStore& s, Ui& ui) {
   const ProfileBuffer& p = s.Cur();
   if (p.FileFormat == 4) {
@@ -118,9 +134,9 @@ int WriteOneColumnFile(ProfileStore& s, Ui& ui) {
   out += FixedTitle(p.Title);
   out += "\r\n";
   out += ' ';
-  out += RoundedText(p.XMinPerm, 4, sep);
+  out += HeaderText(p.XMinPerm.f(), 4);
   out += ' ';
-  out += RoundedText(Cell(p.XStep), 5, sep);
+  out += HeaderText(p.XStep, 5);
   out += ' ';
   out += RoundedText(Cell(p.Lambda), 6, sep);
   out += "\r\n";

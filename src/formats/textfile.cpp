@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -177,6 +178,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error) {
   namespace fs = std::filesystem;
+  // A write beyond the user's file-size limit raises a signal whose default
+  // ends the process, every buffer with it; ignored, the write fails with
+  // EFBIG and the save says so like any other failed write.
+  std::signal(SIGXFSZ, SIG_IGN);
   fs::path target;
   if (!ResolveTarget(fs::path(path), target, error)) return false;
 

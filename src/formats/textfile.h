@@ -125,7 +125,9 @@ TextFile ReadTextLines(const std::string& path, std::size_t maxLines = 65536);
 // name of its own beside the target; its data reach the disk before the
 // rename, and a failed write, flush or close removes it and keeps the old
 // file. False with the reason in `error` (the system's, such as "No space
-// left on device.").
+// left on device."). The file-size limit's signal is ignored (from this save
+// on), so a write beyond the limit fails with its reason instead of ending
+// the program.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error);
 
 // Shows the "Error" box for a file that could not be read or written:

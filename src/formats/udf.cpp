@@ -168,10 +168,15 @@ int ReadUdfFile(ReadContext& ctx) {
         fmt::ShowPointLimit(ctx.ui);
         return 1;
       }
+      // A start and step that build an angle beyond the single range.
+      const double x = static_cast<double>(xmin) + (n - 1) * static_cast<double>(step);
+      if (fmt::OutOfRange(x)) {
+        fmt::RefuseFile(ctx, fmt::kOutOfRange);
+        return 1;
+      }
       const float y = static_cast<float>(v);
       b.YPerm[n] = y;
-      b.XPerm[n] = static_cast<float>(static_cast<double>(xmin) +
-                                      (n - 1) * static_cast<double>(step));
+      b.XPerm[n] = static_cast<float>(x);
       ext.add(y);
     }
   }

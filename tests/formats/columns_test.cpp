@@ -347,6 +347,23 @@ TEST_F(ColumnFiles, OneColumnWriteAndReadBack) {
   EXPECT_EQ(s.Buf[2].YPerm[3].f(), 123456.7f);
 }
 
+// A start and a step that the header's 4 and 5 decimals do not give back
+// (a diffractometer's step of 0.015592 over 2374 points, a start of
+// 10.00005) are written with the digits they need: 0.01559 would move the
+// last point by 2373 x 0.000002 = 0.0047 degrees. The rebuilt abscissae are
+// the same single values.
+TEST_F(ColumnFiles, OneColumnHeaderKeepsStartAndStep) {
+  std::string file = "Long scan\r\n10.00005 0.015592 1.5406\r\n";
+  for (int i = 1; i <= 2374; ++i) file += std::to_string(100 + i % 50) + "\r\n";
+  ASSERT_EQ(LoadText(file, kOneColumn, 1), 0);
+  ASSERT_EQ(Save(1, kOneColumn, "again.txt"), 0);
+  ASSERT_EQ(Load(tmp.path("again.txt"), kOneColumn, 2), 0);
+  const ProfileBuffer &p = s.Buf[1], &q = s.Buf[2];
+  ASSERT_EQ(q.NPtsPerm, 2374);
+  for (int i = 1; i <= 2374; ++i) ASSERT_EQ(q.XPerm[i].f(), p.XPerm[i].f()) << "point " << i;
+  EXPECT_EQ(q.XStep, 0.015592f);
+}
+
 // A channel profile of 4096 points, as the CPS-120 example file holds it:
 // Y(ch) = 50 + (ch mod 97) + 0.5 (ch mod 2).
 void ChannelProfile(ProfileBuffer& p) {

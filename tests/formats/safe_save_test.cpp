@@ -119,7 +119,8 @@ TEST(SafeSave, TemporaryNameIsItsOwn) {
 
 // A write the system stops half way (here the file-size limit, as a full
 // disk would) keeps the old file, leaves no temporary file, and the road
-// shows the system's reason under the path.
+// shows the system's reason under the path. The limit's signal, whose
+// default ends the process, does not end the program.
 TEST(SafeSave, AFailedWriteSaysWhyAndKeepsTheOldFile) {
   TempDir dir;
   const std::string path = dir.write("big.udf", "old");
@@ -131,7 +132,7 @@ TEST(SafeSave, AFailedWriteSaysWhyAndKeepsTheOldFile) {
 
   struct rlimit saved {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  auto* oldHandler = std::signal(SIGXFSZ, SIG_DFL);
   struct rlimit small = saved;
   small.rlim_cur = 4096;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);

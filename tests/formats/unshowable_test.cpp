@@ -73,6 +73,16 @@ TEST_F(Unshowable, RefusedAtLoadWithTheReason) {
       {"PHILIPS: negative step", ReadUdfFile,
        CrLf({"DataAngleRange,10,9,/", "ScanStepSize,-1,/", "RawScan", "7,8,/"}),
        "The abscissae fall at point 2 (9 after 10)"},
+      // Start and step that build abscissae beyond the single range: the
+      // fifth point of 10 + 4 x 1e38 would be infinite.
+      {"one column: abscissae beyond range", ReadOneColumnFile,
+       CrLf({"T", "10 1e38 1.5", "1", "2", "3", "4", "5"}), "The file holds a number out of range."},
+      {"ITAL: abscissae beyond range", ReadItalStructuresFile,
+       CrLf({"T", "5", "10,20,1e38", "1", "2", "3", "4", "5", "5,1", "1.5"}),
+       "The file holds a number out of range."},
+      {"PHILIPS: abscissae beyond range", ReadUdfFile,
+       CrLf({"DataAngleRange,10,20,/", "ScanStepSize,1e38,/", "RawScan", "1,2,3,4,5,/"}),
+       "The file holds a number out of range."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
