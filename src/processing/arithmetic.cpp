@@ -336,6 +336,13 @@ TwoProfileOutcome CombineTwoProfiles(ProfileStore& s, Ui& ui, TwoOp op) {
     out.method = CombineMethod::None;
     return noPoints();
   }
+  // A single-precision sum that left the range is no longer finite.
+  if (std::any_of(ry.begin(), ry.end(), [](float v) { return !std::isfinite(v); })) {
+    out.method = CombineMethod::None;
+    ui.message(sum ? kTwoSumOverflowText : kTwoDifferenceOverflowText, "Error", MsgButtons::Ok,
+               MsgIcon::Exclamation);
+    return out;
+  }
 
   ArithResultData& r = s.ArithResult;
   r.ResXStart = xStart;

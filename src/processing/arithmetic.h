@@ -81,6 +81,13 @@ ArithOutcome ArithSingle(ProfileStore& s, Ui& ui, int b, ArithOp op);
 
 enum class TwoOp : std::uint8_t { Sum, Difference };
 
+// A sum or difference of two profiles beyond the single range: no result.
+inline constexpr std::string_view kTwoSumOverflowText =
+    "Overflow on intensity data: Y1 + Y2 is too large for some points.\r\n"
+    "There is no result; the profiles are left as they were.";
+inline constexpr std::string_view kTwoDifferenceOverflowText =
+    "Overflow on intensity data: Y1 - Y2 is too large for some points.\r\n"
+    "There is no result; the profiles are left as they were.";
 inline constexpr std::string_view kNoCommonPointsText =
     "The two profiles have no common points: there is no result.";
 

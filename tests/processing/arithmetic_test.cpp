@@ -421,6 +421,25 @@ TEST_F(ArithTwoTest, GridsInRegisterWithinATenThousandthLoseNoPoints) {
   ExpectResult({{10.04, 160}, {10.06, 150}, {10.08, 120}, {10.10, 110}});
 }
 
+TEST_F(ArithTwoTest, ResultsBeyondTheSingleRangeAreRefused) {
+  // 3e38 + 3e38 and 3e38 - (-3e38) are beyond the largest single (3.4e38):
+  // no result, a message, the two profiles as they were.
+  const auto x = Grid(10.0, 0.02, 3);
+  for (const TwoOp op : {TwoOp::Sum, TwoOp::Difference}) {
+    const float y2 = op == TwoOp::Sum ? 3e38f : -3e38f;
+    Two(x, {100, 3e38f, 100}, 0.02f, x, {100, y2, 100}, 0.02f);
+    s.ArithResult.ResNPts = 0;
+    ui.calls.clear();
+    const TwoProfileOutcome o = CombineTwoProfiles(s, ui, op);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(s.ArithResult.ResNPts, 0);
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_EQ(ui.calls[0].text, op == TwoOp::Sum ? kTwoSumOverflowText : kTwoDifferenceOverflowText);
+    EXPECT_EQ(s.Buf[1].YTemp[2].f(), 3e38f);
+    EXPECT_EQ(s.Buf[2].YTemp[2].f(), y2);
+  }
+}
+
 TEST_F(ArithTwoTest, OtherGridsInterpolateY2) {
   // Notes: half-step offset, sum: (10.02,125), (10.04,175), (10.06,155),
   // (10.08,120), (10.10,105) (within single-precision rounding).
