@@ -41,6 +41,9 @@ inline constexpr std::string_view kSumOverflowText =
 inline constexpr std::string_view kLnWindowText =
     "The top of the window shown is not above 0: \"ln\" cannot set it.\r\n"
     "The profile is left as it was.";
+inline constexpr std::string_view kShiftOverflowText =
+    "Overflow on abscissae: X+K is too large for some points.\r\n"
+    "The profile is left as it was.";
 inline constexpr std::string_view kAllXLostText =
     "Negative X's generated.\r\nNo point of the profile would be left.\r\n"
     "The profile is left as it was.";

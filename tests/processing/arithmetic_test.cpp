@@ -310,6 +310,20 @@ TEST_F(ArithTest, ShiftOfTheAbscissae) {
   EXPECT_EQ(buf().NPtsTemp, 3);
 }
 
+TEST_F(ArithTest, ShiftBeyondTheSingleRangeIsRefused) {
+  // Abscissae above the largest single (3.4028e38) cannot be held: a
+  // message, the profile as it was.
+  for (const char* k : {"1e39", "3.41e38"}) {
+    Fill(s, 1, {1, 2, 3}, {5, 6, 7}, 1);
+    ui.clear();
+    ui.inputs = {k};
+    EXPECT_EQ(ArithSingle(s, ui, 1, ArithOp::SumX), ArithOutcome::Abandoned) << k;
+    EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{std::string(kShiftOverflowText)}) << k;
+    EXPECT_EQ(buf().XTemp[3].v, 3) << k;
+    EXPECT_EQ(buf().XMaxTemp.v, 3) << k;
+  }
+}
+
 TEST_F(ArithTest, ShiftThatLosesEveryPointIsRefused) {
   Fill(s, 1, {1, 2, 3}, {5, 6, 7}, 1);
   ui.inputs = {"-5"};
