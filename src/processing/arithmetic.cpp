@@ -169,12 +169,15 @@ ArithOutcome ArithSingle(ProfileStore& s, Ui& ui, int b, ArithOp op) {
     case ArithOp::SumX: {
       s.OpXMax = Cell(-1000000);
       int kept = 0;
+      bool overflow = false;
       for (int i = 1; i <= n; ++i) {
         const double v = p.XTemp[i].v + k;
         s.TmpX[i] = Cell(v);
         if (v > s.OpXMax.v) s.OpXMax = Cell(v);
         if (v >= 0) ++kept;
+        if (!InSingleRange(v)) overflow = true;
       }
+      if (overflow && kept > 0) return Refuse(ui, kShiftOverflowText);
       if (kept == n) {
         for (int i = 1; i <= n; ++i) p.XTemp[i] = s.TmpX[i];
         p.XMinTemp = s.TmpX[1];
@@ -335,6 +338,13 @@ TwoProfileOutcome CombineTwoProfiles(ProfileStore& s, Ui& ui, TwoOp op) {
   if (rx.empty()) {
     out.method = CombineMethod::None;
     return noPoints();
+  }
+  // A single-precision sum that left the range is no longer finite.
+  if (std::any_of(ry.begin(), ry.end(), [](float v) { return !std::isfinite(v); })) {
+    out.method = CombineMethod::None;
+    ui.message(sum ? kTwoSumOverflowText : kTwoDifferenceOverflowText, "Error", MsgButtons::Ok,
+               MsgIcon::Exclamation);
+    return out;
   }
 
   ArithResultData& r = s.ArithResult;

@@ -41,6 +41,9 @@ inline constexpr std::string_view kSumOverflowText =
 inline constexpr std::string_view kLnWindowText =
     "The top of the window shown is not above 0: \"ln\" cannot set it.\r\n"
     "The profile is left as it was.";
+inline constexpr std::string_view kShiftOverflowText =
+    "Overflow on abscissae: X+K is too large for some points.\r\n"
+    "The profile is left as it was.";
 inline constexpr std::string_view kAllXLostText =
     "Negative X's generated.\r\nNo point of the profile would be left.\r\n"
     "The profile is left as it was.";
@@ -81,6 +84,13 @@ ArithOutcome ArithSingle(ProfileStore& s, Ui& ui, int b, ArithOp op);
 
 enum class TwoOp : std::uint8_t { Sum, Difference };
 
+// A sum or difference of two profiles beyond the single range: no result.
+inline constexpr std::string_view kTwoSumOverflowText =
+    "Overflow on intensity data: Y1 + Y2 is too large for some points.\r\n"
+    "There is no result; the profiles are left as they were.";
+inline constexpr std::string_view kTwoDifferenceOverflowText =
+    "Overflow on intensity data: Y1 - Y2 is too large for some points.\r\n"
+    "There is no result; the profiles are left as they were.";
 inline constexpr std::string_view kNoCommonPointsText =
     "The two profiles have no common points: there is no result.";
 

@@ -310,6 +310,20 @@ TEST_F(ArithTest, ShiftOfTheAbscissae) {
   EXPECT_EQ(buf().NPtsTemp, 3);
 }
 
+TEST_F(ArithTest, ShiftBeyondTheSingleRangeIsRefused) {
+  // Abscissae above the largest single (3.4028e38) cannot be held: a
+  // message, the profile as it was.
+  for (const char* k : {"1e39", "3.41e38"}) {
+    Fill(s, 1, {1, 2, 3}, {5, 6, 7}, 1);
+    ui.clear();
+    ui.inputs = {k};
+    EXPECT_EQ(ArithSingle(s, ui, 1, ArithOp::SumX), ArithOutcome::Abandoned) << k;
+    EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{std::string(kShiftOverflowText)}) << k;
+    EXPECT_EQ(buf().XTemp[3].v, 3) << k;
+    EXPECT_EQ(buf().XMaxTemp.v, 3) << k;
+  }
+}
+
 TEST_F(ArithTest, ShiftThatLosesEveryPointIsRefused) {
   Fill(s, 1, {1, 2, 3}, {5, 6, 7}, 1);
   ui.inputs = {"-5"};
@@ -419,6 +433,25 @@ TEST_F(ArithTwoTest, GridsInRegisterWithinATenThousandthLoseNoPoints) {
   Two(Grid(10.0, 0.02, 6), kY1, 0.02f, x2, {10, 20, 15, 10, 10, 10}, 0.02f);
   CombineTwoProfiles(s, ui, TwoOp::Sum);
   ExpectResult({{10.04, 160}, {10.06, 150}, {10.08, 120}, {10.10, 110}});
+}
+
+TEST_F(ArithTwoTest, ResultsBeyondTheSingleRangeAreRefused) {
+  // 3e38 + 3e38 and 3e38 - (-3e38) are beyond the largest single (3.4e38):
+  // no result, a message, the two profiles as they were.
+  const auto x = Grid(10.0, 0.02, 3);
+  for (const TwoOp op : {TwoOp::Sum, TwoOp::Difference}) {
+    const float y2 = op == TwoOp::Sum ? 3e38f : -3e38f;
+    Two(x, {100, 3e38f, 100}, 0.02f, x, {100, y2, 100}, 0.02f);
+    s.ArithResult.ResNPts = 0;
+    ui.calls.clear();
+    const TwoProfileOutcome o = CombineTwoProfiles(s, ui, op);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(s.ArithResult.ResNPts, 0);
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_EQ(ui.calls[0].text, op == TwoOp::Sum ? kTwoSumOverflowText : kTwoDifferenceOverflowText);
+    EXPECT_EQ(s.Buf[1].YTemp[2].f(), 3e38f);
+    EXPECT_EQ(s.Buf[2].YTemp[2].f(), y2);
+  }
 }
 
 TEST_F(ArithTwoTest, OtherGridsInterpolateY2) {
