@@ -436,7 +436,8 @@ TEST(CellRefinement, CubicSilicon) {
   EXPECT_EQ(st->DirectCell[1], st->DirectCell[2]);
   EXPECT_EQ(st->RecipCell[1], st->RecipCell[3]);
   // Report: a 5.4309 (9.35e-05 -> "9E-05"), zero -0.0001 (0.002462),
-  // V 160.179 with the volume e.s.d. 3·a²·sigma(a) = 0.0083 (ruling 15).
+  // V 160.179 with the volume e.s.d. 3·a²·sigma(a) = 0.0083
+  // (tests/oracles/cell_refinement.py).
   EXPECT_NE(t->find("   a   = 5.4309   9E-05\r\n"), std::string::npos) << *t;
   EXPECT_NE(t->find("   c   = 5.4309   9E-05\r\n"), std::string::npos);
   EXPECT_NE(t->find(" alpha = 90   0\r\n"), std::string::npos);

@@ -178,7 +178,8 @@ TEST_F(Icdd, SlotsAndSequence) {
     ASSERT_EQ(p.NPtsPerm, static_cast<int>(c.d.size()));
     for (std::size_t i = 0; i < c.d.size(); ++i) EXPECT_EQ(p.CardD[i + 1], c.d[i]) << i;
   }
-  // lambda 1.54056, d 3.3435: 2-theta 26.639050 (notes' worked value).
+  // lambda 1.54056, d 3.3435: 2 asin(1.54056 / (2 x 3.3435)) = 26.639047°,
+  // 26.63905 in single precision.
   EXPECT_NEAR(s.Buf[1].XPerm[1].v, 26.639050, 2e-6);
 
   // A record out of sequence ends the list even when it is of type "I".

@@ -141,7 +141,7 @@ TEST_F(BackgroundRoad, ContinuesOnlyFromItsOwnBuffer) {
   Run({"0.1", "N"});
   EXPECT_LT(s->Bkg[81], first81 - 1);
   // Buffer 2 holds the same profile: an estimate there starts afresh and
-  // gives the first curve again (ruling on results of another buffer).
+  // gives the first curve again (another buffer's curve is not carried over).
   FillProfile(*s, 2, WorkedProfile());
   ASSERT_EQ(ManipDrawFigure(*s, ui, st, f, pic, 2), 0);
   Run({"0.1", "N"});
