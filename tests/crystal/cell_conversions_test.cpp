@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         SystemCase{"tetragonal", Cell6(4.5932, 4.5932, 2.9592, 0, 0, 0)},
         SystemCase{"hexagonal", Cell6(4.7589, 4.7589, 12.9929, 0, 0, -0.5)},
         SystemCase{"cubic", Cell6(5.431, 5.431, 5.431, 0, 0, 0)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Worked cells and the edge cases of the conversions; the angles are those of
 // tests/oracles/cell_refinement.py (a = 4: Q = 3 x 1.5625 = 1/16 per index²).

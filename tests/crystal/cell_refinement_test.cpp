@@ -269,7 +269,9 @@ TEST(CellIndexing, FigurePickEvaluateAccept) {
   for (const CanvasOp& op : pic.lines())
     if (op.color == kRed) {
       ++red;
-      if (op.x1 > 60 && op.x1 < 70) EXPECT_NEAR(op.y2 - op.y1, 23.75, 1e-4);  // tallest
+      if (op.x1 > 60 && op.x1 < 70) {
+        EXPECT_NEAR(op.y2 - op.y1, 23.75, 1e-4);  // tallest
+      }
     }
   EXPECT_EQ(red, 3);
 
@@ -616,7 +618,9 @@ TEST(CellRefinement, TetragonalOrthorhombicTriclinicFindTheCell) {
     EXPECT_NEAR(Numbers(*t, " gamma = ")[0], s.cell[5], 0.02);
     EXPECT_NEAR(Numbers(*t, "Zero correction (2-theta) = ")[0], s.zero, 0.005);
     EXPECT_LT(Numbers(*t, "Disagreement factor after refinement = ")[0], 0.5);
-    if (s.sys == 4) EXPECT_EQ(st->RecipCell[1], st->RecipCell[2]);
+    if (s.sys == 4) {
+      EXPECT_EQ(st->RecipCell[1], st->RecipCell[2]);
+    }
     EXPECT_TRUE(ui.calls.empty());
   }
 }

@@ -103,7 +103,9 @@ TEST(PeakListInput, CellLayout) {
     TakeCellPeakList(*s, ui, 2, in);
     EXPECT_EQ(s->Buf[2].NPeaks, c.peaks) << c.file;
     EXPECT_EQ(s->Buf[2].XUnits, c.units) << c.file;
-    if (c.pos1) EXPECT_EQ(s->Buf[2].PeakPos[1], c.pos1) << c.file;
+    if (c.pos1) {
+      EXPECT_EQ(s->Buf[2].PeakPos[1], c.pos1) << c.file;
+    }
   }
   EXPECT_EQ(s->Buf[2].PeakChan[1], "12");
   EXPECT_TRUE(ui.calls.empty());

@@ -452,8 +452,8 @@ TEST(WorkLoadAndWavelength, FailedCalibrationRequestKeepsTheFrameOpen) {
 
 // A print canvas that hands its record to the test when the command drops it.
 struct KeptCanvas : RecordingCanvas {
-  explicit KeptCanvas(std::vector<CanvasOp>* out)
-      : RecordingCanvas(UserScale{0, 0, 56.6929, 56.6929, false, 287, 200}), out(out) {}
+  explicit KeptCanvas(std::vector<CanvasOp>* to)
+      : RecordingCanvas(UserScale{0, 0, 56.6929, 56.6929, false, 287, 200}), out(to) {}
   ~KeptCanvas() override { *out = ops; }
   std::vector<CanvasOp>* out;
 };

@@ -249,9 +249,9 @@ TEST_F(Multi, ChannelsAndTwoThetaDoNotMix) {
 }
 
 TEST_F(Multi, CardsWidenTheWindowOnlyWithoutProfiles) {
-  Fill(*s, 1, 71, 10, 1, [](int i) { return 50.0f; });  // 10..80
+  Fill(*s, 1, 71, 10, 1, [](int /*i*/) { return 50.0f; });  // 10..80
   // A card of 5 reflections at 5, 33.75, 62.5, 91.25, 120 with intensity 100.
-  Fill(*s, 2, 5, 5, 28.75, [](int i) { return 100.0f; }, 1.54056f, 7);
+  Fill(*s, 2, 5, 5, 28.75, [](int /*i*/) { return 100.0f; }, 1.54056f, 7);
   Tick(*s, {1, 2});
   Draw();
   EXPECT_EQ(s->Plot.PlotXMin.v, 10.0);
@@ -281,8 +281,8 @@ TEST_F(Multi, CardsWidenTheWindowOnlyWithoutProfiles) {
 }
 
 TEST_F(Multi, KeptWorkingProfilesAreDrawnAsTheyStand) {
-  Fill(*s, 1, 11, 10, 1, [](int i) { return 10.0f; });
-  Fill(*s, 2, 11, 10, 1, [](int i) { return 20.0f; });
+  Fill(*s, 1, 11, 10, 1, [](int /*i*/) { return 10.0f; });
+  Fill(*s, 2, 11, 10, 1, [](int /*i*/) { return 20.0f; });
   Tick(*s, {1, 2});
   Draw();
   pic.clearOps();
@@ -301,7 +301,7 @@ class Band : public Multi {
   MultiState st;
   void SetUp() override {
     Example(*s, 1);
-    Fill(*s, 3, 3501, 10, 0.02, [](int i) { return 100.0f; });
+    Fill(*s, 3, 3501, 10, 0.02, [](int /*i*/) { return 100.0f; });
     Tick(*s, {1, 3});
     MultiLoad(*s, st);
     MultiFigureDrawn(st, Draw());
@@ -409,7 +409,7 @@ TEST_F(Band, TopIsMeasuredFromTheZeroLine) {
   // A figure from -100 to 1000: YScale 71.25/1100, YZero 15 + 100 x YScale
   // = 21.4773; a band top at 50 mm is 440.35 counts, not 540.35.
   Fill(*s, 1, 11, 10, 1, [](int i) { return i == 1 ? -100.0f : 1000.0f; });
-  Fill(*s, 3, 11, 10, 1, [](int i) { return 0.0f; });
+  Fill(*s, 3, 11, 10, 1, [](int /*i*/) { return 0.0f; });
   pic.clearOps();
   MultiLoad(*s, st);
   s->CurBuf = 1;
@@ -421,7 +421,7 @@ TEST_F(Band, TopIsMeasuredFromTheZeroLine) {
 }
 
 TEST_F(Band, MoreThanTwoProfilesKeepArithmeticOff) {
-  Fill(*s, 5, 11, 10, 1, [](int i) { return 1.0f; });
+  Fill(*s, 5, 11, 10, 1, [](int /*i*/) { return 1.0f; });
   Tick(*s, {1, 3, 5});
   MultiLoad(*s, st);
   EXPECT_FALSE(On(MultiButton::Mod));
@@ -471,8 +471,8 @@ TEST_F(Band, PrintDrawsEveryProfileInItsColourOnPaper) {
 }
 
 TEST_F(Band, PrintColoursFollowTheBuffer) {
-  Fill(*s, 2, 11, 10, 1, [](int i) { return 10.0f; });
-  Fill(*s, 5, 11, 10, 1, [](int i) { return 20.0f; });
+  Fill(*s, 2, 11, 10, 1, [](int /*i*/) { return 10.0f; });
+  Fill(*s, 5, 11, 10, 1, [](int /*i*/) { return 20.0f; });
   Tick(*s, {2, 5});
   MultiFigureDrawn(st, Draw());
   std::vector<CanvasOp> ops;
@@ -502,7 +502,7 @@ TEST_F(Band, SaveStoresAWholeProfileOfTheFigureOnly) {
   EXPECT_TRUE(targets[3]);
 
   // A buffer outside the figure is refused.
-  Fill(*s, 2, 5, 1, 1, [](int i) { return 1.0f; });
+  Fill(*s, 2, 5, 1, 1, [](int /*i*/) { return 1.0f; });
   EXPECT_FALSE(MultiSave(*s, ui, 2));
   EXPECT_EQ(ui.lastMessage()->title, "Error");
   EXPECT_EQ(s->Buf[2].NPtsPerm, 5);
@@ -532,7 +532,7 @@ TEST_F(Multi, ZoomLeavesOutHighSegmentsButNotCardSticks) {
   // a: 10..20 at 10 counts with a spike of 1000 at 15; b: a card with
   // reflections of 1000 at 12, 15 and 18.
   Fill(*s, 1, 11, 10, 1, [](int i) { return i == 6 ? 1000.0f : 10.0f; });
-  Fill(*s, 2, 3, 12, 3, [](int i) { return 1000.0f; }, 1.54056f, 7);
+  Fill(*s, 2, 3, 12, 3, [](int /*i*/) { return 1000.0f; }, 1.54056f, 7);
   Tick(*s, {1, 2});
   const MultiFigure f = Draw();
   RecordingCanvas zoom(kTallFigureScale);
@@ -593,8 +593,8 @@ TEST_F(Zoom, ChannelProfilesShowTheChannelOrTheCalibrated2Theta) {
   // Channels 0..950 in steps of 1 (format 4): a cursor at 70 mm is channel
   // 500 (XScale 0.1 mm per channel).
   s = std::make_unique<ProfileStore>();
-  Fill(*s, 4, 951, 0, 1, [](int i) { return 10.0f; }, 1.54056f, 4);
-  Fill(*s, 5, 951, 0, 1, [](int i) { return 20.0f; }, 1.54056f, 4);
+  Fill(*s, 4, 951, 0, 1, [](int /*i*/) { return 10.0f; }, 1.54056f, 4);
+  Fill(*s, 5, 951, 0, 1, [](int /*i*/) { return 20.0f; }, 1.54056f, 4);
   Tick(*s, {4, 5});
   MultiLoad(*s, st);
   MultiFigureDrawn(st, Draw());

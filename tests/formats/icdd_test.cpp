@@ -49,9 +49,9 @@ std::string Group(const char* d, const char* i, const char* h, const char* k, co
 std::string Record(const std::string& content, int seq, char type) {
   std::string r = content;
   r.resize(69, ' ');
-  char s[3];
+  char s[12];  // room for any int; columns 70-71 take the first two characters
   std::snprintf(s, sizeof s, "%2d", seq);
-  r += seq > 0 ? s : "  ";
+  r += seq > 0 ? std::string(s, 2) : "  ";
   r += "ZZ90000";
   r += '1';
   r += type;

@@ -263,7 +263,9 @@ TEST(Fourier, FilterParameterAnswers) {
   for (const auto& c : cases) {
     float p = -7;
     EXPECT_EQ(ReadFilterParam(c.answer, ".", p), c.a) << c.answer;
-    if (c.a == FilterAnswer::Ok) EXPECT_FLOAT_EQ(p, c.p) << c.answer;
+    if (c.a == FilterAnswer::Ok) {
+      EXPECT_FLOAT_EQ(p, c.p) << c.answer;
+    }
   }
 }
 
