@@ -5,12 +5,13 @@ least-squares optimum with its e.s.d.s.
 
 Q(hkl) = 1/d² from the reciprocal metric; 2θ = 2 asin(λ √Q / 2).
 A click of "Refine" is one Gauss–Newton step of r = Qobs − sin²(θc + z)/λ² in
-the zero shift z (radians of θ, starting at 0 on every click) and the
+the zero shift z (radians of θ, 0 before the first click, then carried) and the
 reciprocal parameters the crystal system refines (a*, b*, c*, cos α*, cos β*,
 cos γ*, equal ones tied); the disagreement factors are 100 Σ|r|/Qobs before and
 after the step. The optimum comes from scipy's least_squares in the same
-parameters, with σ_j² = (JᵀJ)⁻¹_jj Σr²/(n − p) carried to the direct cell and the
-volume without covariances: σ(f)² = Σ (∂f/∂p_j)² σ_j². Run: /usr/bin/python3 cell_refinement.py
+parameters, with the covariance C = (JᵀJ)⁻¹ Σr²/(n − p) carried to the direct
+cell and the volume: σ(f)² = ∇f C ∇fᵀ (tests/oracles/cell_refinement_esd.py does
+the same in the direct parameters). Run: /usr/bin/python3 cell_refinement.py
 """
 import numpy as np
 from scipy.optimize import least_squares
@@ -75,8 +76,8 @@ GROUPS = {"cubic": [[0, 1, 2]], "hexagonal": [[0, 1], [2]], "tetragonal": [[0, 1
           "monoclinic": [[0], [1], [2], [4]]}
 
 
-def click(r, refl, system):
-    """One "Refine" click from the reciprocal cell r with z = 0."""
+def click(r, z, refl, system):
+    """One "Refine" click from the reciprocal cell r and the zero shift z."""
     groups = GROUPS[system]
     obs = np.array([t for *_, t in refl])
     qobs = (np.sin(np.radians(obs / 2)) / LAM) ** 2
@@ -90,22 +91,21 @@ def click(r, refl, system):
         return np.sin(th + z) ** 2 / LAM**2, rr
 
     p0 = np.array([r[g[0]] for g in groups])
-    q0, _ = qcalc(p0, 0.0)
+    q0, _ = qcalc(p0, z)
     before = 100 * np.sum(np.abs(qobs - q0) / qobs)
     eps = 1e-7
-    J = np.column_stack([(qcalc(p0, eps)[0] - qcalc(p0, -eps)[0]) / (2 * eps)] +
-                        [(qcalc(p0 + eps * e, 0)[0] - qcalc(p0 - eps * e, 0)[0]) / (2 * eps)
+    J = np.column_stack([(qcalc(p0, z + eps)[0] - qcalc(p0, z - eps)[0]) / (2 * eps)] +
+                        [(qcalc(p0 + eps * e, z)[0] - qcalc(p0 - eps * e, z)[0]) / (2 * eps)
                          for e in np.eye(len(p0))])
     step = np.linalg.lstsq(J, qobs - q0, rcond=None)[0]
-    q1, r1 = qcalc(p0 + step[1:], step[0])
+    q1, r1 = qcalc(p0 + step[1:], z + step[0])
     after = 100 * np.sum(np.abs(qobs - q1) / qobs)
-    return r1, before, after, 2 * np.degrees(step[0])
+    return r1, z + step[0], before, after
 
 
 def optimum(trial, refl, system):
     """scipy least_squares on the zero shift and the reciprocal parameters the system
-    refines; their e.s.d.s carried to the direct cell and the volume variance-only,
-    σ(f)² = Σ (∂f/∂p_j)² σ_j², as the program does."""
+    refines; their covariance carried to the direct cell and the volume."""
     groups = GROUPS[system]
     r0 = recip(*trial)
     obs = np.array([t for *_, t in refl])
@@ -126,19 +126,20 @@ def optimum(trial, refl, system):
     fit = least_squares(res, p0, x_scale="jac", xtol=1e-15, ftol=1e-15, gtol=1e-15)
     J = fit.jac
     s2 = fit.fun @ fit.fun / (len(refl) - len(p0))
-    sig = np.sqrt(np.diag(np.linalg.inv(J.T @ J)) * s2)
+    C = np.linalg.inv(J.T @ J) * s2
+    sig = np.sqrt(np.diag(C))
 
     def derived(p):
         c = direct(recip_of(p))
         return np.r_[c, volume(*c)]
 
     val = derived(fit.x)
-    var = np.zeros_like(val)
-    for j in range(1, len(p0)):
+    G = np.zeros((len(val), len(p0)))
+    for j in range(len(p0)):
         e = np.zeros_like(fit.x)
         e[j] = 1e-7
-        var += ((derived(fit.x + e) - derived(fit.x - e)) / 2e-7 * sig[j]) ** 2
-    return val, np.sqrt(var), 2 * np.degrees(fit.x[0]), 2 * np.degrees(sig[0])
+        G[:, j] = (derived(fit.x + e) - derived(fit.x - e)) / 2e-7
+    return val, np.sqrt(np.diag(G @ C @ G.T)), 2 * np.degrees(fit.x[0]), 2 * np.degrees(sig[0])
 
 
 def show_listing(title, cell, lo, hi, negative_h):
@@ -174,8 +175,10 @@ CORUNDUM = [(0, 1, 4, 35.150), (1, 1, 0, 37.784), (0, 0, 6, 41.683), (1, 1, 3, 4
 
 def clicks(system, trial, refl, n=3):
     r = recip(*trial)
+    z = 0.0
     for i in range(n):
-        r, before, after, zero = click(r, refl, system)
+        r, z, before, after = click(r, z, refl, system)
+        zero = 2 * np.degrees(z)
         c = direct(r)
         print("  click %d: cell %s, V %.3f, zero %.4f, factors before %.3f after %.3f" % (
             i + 1, " ".join("%.6f" % v for v in c), volume(*c), zero, before, after))
