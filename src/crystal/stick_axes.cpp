@@ -33,8 +33,8 @@ void XTicks(const StickAxes& a, Ui& ui, Canvas& pic, float xmin, float xmax, int
       const float x = (t - xmin) * a.FigXScale[k] + a.FigAxisLeft;
       pic.line(x, a.FigAxisBottom - 1, x, a.FigAxisBottom + 1);
       const bool whole = std::fabs(t - std::trunc(t)) < 0.001f;
-      float d = 5;
-      if (whole) d = t >= 1000 ? 5 : t >= 100 ? 4 : 3;
+      float d = 5.0f;
+      if (whole) d = t >= 1000 ? 5.0f : t >= 100 ? 4.0f : 3.0f;
       pic.setCurrent(x - d, a.FigAxisBottom - 2);
       pic.print(XTickLabel(t, sep));
     }

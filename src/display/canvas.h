@@ -97,14 +97,15 @@ class Canvas {
 
   // Printers: whether a font of that name is installed (case-insensitive);
   // page end and document end. Screen canvases answer true and ignore them.
-  virtual bool fontAvailable(std::string_view name) const { return true; }
+  virtual bool fontAvailable(std::string_view /*name*/) const { return true; }
   virtual void newPage() {}
   // Finishes the document; false when it could not be written.
   virtual bool endDoc() { return true; }
 
   // Draws a bitmap stretched to the rectangle whose top-left corner is at
   // (x, y), w x h user units (printers; screens draw it too).
-  virtual void paintPicture(const QImage& image, double x, double y, double w, double h) {}
+  virtual void paintPicture(const QImage& /*image*/, double /*x*/, double /*y*/, double /*w*/,
+                            double /*h*/) {}
 };
 
 }  // namespace torvel

@@ -321,7 +321,7 @@ void WorkMouseDown(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic, int butt
   if (s.ManExplMode != False) ExplorerSuspend(s, st);
 }
 
-void WorkMouseMove(ProfileStore& s, Ui& ui, WorkState& st, int button, double x, double y) {
+void WorkMouseMove(ProfileStore& s, Ui& ui, WorkState& st, int /*button*/, double x, double y) {
   // Without a valid figure of its own the window cannot turn the cursor
   // into data: the boxes stay as they are.
   if (!st.figValid) return;
@@ -342,7 +342,7 @@ void WorkMouseMove(ProfileStore& s, Ui& ui, WorkState& st, int button, double x,
   ExplorerReadout(s, st, ui.decimalSeparator(), x, r);
 }
 
-void WorkMouseUp(ProfileStore& s, Ui& ui, WorkState& st, int button, double x, double y) {
+void WorkMouseUp(ProfileStore& s, Ui& ui, WorkState& st, int button, double x, double /*y*/) {
   if (button == 2) return;
   st.MouseIsDown = False;
   if (!Armed(s, st)) {
@@ -510,6 +510,6 @@ void WorkPrint(ProfileStore& s, Ui& ui, WorkState& st) {
                MsgIcon::Critical);
 }
 
-void WorkMainMenu(ProfileStore& s, WorkState& st) { s.NSelected = 0; }
+void WorkMainMenu(ProfileStore& s, WorkState& /*st*/) { s.NSelected = 0; }
 
 }  // namespace torvel

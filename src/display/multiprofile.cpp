@@ -213,7 +213,7 @@ void MultiFigureDrawn(MultiState& st, const MultiFigure& f) {
   st.view.Text7 = f.Text7;
 }
 
-void MultiZoom(const ProfileStore& s, MultiState& st) {
+void MultiZoom(const ProfileStore& /*s*/, MultiState& st) {
   st.ZoomArmed = True;
   for (MultiButton k : {MultiButton::Mod, MultiButton::Main, MultiButton::Print,
                         MultiButton::Save, MultiButton::Bitmap})
@@ -225,7 +225,7 @@ void MultiZoom(const ProfileStore& s, MultiState& st) {
   st.view.pointer = Pointer::Cross;
 }
 
-void MultiMouseDown(const ProfileStore& s, MultiState& st, int button, double x, double y) {
+void MultiMouseDown(const ProfileStore& /*s*/, MultiState& st, int /*button*/, double x, double y) {
   st.MouseIsDown = True;
   st.view.optVisible = false;
   if (st.ZoomArmed == False) return;
@@ -248,7 +248,7 @@ void MultiMouseDown(const ProfileStore& s, MultiState& st, int button, double x,
   if (y - r.height < g.PlotBottom.v) r.height = y - g.PlotBottom.v;
 }
 
-void MultiMouseMove(const ProfileStore& s, MultiState& st, std::string_view sep, int button,
+void MultiMouseMove(const ProfileStore& /*s*/, MultiState& st, std::string_view sep, int /*button*/,
                     double x, double y) {
   // Without valid scales the cursor cannot be turned into data.
   if (!st.figure.figValid) return;
@@ -269,8 +269,8 @@ void MultiMouseMove(const ProfileStore& s, MultiState& st, std::string_view sep,
   }
 }
 
-void MultiMouseUp(const ProfileStore& s, MultiState& st, std::string_view sep, int button,
-                  double x, double y) {
+void MultiMouseUp(const ProfileStore& /*s*/, MultiState& st, std::string_view sep, int /*button*/,
+                  double x, double /*y*/) {
   st.MouseIsDown = False;
   if (st.ZoomArmed != False) {
     if (st.OutOfPlot != False) {

@@ -172,7 +172,7 @@ void WorkManExpl(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
     ExplorerStart(s, ui, st, pic);
 }
 
-void ExplorerSuspend(ProfileStore& s, WorkState& st) {
+void ExplorerSuspend(ProfileStore& /*s*/, WorkState& st) {
   st.view.line1X = 0;
   st.view.line1Visible = false;
   st.view.manExplCaption = "Resume";

@@ -3,6 +3,7 @@
 // and the least-squares engine. Indexes count from 1 as in the profile
 // store: FitParam[1] is the position of peak 1, FitX[1] the first fit point.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,11 +30,11 @@ using FitIndexList = Table<int, FitVectorSize>;
 class FitMatrix {
  public:
   static constexpr int Stride = FitVectorSize + 1;
-  FitMatrix() : a_(Stride * Stride, 0.0f) {}
+  FitMatrix() : a_(static_cast<std::size_t>(Stride) * Stride, 0.0f) {}
   float& operator()(int r, int c) { return a_[r * Stride + c]; }
   float operator()(int r, int c) const { return a_[r * Stride + c]; }
-  float* row(int r) { return a_.data() + r * Stride; }
-  const float* row(int r) const { return a_.data() + r * Stride; }
+  float* row(int r) { return a_.data() + static_cast<std::ptrdiff_t>(r) * Stride; }
+  const float* row(int r) const { return a_.data() + static_cast<std::ptrdiff_t>(r) * Stride; }
   void clear() { std::fill(a_.begin(), a_.end(), 0.0f); }
 
  private:

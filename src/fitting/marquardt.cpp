@@ -62,7 +62,7 @@ float ClampLambda(double lambda) {
 
 }  // namespace
 
-void FitNormalEquations(const FitState& fit, int NData, const FitVector& p, int FitMA,
+void FitNormalEquations(const FitState& fit, int NData, const FitVector& p, int /*FitMA*/,
                         const FitIndexList& FitList, int NFit, FitMatrix& alpha,
                         FitVector& beta, int /*FitNCA*/, float& chisq) {
   NFit = std::clamp(NFit, 0, FitVectorSize);

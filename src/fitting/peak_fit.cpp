@@ -193,7 +193,7 @@ void PeakFit::MouseDown(int button, double X, double Y, Canvas& pic) {
   }
 }
 
-void PeakFit::MouseMove(int button, double X, double Y) {
+void PeakFit::MouseMove(int /*button*/, double X, double Y) {
   if (f.PeakSelectMode) {
     c.Line4.place(X, 15, X, 90);
     return;

@@ -380,7 +380,7 @@ ResultFigure DrawArithResult(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legen
   f.fig = s.Plot;
   f.fig.PlotXMin = Cell(xmin);
   f.fig.PlotXMax = Cell(xmax);
-  f.negY = IsBuffer(s.CurBuf) ? s.Buf[s.CurBuf].NegY : 0;
+  f.negY = IsBuffer(s.CurBuf) ? s.Buf[s.CurBuf].NegY : std::int16_t{0};
   // A refused frame leaves scales that do not belong to this figure.
   f.valid = xmax != xmin && span != 0 && std::isfinite(s.Plot.XScale.v) &&
             std::isfinite(s.Plot.YScale.v) && s.Plot.XScale.v != 0 && s.Plot.YScale.v != 0;

@@ -205,7 +205,7 @@ int ManipDrawFigure(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Can
   return 0;
 }
 
-void ManipMouseDown(ProfileStore& s, ManipState& st, ManipFields& f, double x, double y) {
+void ManipMouseDown(ProfileStore& /*s*/, ManipState& st, ManipFields& f, double x, double y) {
   if (f.ZoomActive) f.ZoomDragging = true;
   st.view.optVisible = false;
   if (!f.ZoomActive || !st.figValid) return;
@@ -241,7 +241,7 @@ void ManipMouseMove(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, dou
   }
 }
 
-void ManipMouseUp(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, double x, double y) {
+void ManipMouseUp(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, double x, double /*y*/) {
   f.ZoomDragging = false;
   if (!f.ZoomActive || !st.figValid || !IsBuf(st.b)) return;
   if (st.fig.XScale.v == 0 || st.fig.YScale.v == 0) return;
@@ -412,7 +412,7 @@ void ManipZoomOk(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas
   }
 }
 
-void ManipZoomCancel(ProfileStore& s, ManipState& st, ManipFields& f) {
+void ManipZoomCancel(ProfileStore& /*s*/, ManipState& st, ManipFields& f) {
   ManipView& v = st.view;
   f.ZoomActive = false;
   v.set(B::Main, false);
@@ -522,7 +522,7 @@ bool ManipBackgroundSave(ProfileStore& s, Ui& ui, ManipState& st) {
 
 // Smoothing ------------------------------------------------------------
 
-void ManipSmooth(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas& pic) {
+void ManipSmooth(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& /*f*/, Canvas& pic) {
   if (!IsBuf(st.b)) return;
   st.mode = ManipMode::Smoothing;
   st.view.frame2Visible = false;

@@ -237,7 +237,9 @@ std::optional<double> ParseOneNumber(std::string_view text, std::string_view sep
       continue;
     }
     std::size_t len = 0;
-    if (c == '.') {
+    // The point, the system's separator and a comma between digits are
+    // three rules that happen to take one character each.
+    if (c == '.') {  // NOLINT(bugprone-branch-clone): separate rules, see above
       len = 1;
     } else if (!sep.empty() && sep != "." && t.substr(i, sep.size()) == sep) {
       len = sep.size();

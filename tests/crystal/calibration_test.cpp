@@ -21,13 +21,13 @@ namespace {
 using test::ScriptedUi;
 using test::TempDir;
 
-// The worked calibration of the notes (crystal.md 3.4): the true polynomial
+// A worked calibration (tests/oracles/calibration.py): the true polynomial
 // 2θ = -2.5 + 0.0305 ch - 2.0e-7 ch² + 1.5e-11 ch³ at the eleven silicon
 // lines converted to 1.54056, channels held with 2 decimals.
 constexpr float kWorkedChannels[] = {1020.81f, 1648.49f, 1943.13f, 2379.02f, 2622.35f, 3014.18f,
                                      3247.32f, 3644.11f, 3892.91f, 4347.17f, 4662.87f};
 
-// Silicon at 1.54056 (notes 3.1, float32 conversion).
+// Silicon at 1.54056, converted in single precision (tests/oracles/calibration.py).
 constexpr float kSiAt154056[] = {28.4423f, 47.3028f, 56.1205f,  69.1301f,  76.3768f, 88.0263f,
                                  94.9479f, 106.7152f, 114.0876f, 127.5412f, 136.8898f};
 
@@ -40,7 +40,7 @@ TEST(Standards, ConversionToTheSampleWavelength) {
     ASSERT_TRUE(p);
     EXPECT_NEAR(*p, kSiAt154056[i], 1.5e-4) << "line " << i + 1;
   }
-  // At 1.54184 (notes 3.1): first and last lines.
+  // At 1.54184 (tests/oracles/calibration.py): first and last lines.
   EXPECT_NEAR(*StandardLinePosition(28.443f, 1.54184f, si.lambda), 28.4664f, 1.5e-4);
   EXPECT_NEAR(*StandardLinePosition(136.897f, 1.54184f, si.lambda), 137.1315f, 1.5e-4);
   // At 1.79026 line 9 lies at 154.3689, lines 10 and 11 beyond 180.
@@ -70,10 +70,10 @@ std::array<float, 11> WorkedTwoTheta() {
   return y;
 }
 
-// Notes 3.4: 11 couples give A0..A3 and their sigmas; the fitted values give
-// the couples back within 0.00012 degrees. The residuals are of the size of
-// the couples' single-precision rounding, so sigma and res agree with the
-// notes to a few per cent only.
+// 11 couples give A0..A3 and their sigmas (tests/oracles/calibration.py); the
+// fitted values give the couples back within 0.00012 degrees. The residuals
+// are of the size of the couples' single-precision rounding, so sigma and res
+// agree with the script to a few per cent only.
 TEST(CalibrationFit, WorkedCubicGivesTheCouplesBack) {
   const auto y = WorkedTwoTheta();
   CalFit f = FitCalibrationCouples(kWorkedChannels, y.data(), 11);
@@ -93,7 +93,7 @@ TEST(CalibrationFit, WorkedCubicGivesTheCouplesBack) {
   }
 }
 
-// Four couples (lines 1-4): the quadratic of the notes.
+// Four couples (lines 1-4): a quadratic (tests/oracles/calibration.py).
 TEST(CalibrationFit, FourCouplesGiveAQuadratic) {
   const auto y = WorkedTwoTheta();
   CalFit f = FitCalibrationCouples(kWorkedChannels, y.data(), 4);
@@ -219,7 +219,7 @@ TEST_F(CalFixture, ShiftAccumulates) {
   EXPECT_EQ(ui.callsOf("message").size(), 2u);
 }
 
-// The cursor at 28.443 with 1.54056: d "3.1354" (notes 3.1).
+// The cursor at 28.443 with 1.54056: d = 1.54056 / (2 sin 14.2215°) = 3.1354.
 TEST_F(CalFixture, CursorReadout) {
   Open();
   StandardReadout(st, *s, ui, X1(28.443f), 10 + 0.2375f * 50);
@@ -234,7 +234,7 @@ TEST_F(CalFixture, CursorReadout) {
 }
 
 // Couple all eleven lines, fit, and check the couples' list and the result
-// text (notes 3.4, double fit).
+// text (double fit, tests/oracles/calibration.py).
 TEST_F(CalFixture, CouplingRoadToTheFit) {
   Open();
   StartCoupling(st);

@@ -97,9 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         SystemCase{"tetragonal", Cell6(4.5932, 4.5932, 2.9592, 0, 0, 0)},
         SystemCase{"hexagonal", Cell6(4.7589, 4.7589, 12.9929, 0, 0, -0.5)},
         SystemCase{"cubic", Cell6(5.431, 5.431, 5.431, 0, 0, 0)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-// notes/crystal.md 3.6 and the edge cases of the conversions.
+// Worked cells and the edge cases of the conversions; the angles are those of
+// tests/oracles/cell_refinement.py (a = 4: Q = 3 x 1.5625 = 1/16 per index²).
 TEST(CellConversions, CubicWorkedExample) {
   CellArray recip{}, q{};
   ASSERT_EQ(ConvertCell(Cell6(4, 4, 4, 0, 0, 0), recip, 1), CellResult::Ok);

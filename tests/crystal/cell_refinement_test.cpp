@@ -91,7 +91,7 @@ double Reference2Theta(double a, double b, double c, double al, double be, doubl
 TEST(CellGeneration, CubicListingAndBounds) {
   ScriptedUi ui;
   auto st = Trial(6, 1.54056f, {"4", "", "", "", "", ""}, ui);
-  // The notes' listing of a = 4 over 5..40.
+  // The listing of a = 4 over 5..40 (tests/oracles/cell_refinement.py).
   std::optional<GeneratedList> g = GenerateReflections(*st, ui, "5", "40", ".");
   ASSERT_TRUE(g);
   EXPECT_EQ(g->count, 7);
@@ -137,7 +137,7 @@ TEST(CellGeneration, MonoclinicWindowAndWarning) {
   auto st = Trial(2, 1.54056f, {"5", "6", "7", "90", "100", "90"}, ui);
   std::optional<GeneratedList> g = GenerateReflections(*st, ui, "5", "30", ".");
   ASSERT_TRUE(g);
-  // The notes' 14 lines.
+  // Its 14 lines (tests/oracles/cell_refinement.py).
   EXPECT_EQ(g->listing,
             "  12.831   0   0  1\r\n  14.752   0   1  0\r\n  18       1   0  0\r\n"
             "  19.598   0   1  1\r\n  20.244  -1   0  1\r\n  23.351  -1   1  0\r\n"
@@ -158,7 +158,7 @@ TEST(CellGeneration, MonoclinicWindowAndWarning) {
 
 TEST(CellGeneration, ObliqueCellListsEveryReflection) {
   // Monoclinic a 9, b 6, c 8, beta 120 over 100..120: the reciprocal bounds
-  // would miss -10 0 4 and -10 0 5 (notes); every reflection of the window
+  // |h| <= s/a* would miss -10 0 4 and -10 0 5; every reflection of the window
   // is counted here by brute force over a wide index box.
   ScriptedUi ui;
   auto st = Trial(2, 1.54056f, {"9", "6", "8", "90", "120", "90"}, ui);
@@ -269,7 +269,9 @@ TEST(CellIndexing, FigurePickEvaluateAccept) {
   for (const CanvasOp& op : pic.lines())
     if (op.color == kRed) {
       ++red;
-      if (op.x1 > 60 && op.x1 < 70) EXPECT_NEAR(op.y2 - op.y1, 23.75, 1e-4);  // tallest
+      if (op.x1 > 60 && op.x1 < 70) {
+        EXPECT_NEAR(op.y2 - op.y1, 23.75, 1e-4);  // tallest
+      }
     }
   EXPECT_EQ(red, 3);
 
@@ -376,7 +378,8 @@ TEST(CellIndexing, PickRulesAndChannelLists) {
   EXPECT_TRUE(WavelengthAsksCalibration(*p));
   EXPECT_FALSE(PickCellPeak(*st, ui, *p, X, "."));
   EXPECT_EQ(ui.callsOf("message").size(), 1u);
-  // The notes' double calibration: channel 1020.81 reads 28.442.
+  // The double calibration of tests/oracles/calibration.py: channel 1020.81
+  // reads 28.442.
   p->CalCoef[1] = -2.500383;
   p->CalCoef[2] = 0.03050068;
   p->CalCoef[3] = -2.00299E-07;
@@ -394,7 +397,7 @@ TEST(CellIndexing, PickRulesAndChannelLists) {
 // Refinement and report
 
 std::vector<Hkl> SiliconLines() {
-  // The Si lines at 1.54056 rounded to 3 decimals (notes).
+  // The Si lines at 1.54056 rounded to 3 decimals (tests/oracles/calibration.py).
   return {{1, 1, 1, 28.442},  {2, 2, 0, 47.303},  {3, 1, 1, 56.12},  {4, 0, 0, 69.13},
           {3, 3, 1, 76.377},  {4, 2, 2, 88.026},  {5, 1, 1, 94.948}, {4, 4, 0, 106.715},
           {5, 3, 1, 114.088}, {6, 2, 0, 127.541}, {5, 3, 3, 136.89}};
@@ -436,7 +439,8 @@ TEST(CellRefinement, CubicSilicon) {
   Accept(*st, SiliconLines());
   std::optional<std::string> t = RefineCell(*st, ui, ".");
   ASSERT_TRUE(t);
-  // Cycle 1 of the notes: a 5.430774, factors 12.612 and 0.052.
+  // Click 1 (tests/oracles/cell_refinement.py): a 5.430774, factors 12.612
+  // and 0.052.
   EXPECT_NEAR(st->DirectCell[1], 5.430774, 2e-5);
   EXPECT_NEAR(Numbers(*t, "Disagreement factor before refinement = ")[0], 12.612, 0.002);
   EXPECT_NEAR(Numbers(*t, "Disagreement factor after refinement = ")[0], 0.052, 0.002);
@@ -449,7 +453,8 @@ TEST(CellRefinement, CubicSilicon) {
   EXPECT_EQ(st->DirectCell[1], st->DirectCell[2]);
   EXPECT_EQ(st->RecipCell[1], st->RecipCell[3]);
   // Report: a 5.4309 (9.35e-05 -> "9E-05"), zero -0.0001 (0.002462),
-  // V 160.179 with the volume e.s.d. 3·a²·sigma(a) = 0.0083 (ruling 15).
+  // V 160.179 with the volume e.s.d. 3·a²·sigma(a) = 0.0083
+  // (tests/oracles/cell_refinement.py).
   EXPECT_NE(t->find("   a   = 5.4309   9E-05\r\n"), std::string::npos) << *t;
   EXPECT_NE(t->find("   c   = 5.4309   9E-05\r\n"), std::string::npos);
   EXPECT_NE(t->find(" alpha = 90   0\r\n"), std::string::npos);
@@ -473,7 +478,8 @@ TEST(CellRefinement, MonoclinicMainCheck) {
                {-1, 0, 3, 38.279}, {2, 2, 0, 46.422},  {0, 3, 1, 45.434}});
   std::optional<std::string> t = RefineCell(*st, ui, ".");
   ASSERT_TRUE(t);
-  // Cycle 1: a 5.12381, b 6.23448, c 7.34479, beta 101.2317, zero 0.0505.
+  // Click 1: a 5.12381, b 6.23448, c 7.34479, beta 101.2317, zero 0.0505
+  // (tests/oracles/cell_refinement.py).
   EXPECT_NEAR(st->DirectCell[1], 5.12381, 5e-5);
   EXPECT_NEAR(st->DirectCell[2], 6.23448, 5e-5);
   EXPECT_NEAR(st->DirectCell[3], 7.34479, 5e-5);
@@ -670,7 +676,9 @@ TEST(CellRefinement, TetragonalOrthorhombicTriclinicFindTheCell) {
     EXPECT_NEAR(Numbers(*t, " gamma = ")[0], s.cell[5], 0.02);
     EXPECT_NEAR(Numbers(*t, "Zero correction (2-theta) = ")[0], s.zero, 0.005);
     EXPECT_LT(Numbers(*t, "Disagreement factor after refinement = ")[0], 0.5);
-    if (s.sys == 4) EXPECT_EQ(st->RecipCell[1], st->RecipCell[2]);
+    if (s.sys == 4) {
+      EXPECT_EQ(st->RecipCell[1], st->RecipCell[2]);
+    }
     EXPECT_TRUE(ui.calls.empty());
   }
 }

@@ -56,8 +56,8 @@ TYPED_TEST(InvertMatrixTest, LargestElementOffTheDiagonal) {
 }
 
 // An unsymmetric matrix, so the column-after-column layout matters: the
-// inverse is the adjugate over the determinant 26 (hand; numpy agrees,
-// notes/crystal.md 3.3).
+// inverse is the adjugate over the determinant 26 (by hand; numpy agrees,
+// tests/oracles/calibration.py).
 TYPED_TEST(InvertMatrixTest, UnsymmetricMatrixAndDeterminant) {
   using Real = TypeParam;
   auto a = Pack<Real>(3, {2, 1, 0, 0, 3, 4, 5, 0, 1});
@@ -139,8 +139,8 @@ TEST(InvertMatrixRange, SinglePrecisionLimits) {
 namespace torvel {
 namespace {
 
-// The calibration's cubic normal matrix for 11 silicon couples (notes/
-// crystal.md 3.4): raw channel powers up to 4663^6 make it ill-conditioned
+// The calibration's cubic normal matrix for 11 silicon couples (tests/
+// oracles/calibration.py): raw channel powers up to 4663^6 make it ill-conditioned
 // (condition about 5e23) and its determinant, 3.35e40, has no single-
 // precision value. In double the same elimination gives the couples back.
 TEST(InvertMatrixRange, CalibrationNormalMatrixInDouble) {

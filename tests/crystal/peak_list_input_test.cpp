@@ -22,7 +22,7 @@ std::string Lines(int n) {
 
 // Form25: every line read is a peak, up to 100 lines; the preview shows the
 // lines padded to 80 characters; numbers keep at most 7 significant digits
-// (1234.5678 -> "1234.568", notes 3.5); words are skipped; an empty line is
+// (1234.5678 -> "1234.568", single precision's 7 digits); words are skipped; an empty line is
 // a peak of "0"s; the texts take the system's separator.
 TEST(PeakListInput, CalibrationLayoutAndLimit) {
   TempDir dir;
@@ -103,7 +103,9 @@ TEST(PeakListInput, CellLayout) {
     TakeCellPeakList(*s, ui, 2, in);
     EXPECT_EQ(s->Buf[2].NPeaks, c.peaks) << c.file;
     EXPECT_EQ(s->Buf[2].XUnits, c.units) << c.file;
-    if (c.pos1) EXPECT_EQ(s->Buf[2].PeakPos[1], c.pos1) << c.file;
+    if (c.pos1) {
+      EXPECT_EQ(s->Buf[2].PeakPos[1], c.pos1) << c.file;
+    }
   }
   EXPECT_EQ(s->Buf[2].PeakChan[1], "12");
   EXPECT_TRUE(ui.calls.empty());

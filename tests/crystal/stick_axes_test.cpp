@@ -27,8 +27,8 @@ std::vector<std::string> YLabels(const RecordingCanvas& pic) {
   return out;
 }
 
-// The tick tables of the notes (crystal.md 3.2), computed by hand from the
-// step rows: span 120 -> 30, 4096 -> 800, 3 -> 0.5, 1.5 -> 0.3.
+// The tick tables, computed by hand from the step rows (the last step the
+// span strictly exceeds): span 120 -> 30, 4096 -> 800, 3 -> 0.5, 1.5 -> 0.3.
 TEST(StickAxes, XTicksAndLabels) {
   struct Case {
     float xmin, xmax;

@@ -141,7 +141,9 @@ TEST(ScaleFactor, AcceptsPointAndSystemSeparatorRefusesZeroAndText) {
                  Case{"1e99", ".", ScaleAnswer::Refused, 0}}) {  // no 32-bit value
     float scale = 0;
     EXPECT_EQ(ReadScaleFactor(c.answer, c.sep, scale), c.result) << c.answer;
-    if (c.result == ScaleAnswer::Ok) EXPECT_FLOAT_EQ(scale, c.scale) << c.answer;
+    if (c.result == ScaleAnswer::Ok) {
+      EXPECT_FLOAT_EQ(scale, c.scale) << c.answer;
+    }
   }
 }
 

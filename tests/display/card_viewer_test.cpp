@@ -51,7 +51,7 @@ void FillCard(ProfileBuffer& p) {
 
 // A page that hands its operations over when the print command drops it.
 struct KeptCanvas : RecordingCanvas {
-  explicit KeptCanvas(std::vector<CanvasOp>& out) : RecordingCanvas(kPage), out(out) {}
+  explicit KeptCanvas(std::vector<CanvasOp>& to) : RecordingCanvas(kPage), out(to) {}
   ~KeptCanvas() override { out = ops; }
   std::vector<CanvasOp>& out;
 };

@@ -58,8 +58,8 @@ TEST_F(SelectionTest, WorkedExampleSelectsAndCutsTo1842Points) {
   EXPECT_DOUBLE_EQ(st.view.shape.width, 50);
   EXPECT_DOUBLE_EQ(st.view.shape.height, 55);
   WorkMouseUp(s, ui, st, 1, 90, 30);
-  // Notes' worked values: raw bounds 24.736841 and 61.578949, rounded to
-  // 24.737 and 61.579; top (70 - 15) / 0.01425 = 3859.6492.
+  // Raw bounds 10 + (40 - 20) x 70 / 95 = 24.736841 and 10 + (90 - 20) x 70 / 95
+  // = 61.578949 (single), rounded to 24.737 and 61.579; top (70 - 15) / 0.01425 = 3859.6492.
   EXPECT_FLOAT_EQ(st.SelXmin, 24.737f);
   EXPECT_FLOAT_EQ(st.SelXmax, 61.579f);
   EXPECT_EQ(st.view.Text6, "xmin 24.737");
@@ -177,7 +177,7 @@ TEST_F(SelectionTest, TopIsMeasuredFromTheZeroLineWithNegativeIntensities) {
   SetFigure(st, 10, 80, -100, 1000);
   WorkZoom(s, st);
   Select(40, 50, 90, 30);
-  // (50 - 21.47727) / 0.0647727 = 440.35 (notes, F7).
+  // (50 - 21.47727) / 0.0647727 = 440.35, measured from the zero line.
   EXPECT_NEAR(s.Buf[1].YMaxTemp.v, 440.35, 1e-2);
 }
 
@@ -452,8 +452,8 @@ TEST(WorkLoadAndWavelength, FailedCalibrationRequestKeepsTheFrameOpen) {
 
 // A print canvas that hands its record to the test when the command drops it.
 struct KeptCanvas : RecordingCanvas {
-  explicit KeptCanvas(std::vector<CanvasOp>* out)
-      : RecordingCanvas(UserScale{0, 0, 56.6929, 56.6929, false, 287, 200}), out(out) {}
+  explicit KeptCanvas(std::vector<CanvasOp>* to)
+      : RecordingCanvas(UserScale{0, 0, 56.6929, 56.6929, false, 287, 200}), out(to) {}
   ~KeptCanvas() override { *out = ops; }
   std::vector<CanvasOp>* out;
 };

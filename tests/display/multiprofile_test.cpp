@@ -27,7 +27,7 @@ void Fill(ProfileStore& s, int b, int n, double x0, double dx,
   s.Buf[b].BufSelected = 1;
 }
 
-// The notes' worked profile: 3501 points 10.00..80.00 step 0.02, rising
+// The worked profile: 3501 points 10.00..80.00 step 0.02, rising
 // from 0 to 5000.
 void Example(ProfileStore& s, int b, float lambda = 1.54056f) {
   Fill(s, b, 3501, 10.0, 0.02, [](int i) { return static_cast<float>((i - 1) * 5000.0 / 3500); },
@@ -179,8 +179,9 @@ TEST_F(Multi, ThreeProfilesHaveNoYLabels) {
   EXPECT_EQ(s->ArithResult.ResLambda, 7);  // only two profiles set it
 }
 
-// Wavelength checks; 1.5406/1.5418 differ from their mean by 3.9e-4, and
-// 1.5406/1.7890 by 0.0806 and 0.0694 (notes/display.md).
+// Wavelength checks, |lambda - mean| / lambda: 1.5406/1.5418 differ from
+// their mean by 0.0006 / 1.5406 = 3.9e-4, 1.5406/1.7890 by 0.1242 / 1.5406
+// = 0.0806 and 0.1242 / 1.7890 = 0.0694.
 TEST_F(Multi, WavelengthsMustBeGivenAndAgree) {
   struct Case {
     std::vector<float> lambdas;
@@ -248,9 +249,9 @@ TEST_F(Multi, ChannelsAndTwoThetaDoNotMix) {
 }
 
 TEST_F(Multi, CardsWidenTheWindowOnlyWithoutProfiles) {
-  Fill(*s, 1, 71, 10, 1, [](int i) { return 50.0f; });  // 10..80
+  Fill(*s, 1, 71, 10, 1, [](int /*i*/) { return 50.0f; });  // 10..80
   // A card of 5 reflections at 5, 33.75, 62.5, 91.25, 120 with intensity 100.
-  Fill(*s, 2, 5, 5, 28.75, [](int i) { return 100.0f; }, 1.54056f, 7);
+  Fill(*s, 2, 5, 5, 28.75, [](int /*i*/) { return 100.0f; }, 1.54056f, 7);
   Tick(*s, {1, 2});
   Draw();
   EXPECT_EQ(s->Plot.PlotXMin.v, 10.0);
@@ -280,8 +281,8 @@ TEST_F(Multi, CardsWidenTheWindowOnlyWithoutProfiles) {
 }
 
 TEST_F(Multi, KeptWorkingProfilesAreDrawnAsTheyStand) {
-  Fill(*s, 1, 11, 10, 1, [](int i) { return 10.0f; });
-  Fill(*s, 2, 11, 10, 1, [](int i) { return 20.0f; });
+  Fill(*s, 1, 11, 10, 1, [](int /*i*/) { return 10.0f; });
+  Fill(*s, 2, 11, 10, 1, [](int /*i*/) { return 20.0f; });
   Tick(*s, {1, 2});
   Draw();
   pic.clearOps();
@@ -300,7 +301,7 @@ class Band : public Multi {
   MultiState st;
   void SetUp() override {
     Example(*s, 1);
-    Fill(*s, 3, 3501, 10, 0.02, [](int i) { return 100.0f; });
+    Fill(*s, 3, 3501, 10, 0.02, [](int /*i*/) { return 100.0f; });
     Tick(*s, {1, 3});
     MultiLoad(*s, st);
     MultiFigureDrawn(st, Draw());
@@ -317,7 +318,7 @@ TEST_F(Band, WorkedExampleReleasesAndOpensTheZoom) {
   EXPECT_TRUE(st.view.shape.visible);
   EXPECT_EQ(st.view.pointer, Pointer::Cross);
 
-  // Read-out at (60, 50) (notes/display.md): 10 + 40 x 70/95 and 35/0.01425,
+  // Read-out at (60, 50): 10 + (60 - 20) x 70/95 and (50 - 15)/0.01425,
   // unrounded.
   MultiMouseMove(*s, st, ".", 0, 60, 50);
   EXPECT_EQ(st.view.Text3, "x = 39.4736842105263");
@@ -406,9 +407,9 @@ TEST_F(Band, PressesOutsideAndEmptyBandsOfferNoOk) {
 
 TEST_F(Band, TopIsMeasuredFromTheZeroLine) {
   // A figure from -100 to 1000: YScale 71.25/1100, YZero 15 + 100 x YScale
-  // = 21.4773 (notes); a band top at 50 mm is 440.35 counts, not 540.35.
+  // = 21.4773; a band top at 50 mm is 440.35 counts, not 540.35.
   Fill(*s, 1, 11, 10, 1, [](int i) { return i == 1 ? -100.0f : 1000.0f; });
-  Fill(*s, 3, 11, 10, 1, [](int i) { return 0.0f; });
+  Fill(*s, 3, 11, 10, 1, [](int /*i*/) { return 0.0f; });
   pic.clearOps();
   MultiLoad(*s, st);
   s->CurBuf = 1;
@@ -420,7 +421,7 @@ TEST_F(Band, TopIsMeasuredFromTheZeroLine) {
 }
 
 TEST_F(Band, MoreThanTwoProfilesKeepArithmeticOff) {
-  Fill(*s, 5, 11, 10, 1, [](int i) { return 1.0f; });
+  Fill(*s, 5, 11, 10, 1, [](int /*i*/) { return 1.0f; });
   Tick(*s, {1, 3, 5});
   MultiLoad(*s, st);
   EXPECT_FALSE(On(MultiButton::Mod));
@@ -470,8 +471,8 @@ TEST_F(Band, PrintDrawsEveryProfileInItsColourOnPaper) {
 }
 
 TEST_F(Band, PrintColoursFollowTheBuffer) {
-  Fill(*s, 2, 11, 10, 1, [](int i) { return 10.0f; });
-  Fill(*s, 5, 11, 10, 1, [](int i) { return 20.0f; });
+  Fill(*s, 2, 11, 10, 1, [](int /*i*/) { return 10.0f; });
+  Fill(*s, 5, 11, 10, 1, [](int /*i*/) { return 20.0f; });
   Tick(*s, {2, 5});
   MultiFigureDrawn(st, Draw());
   std::vector<CanvasOp> ops;
@@ -501,7 +502,7 @@ TEST_F(Band, SaveStoresAWholeProfileOfTheFigureOnly) {
   EXPECT_TRUE(targets[3]);
 
   // A buffer outside the figure is refused.
-  Fill(*s, 2, 5, 1, 1, [](int i) { return 1.0f; });
+  Fill(*s, 2, 5, 1, 1, [](int /*i*/) { return 1.0f; });
   EXPECT_FALSE(MultiSave(*s, ui, 2));
   EXPECT_EQ(ui.lastMessage()->title, "Error");
   EXPECT_EQ(s->Buf[2].NPtsPerm, 5);
@@ -531,7 +532,7 @@ TEST_F(Multi, ZoomLeavesOutHighSegmentsButNotCardSticks) {
   // a: 10..20 at 10 counts with a spike of 1000 at 15; b: a card with
   // reflections of 1000 at 12, 15 and 18.
   Fill(*s, 1, 11, 10, 1, [](int i) { return i == 6 ? 1000.0f : 10.0f; });
-  Fill(*s, 2, 3, 12, 3, [](int i) { return 1000.0f; }, 1.54056f, 7);
+  Fill(*s, 2, 3, 12, 3, [](int /*i*/) { return 1000.0f; }, 1.54056f, 7);
   Tick(*s, {1, 2});
   const MultiFigure f = Draw();
   RecordingCanvas zoom(kTallFigureScale);
@@ -592,8 +593,8 @@ TEST_F(Zoom, ChannelProfilesShowTheChannelOrTheCalibrated2Theta) {
   // Channels 0..950 in steps of 1 (format 4): a cursor at 70 mm is channel
   // 500 (XScale 0.1 mm per channel).
   s = std::make_unique<ProfileStore>();
-  Fill(*s, 4, 951, 0, 1, [](int i) { return 10.0f; }, 1.54056f, 4);
-  Fill(*s, 5, 951, 0, 1, [](int i) { return 20.0f; }, 1.54056f, 4);
+  Fill(*s, 4, 951, 0, 1, [](int /*i*/) { return 10.0f; }, 1.54056f, 4);
+  Fill(*s, 5, 951, 0, 1, [](int /*i*/) { return 20.0f; }, 1.54056f, 4);
   Tick(*s, {4, 5});
   MultiLoad(*s, st);
   MultiFigureDrawn(st, Draw());
@@ -611,7 +612,7 @@ TEST_F(Zoom, ChannelProfilesShowTheChannelOrTheCalibrated2Theta) {
   EXPECT_EQ(pick->x, 500);
 
   // Calibrated: 2-theta = 10 + 0.02 x channel, 20 at channel 500, and d =
-  // 4.4359 for 1.54056 (notes/display.md).
+  // 1.54056 / (2 sin 10°) = 4.4359.
   s->Buf[5].CalCoef[1] = 10;
   s->Buf[5].CalCoef[2] = 0.02;
   ZoomMouseMove(*s, z, ".", 70, 50);
@@ -657,7 +658,7 @@ TEST_F(Zoom, PickFilesThePeakAndMarksIt) {
   EXPECT_EQ(c.PeakD[1], "2.2388");
   EXPECT_EQ(c.PeakInt[1], "100");
   // "  1)", then position, d and intensity in 8 columns each with their
-  // points in columns 4, 4 and 7, one blank between (the notes' form).
+  // points in columns 4, 4 and 7, one blank between.
   EXPECT_EQ(pick->line, "  1) 40.249    2.2388    100  \r\n");
   EXPECT_EQ(pick->b, 3);
   // The red mark from Y + 3 up to Y + 13: X = 20 + XScale (40.249 - 24.737),

@@ -52,7 +52,7 @@ TEST(PeakListLine, ColumnsOfTheExamples) {
 }
 
 TEST(PeakListLayoutA, SortedRoundedAndCrLf) {
-  // The notes' three picks, in pick order 44.1, 28.44, 36.2.
+  // Three picks, in pick order 44.1, 28.44, 36.2; d = 1.54056 / (2 sin(2theta / 2)).
   auto s = StoreWith({{"44.1", "1806", "2.0518", ""},
                       {"28.44", "1023", "3.1357", ""},
                       {"36.2", "1411", "2.4794", ""}});

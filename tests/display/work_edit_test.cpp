@@ -19,7 +19,7 @@ TEST(EditListing, LineColumns) {
     const char* sep;
     const char* line;
   } cases[] = {
-      // Notes' computed lines: x point in column 5, y point in column 17.
+      // x point in column 5, y point in column 17.
       {28.443f, 1234.5f, ".", "  28.443    1234.5 "},
       {30.0f, 987.0f, ".", "  30         987   "},
       {100.125f, 123456.7f, ".", " 100.125  123456.7 "},

@@ -13,7 +13,7 @@ using test::FigX;
 using test::FillBuffer;
 using test::SetFigure;
 
-// The notes' worked profile: 3501 points 10.00..80.00 in steps of 0.02 with
+// The worked profile: 3501 points 10.00..80.00 in steps of 0.02 with
 // intensities 100, 101, ... (point i has 99 + i), shown as 10..80 x 0..5000.
 class ExplorerTest : public test::WorkFixture {
  protected:
@@ -33,7 +33,7 @@ class ExplorerTest : public test::WorkFixture {
 };
 
 TEST_F(ExplorerTest, ReadOutOfATwoThetaProfile) {
-  // Notes' worked values for the cursor at (60, 50): x = 10 + 40 * 70 / 95
+  // The cursor at (60, 50): x = 10 + 40 * 70 / 95
   // = 39.47368 (float32), y = 35 / 0.01425 = 2456.14035087719 in double,
   // d = 1.54056 / (2 sin(19.73684 deg)) = 2.2810 (float32 steps: 2.280956).
   WorkMouseMove(s, ui, st, 0, 60, 50);
@@ -145,7 +145,7 @@ TEST(ExplorerMath, BraggAndCalibration) {
 }
 
 
-// The notes' three picks: 44.1, 28.44 and 36.2 with intensities 1806, 1023
+// Three picks: 44.1, 28.44 and 36.2 with intensities 1806, 1023
 // and 1411 (the last bracketing pair's larger intensity) and d by hand
 // 1.54056 / (2 sin(2theta / 2)): 2.0518, 3.1357, 2.4794.
 const char* const kLine1 = "  1) 44.1      2.0518   1806  \r\n";

@@ -107,7 +107,7 @@ TEST(ParamTable, TypedParametersAreOneNumber) {
 }
 
 TEST(ParamTable, AreaAndMeanWidth) {
-  // I 1000, widths 0.1 / 0.2, eta 0.5 / 0.3: 207.7713 (notes 3.5).
+  // I 1000, widths 0.1 / 0.2, eta 0.5 / 0.3: 207.7713 (tests/oracles/peak_fit.py).
   EXPECT_NEAR(PeakArea(1000, 0.1f, 0.2f, 0.5f, 0.3f), 207.7713, 1e-3);
   // Pure Gaussian and pure Lorentzian of equal widths.
   const double w = 0.2, I = 500;

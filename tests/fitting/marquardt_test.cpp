@@ -50,7 +50,8 @@ TEST(FitInitialisation, AppendsTheFixedParametersInAscendingOrder) {
   e.Refine({2, 5, 9});
   e.ndata = 0;
   EXPECT_NE(e.Start(), FitStepResult::ImproperPermutation);
-  // notes/fitting.md 3.2: FitList(4..) = 1, 3, 4, 6, 7, 8, 10, 11, ..., 77.
+  // The fixed slots follow in ascending order: FitList(4..) = 1, 3, 4, 6, 7, 8,
+  // 10, 11, ..., 77.
   std::vector<int> want = {2, 5, 9, 1, 3, 4, 6, 7, 8};
   for (int q = 10; q <= 77; ++q) want.push_back(q);
   for (int j = 1; j <= 77; ++j) EXPECT_EQ(e.fit->FitList[j], want[j - 1]) << j;
@@ -84,7 +85,7 @@ TEST(FitInitialisation, AListSpoiledBetweenStepsIsRefused) {
 }
 
 // NFit = 0: every trial equals the current set, its chi-square is equal and
-// so not lower, and each step is rejected (notes 3.2: 0.1, 1, 10).
+// so not lower, and each step is rejected: 0.001 x 10 = 0.01, then 0.1, 1, 10.
 TEST(FitDamping, EqualChiSquareIsRejectedAndTheDampingGrows) {
   Engine e;
   e.fit->BkgIsPolynomial = True;
@@ -113,7 +114,8 @@ TEST(FitDamping, EqualChiSquareIsRejectedAndTheDampingGrows) {
 }
 
 // ---------------------------------------------------------------------------
-// Gauss-Jordan solve and covariance sorting (notes/fitting.md 3.2).
+// Gauss-Jordan solve and covariance sorting; solutions and inverses by hand
+// (adjugate over the determinant).
 
 TEST(GaussJordan, SolvesAndInverts) {
   ScriptedUi ui;
@@ -211,7 +213,8 @@ TEST(GaussJordan, TheLastOfEqualLargestCandidatesIsThePivot) {
 }
 
 TEST(FitCovariance, SpreadsOverAllParameters) {
-  // notes/fitting.md 3.2: MA = 5, refined 2 and 4.
+  // MA = 5, refined 2 and 4: their 2 x 2 covariance moves to (2,2), (2,4),
+  // (4,2), (4,4); every other entry is 0.
   FitMatrix c;
   for (int r = 1; r <= 5; ++r)
     for (int q = 1; q <= 5; ++q) c(r, q) = 9.0f;  // leftovers of earlier steps
@@ -236,7 +239,7 @@ TEST(FitCovariance, SpreadsOverAllParameters) {
 // ---------------------------------------------------------------------------
 // Fits.
 
-// Noise-free single peak (notes/fitting.md 3.3): x = 29..31 step 0.01, peak
+// Noise-free single peak (tests/oracles/peak_fit.py): x = 29..31 step 0.01, peak
 // (30, 1000, 0.10, 0.15, 0.6, 0.4) on 100 - 5t, t = x - 29.
 Engine NoiseFree() {
   Engine e;
@@ -425,7 +428,7 @@ TEST(FitFailures, AStepThatLeavesTheRangeIsRejected) {
 }
 
 // ---------------------------------------------------------------------------
-// The synthetic two-peak profile of notes/fitting.md 3.3.
+// The synthetic two-peak profile of tests/oracles/peak_fit.py.
 
 struct Synthetic {
   Engine e;
@@ -470,7 +473,7 @@ struct Synthetic {
   }
 };
 
-TEST(SyntheticProfile, TheDataAreTheNotesProfile) {
+TEST(SyntheticProfile, TheDataAreTheOracleProfile) {
   Synthetic s;
   const auto& y = s.e.fit->FitY;
   EXPECT_EQ(y[1], 183);
@@ -489,9 +492,12 @@ TEST(SyntheticProfile, TheDataAreTheNotesProfile) {
 TEST(SyntheticProfile, ChiSquareSequenceOfTheClicks) {
   Synthetic s;
   s.e.Start();
-  // The float32 emulation of notes/fitting.md 3.3: "CHI square start"
-  // 245627, then 94834.73, 91045.25, 91042.09, 91042.07, 91042.03, every
-  // step accepted, the damping at 1e-9 after the click.
+  // This engine's single-precision steps: "CHI square start" 245627, then
+  // 94834.73, 91045.25, 91042.09, 91042.07, 91042.03, every step accepted,
+  // the damping at 1e-9 after the click. The single-precision emulation of
+  // tests/oracles/peak_fit.py gives 245627.0 and 94834.86, 91045.26,
+  // 91042.05, ...: the last digits depend on the order of the roundings; its
+  // double-precision optimum is 91042.97.
   EXPECT_NEAR(s.e.eng->FitChiSq, 245627.0f, 0.1f);
   const float want[] = {94834.73f, 91045.25f, 91042.09f, 91042.07f, 91042.03f};
   for (float w : want) {

@@ -1,6 +1,6 @@
 // The Peak fit window's logic: fit range, background, peak picks, the
 // Start-fit refusal and cycles, and a whole fit of the synthetic two-peak
-// profile of notes/fitting.md 3.3 through the window's own steps.
+// profile of tests/oracles/peak_fit.py through the window's own steps.
 #include "fitting/peak_fit.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ struct FitFixture : ::testing::Test {
   std::unique_ptr<PeakFit> pf;
   RecordingCanvas pic;
 
-  // Buffer 1: the synthetic profile of notes/fitting.md 3.3 (28..32 step
+  // Buffer 1: the synthetic profile of tests/oracles/peak_fit.py (28..32 step
   // 0.01, 401 points, min 98, max 1357), wavelength 1.5406.
   void SetUp() override {
     test::FillSynthetic(store->Buf[1]);
@@ -61,7 +61,7 @@ struct FitFixture : ::testing::Test {
 };
 
 TEST_F(FitFixture, RangeSelectionClampsExchangesAndCollectsTheFitPoints) {
-  // Clicks beyond both plot edges take the whole profile (notes 3.5).
+  // Clicks beyond both plot edges take the whole profile.
   pf->SelectRange();
   EXPECT_EQ(pf->c.cursor, FitCursor::SizeWE);
   pf->MouseDown(1, 5, 50, pic);
@@ -74,7 +74,7 @@ TEST_F(FitFixture, RangeSelectionClampsExchangesAndCollectsTheFitPoints) {
   pf->OK(pic);
   EXPECT_EQ(pf->f.NData, 401);
   EXPECT_EQ(pf->fit.FitNPoints, 401);
-  EXPECT_EQ(pf->fit.FitY[141], 1336.0f);  // 29.40 (notes 3.3)
+  EXPECT_EQ(pf->fit.FitY[141], 1336.0f);  // 29.40 (tests/oracles/peak_fit.py)
   EXPECT_EQ(pf->c.Text6, "xmin 28");
   EXPECT_EQ(pf->c.Text7, "xmax 32");
   EXPECT_TRUE(pf->c.Frame1);
@@ -93,7 +93,7 @@ TEST_F(FitFixture, UpperLimitLeftOfTheLowerIsExchanged) {
   // read-out converts with the figure's own origin.
   pf->MouseMove(0, FigX(30), 50);
   EXPECT_EQ(pf->c.Text10, "30");
-  EXPECT_EQ(pf->c.Text15, "2.9762");  // lambda 1.5406 at 30 degrees (notes 3.5)
+  EXPECT_EQ(pf->c.Text15, "2.9762");  // 1.5406 / (2 sin 15°)
   EXPECT_TRUE(pf->c.Line2.visible);
   EXPECT_DOUBLE_EQ(pf->c.Line2.x1, FigX(30));
   pf->MouseDown(1, FigX(29), 50, pic);
@@ -141,8 +141,8 @@ TEST_F(FitFixture, DrawnLineIsReReferredToTheRangeStart) {
   AcceptRange(27, 33);
   pf->fit.FitParam[FitBkgC] = 5;  // left over from an earlier fit
   pf->fit.FitParam[FitBkgD] = 6;
-  // Clicks on (28.5, 145) and (31.5, 120), the right one first: A =
-  // 149.1667, B = -8.33333 (notes 3.5).
+  // Clicks on (28.5, 145) and (31.5, 120), the right one first: B = -25 / 3
+  // = -8.33333, A = 145 + 8.33333 x (28.5 - 28) = 149.1667 at the range start.
   DrawLine(28.5, 145, 31.5, 120);
   ASSERT_EQ(ui.callsOf("message").size(), 1u);
   EXPECT_EQ(ui.callsOf("message")[0].title, "Instruction");
@@ -247,7 +247,7 @@ TEST_F(FitFixture, ClickedPeakHeightWidthDialogueAndPreview) {
   EXPECT_EQ(pf->fit.NFitPeaks, 1);
   EXPECT_EQ(pf->c.Text18, "1 selected peaks");
   // Height: max(1277, 1305) of the bracketing pair minus the drawn line,
-  // 1305 - 137.625 = 1167.375 (notes 3.5).
+  // 1305 - 137.625 = 1167.375.
   EXPECT_NEAR(pf->fit.FitParam[1], 29.385, 1e-4);
   EXPECT_NEAR(pf->fit.FitParam[2], 1167.375, 0.01);
   EXPECT_EQ(pf->fit.FitParam[3], 0.2f);
@@ -360,7 +360,8 @@ TEST_F(FitFixture, StartFitRefusesParametersThatCannotChangeTheModel) {
 
 TEST_F(FitFixture, SyntheticTwoPeakFitThroughTheWindow) {
   // Range 28..32, the line A = 148, B = -6, the two listed peaks 1300 and
-  // 900 at widths 0.15: the start of notes 3.3 (heights 1160.28, 764.72).
+  // 900 at widths 0.15: the start of tests/oracles/peak_fit.py (heights
+  // 1160.28, 764.72).
   AcceptRange(27, 33);
   DrawLine(28, 148, 32, 124);
   pf->QuitBkg();
@@ -392,12 +393,12 @@ TEST_F(FitFixture, SyntheticTwoPeakFitThroughTheWindow) {
   EXPECT_TRUE(pf->c.Picture2);
   EXPECT_FALSE(ui.isBusy());
   const std::string start = pf->cyc.ChiSqStartText;
-  EXPECT_NEAR(std::stod(start), 245627, 1);  // notes 3.3, the emulation
+  EXPECT_NEAR(std::stod(start), 245627, 1);  // tests/oracles/peak_fit.py, single
   EXPECT_NEAR(std::stod(pf->cyc.CycleChiSqText[1]), 94834.73, 1);
   EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Cycled);
   EXPECT_EQ(pf->cyc.ChiSqStartText, start);
   EXPECT_TRUE(ui.calls.empty());
-  // scipy's least-squares parameters within 0.05 esd (notes 3.3).
+  // scipy's least-squares parameters within 0.05 esd (tests/oracles/peak_fit.py).
   struct Want {
     int slot;
     double value, esd;
@@ -427,8 +428,9 @@ TEST_F(FitFixture, SyntheticTwoPeakFitThroughTheWindow) {
   EXPECT_EQ(blue, 400);
   EXPECT_EQ(magenta, 400);
   EXPECT_GE(red, 390);
-  // The refined peak list: "1) 29.3963   1340.471", "2) 30.0997   931.4994"
-  // (notes 3.5).
+  // The refined peak list: "1) 29.3963   1340.471", "2) 30.0997   931.4994":
+  // positions to 4 decimals, heights to 2 plus the fitted cubic at the
+  // position (tests/oracles/peak_fit.py: 1340.461, 931.500 at its optimum).
   RefinedList r = BuildRefinedList(pf->fit, pf->fit.FitNPoints, ".");
   ASSERT_EQ(r.TempCount, 2);
   EXPECT_EQ(r.TempPos[1], "29.3963");

@@ -11,7 +11,7 @@ namespace torvel {
 namespace {
 
 // One peak x0 = 32, I = 1000, wL = 0.25, wR = 0.5, etaL = 0.5, etaR = 0.25 on
-// the cubic 100 - 4t + 0.5t^2 + 0.125t^3 with origin 30 (notes/fitting.md 3.1).
+// the cubic 100 - 4t + 0.5t^2 + 0.125t^3 with origin 30 (tests/oracles/peak_fit.py).
 class PeakModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,7 +44,8 @@ class PeakModelTest : public ::testing::Test {
   FitVector d{};
 };
 
-// Expected values: the float32 emulation of notes/fitting.md 3.1.
+// Expected values: tests/oracles/peak_fit.py (its ~1e-13 for eta at -wL/2
+// and +wR/2 is G - L = 0.5 - 0.5).
 TEST_F(PeakModelTest, ValuesAndDerivativesAtTheWorkedPoints) {
   struct Row {
     float x, total, dx0, dI, dwl, dwr, detal, detar;

@@ -1,5 +1,5 @@
 #pragma once
-// The synthetic two-peak profile of notes/fitting.md 3.3 as a buffer:
+// The synthetic two-peak profile of tests/oracles/peak_fit.py as a buffer:
 // 28.00..32.00 step 0.01 (401 points), min 98, max 1357, wavelength 1.5406.
 #include <algorithm>
 #include <cmath>

@@ -210,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty title line does not make the buffer look empty.
         ReadCase{"two: empty title", kTwoColumns, "\r\n1.5\r\n5 1\r\n6 2\r\n",
                  " file without title ", 2, 1.5f, 1.0f, 5.0f, 1.0f, 6.0f, 2.0f}),
-    [](const auto& info) {
-      std::string n = info.param.what;
+    [](const auto& testInfo) {
+      std::string n = testInfo.param.what;
       for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;

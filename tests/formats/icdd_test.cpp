@@ -49,9 +49,9 @@ std::string Group(const char* d, const char* i, const char* h, const char* k, co
 std::string Record(const std::string& content, int seq, char type) {
   std::string r = content;
   r.resize(69, ' ');
-  char s[3];
+  char s[12];  // room for any int; columns 70-71 take the first two characters
   std::snprintf(s, sizeof s, "%2d", seq);
-  r += seq > 0 ? s : "  ";
+  r += seq > 0 ? std::string(s, 2) : "  ";
   r += "ZZ90000";
   r += '1';
   r += type;
@@ -178,7 +178,8 @@ TEST_F(Icdd, SlotsAndSequence) {
     ASSERT_EQ(p.NPtsPerm, static_cast<int>(c.d.size()));
     for (std::size_t i = 0; i < c.d.size(); ++i) EXPECT_EQ(p.CardD[i + 1], c.d[i]) << i;
   }
-  // lambda 1.54056, d 3.3435: 2-theta 26.639050 (notes' worked value).
+  // lambda 1.54056, d 3.3435: 2 asin(1.54056 / (2 x 3.3435)) = 26.639047°,
+  // 26.63905 in single precision.
   EXPECT_NEAR(s.Buf[1].XPerm[1].v, 26.639050, 2e-6);
 
   // A record out of sequence ends the list even when it is of type "I".

@@ -115,7 +115,9 @@ TEST_F(WrittenFiles, CommaSystemWritesFilesThatReadBack) {
     ASSERT_EQ(LoadAs(out, f.option, 2), 0);
     ExpectSamePoints(1, 2);
     EXPECT_EQ(s.Buf[2].XStep, p.XStep);
-    if (f.option != 4 && f.option != 5) EXPECT_EQ(s.Buf[2].Lambda, p.Lambda);
+    if (f.option != 4 && f.option != 5) {
+      EXPECT_EQ(s.Buf[2].Lambda, p.Lambda);
+    }
     EXPECT_EQ(s.Buf[2].Title, p.Title);
     EXPECT_TRUE(ui.callsOf("message").empty());
   }

@@ -50,7 +50,8 @@ std::vector<float> Grid(double x0, double dx, int n) {
   return x;
 }
 
-// The notes' profile Y1: 10.00..10.10 step 0.02.
+// A small profile Y1: 10.00..10.10 step 0.02; the expected results below are
+// worked by hand.
 const std::vector<float> kY1 = {100, 110, 150, 130, 105, 100};
 
 class ArithTest : public ::testing::Test {
@@ -229,8 +230,8 @@ TEST_F(ArithTest, ResultsBeyondTheSingleRangeAreRefused) {
   }
 }
 
-TEST_F(ArithTest, LogarithmOfTheNotesProfile) {
-  // Notes: Y = 1, 10, 100 with YMaxTemp 100 gives 0, 2.302585, 4.605170,
+TEST_F(ArithTest, LogarithmOfASmallProfile) {
+  // Y = 1, 10, 100 with YMaxTemp 100 gives ln: 0, 2.302585, 4.605170,
   // YMaxTemp = ln(120) = 4.787492 and YMinTemp = 0.
   Fill(s, 1, {1, 2, 3}, {1, 10, 100}, 1);
   EXPECT_EQ(ArithSingle(s, ui, 1, ArithOp::LogY), ArithOutcome::Done);
@@ -272,7 +273,7 @@ TEST_F(ArithTest, LogarithmQuestionsAndRefusals) {
 }
 
 TEST_F(ArithTest, ShiftOfTheAbscissae) {
-  // Notes: X = 10.00..10.10 step 0.02, K = -10.03: four points remain at
+  // X = 10.00..10.10 step 0.02, K = -10.03: four points remain at
   // 0.01, 0.03, 0.05, 0.07 with y = 150, 130, 105, 100.
   Fill(s, 1, Grid(10.0, 0.02, 6), kY1, 0.02f);
   ui.inputs = {"-10.03"};
@@ -387,7 +388,8 @@ class ArithTwoTest : public ArithTest {
 };
 
 TEST_F(ArithTwoTest, IdenticalGridsCombinePointByPoint) {
-  // Notes: the identical difference gives 90, 100, 130, 115, 95, 90.
+  // On the identical grid the difference is point by point: 100 - 10, 110 - 10,
+  // 150 - 20, 130 - 15, 105 - 10, 100 - 10 = 90, 100, 130, 115, 95, 90.
   const auto x = Grid(10.0, 0.02, 6);
   Two(x, kY1, 0.02f, x, {10, 10, 20, 15, 10, 10}, 0.02f);
   const TwoProfileOutcome o = CombineTwoProfiles(s, ui, TwoOp::Difference);
@@ -405,8 +407,8 @@ TEST_F(ArithTwoTest, IdenticalGridsCombinePointByPoint) {
 }
 
 TEST_F(ArithTwoTest, SameStepShiftedGridsPairTheSharedAbscissae) {
-  // Notes: Y2 10.04..10.14 (two steps later), sum: (10.04,160), (10.06,150),
-  // (10.08,120), (10.10,110).
+  // Y2 10.04..10.14 (two steps later), sum over the overlap: (10.04, 150 + 10),
+  // (10.06, 130 + 20), (10.08, 105 + 15), (10.10, 100 + 10).
   Two(Grid(10.0, 0.02, 6), kY1, 0.02f, Grid(10.04, 0.02, 6), {10, 20, 15, 10, 10, 10}, 0.02f);
   const TwoProfileOutcome o = CombineTwoProfiles(s, ui, TwoOp::Sum);
   EXPECT_EQ(o.method, CombineMethod::Aligned);
@@ -425,7 +427,7 @@ TEST_F(ArithTwoTest, OffsetsThatCancelAreNotTakenForIdenticalGrids) {
 }
 
 TEST_F(ArithTwoTest, GridsInRegisterWithinATenThousandthLoseNoPoints) {
-  // Notes: Y2's abscissae accumulated in single precision (10.080001, ...)
+  // Y2's abscissae accumulated in single precision (10.080001, ...)
   // kept only 2 of 4 points when paired by exact equality.
   std::vector<float> x2;
   float x = 10.04f;
@@ -455,14 +457,15 @@ TEST_F(ArithTwoTest, ResultsBeyondTheSingleRangeAreRefused) {
 }
 
 TEST_F(ArithTwoTest, OtherGridsInterpolateY2) {
-  // Notes: half-step offset, sum: (10.02,125), (10.04,175), (10.06,155),
-  // (10.08,120), (10.10,105) (within single-precision rounding).
+  // Half-step offset: Y2 interpolated midway, (10 + 20) / 2 = 15 at 10.02, and so
+  // on; sum: (10.02, 110 + 15), (10.04, 150 + 25), (10.06, 130 + 25),
+  // (10.08, 105 + 15), (10.10, 100 + 5) (within single-precision rounding).
   Two(Grid(10.0, 0.02, 6), kY1, 0.02f, Grid(10.01, 0.02, 6), {10, 20, 30, 20, 10, 0}, 0.02f);
   TwoProfileOutcome o = CombineTwoProfiles(s, ui, TwoOp::Sum);
   EXPECT_EQ(o.method, CombineMethod::Interpolated);
   ExpectResult({{10.02, 125}, {10.04, 175}, {10.06, 155}, {10.08, 120}, {10.10, 105}});
 
-  // Notes: Y2 with step 0.01 and values 0..10: each Y1 point meets an inner
+  // Y2 with step 0.01 and values 0..10 (Y2 = 100 (x - 10)): each Y1 point meets an inner
   // abscissa of Y2 once: 100, 112, 154, 136, 113, 110.
   std::vector<float> y2;
   for (int i = 0; i <= 10; ++i) y2.push_back(static_cast<float>(i));
@@ -626,7 +629,8 @@ TEST_F(ArithTwoTest, ChannelResultIsCaptionedChannel) {
 }
 
 TEST_F(ArithTwoTest, ReadOutOverTheResult) {
-  // Notes, lambda 1.5406: 2-theta 28.442 gives d = 3.1356, 10.06 gives 8.7856.
+  // Lambda 1.5406: d = 1.5406 / (2 sin(2-theta / 2)): 28.442 gives 3.1356,
+  // 10.06 gives 8.7856.
   Two(Grid(0, 0.02, 3000), std::vector<float>(3000, 1), 0.02f, Grid(0, 0.02, 3000),
       std::vector<float>(3000, 1), 0.02f);
   ASSERT_TRUE(CombineTwoProfiles(s, ui, TwoOp::Sum).ok);

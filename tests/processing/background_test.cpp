@@ -46,7 +46,7 @@ TEST(BackgroundAnswer, PointsWidthsAndRefusals) {
   }
 }
 
-// The worked example of the analysis notes: N = 200, x = 20 + 0.02 (n-1),
+// The worked example of tests/oracles/processing.py: N = 200, x = 20 + 0.02 (n-1),
 // y = round1(100 + 0.2 (n-1) + 900 g(n; 81, 3) + 400 g(n; 141, 2.5)),
 // answer "0.1" (16 points, distances 5..8).
 std::vector<float> WorkedProfile() {
@@ -69,11 +69,9 @@ class BackgroundRoad : public test::ManipRecord {
   }
 };
 
-// Expected: the notes' table (python, float32 throughout) for points away
-// from the end; point 200 and the sums from the same python reference with
-// the cell past the end pad holding the end mean (138.7477, 28265.968 for
-// one cycle; 138.5768, 24778.144 for three), where the notes' own values
-// took a zero there.
+// Expected: tests/oracles/processing.py (single precision throughout, the
+// cell past the end pad holding the end mean: a zero there would give 137.9309
+// at point 200 and a sum of 28251.266 after one cycle).
 TEST_F(BackgroundRoad, OneCycleOfTheWorkedExample) {
   Run({"0.1", "N"});
   EXPECT_EQ(f.HalfWindow, 8);
@@ -95,7 +93,7 @@ TEST_F(BackgroundRoad, OneCycleOfTheWorkedExample) {
   EXPECT_EQ(ui.callsOf("input")[1].text, "Repeat smoothing? (Y/N)");
   EXPECT_EQ(ui.callsOf("input")[1].title, "Continue?");
   EXPECT_EQ(ui.callsOf("input")[1].defaultText, "y");
-  // Net profile of the notes at the two peaks.
+  // Net profile at the two peaks (tests/oracles/processing.py).
   ManipSubtract(*s, ui, st, f, pic);
   EXPECT_NEAR(s->NetProfile[81], 824.7413, 2e-4);
   EXPECT_NEAR(s->NetProfile[141], 372.6110, 2e-4);
@@ -143,7 +141,7 @@ TEST_F(BackgroundRoad, ContinuesOnlyFromItsOwnBuffer) {
   Run({"0.1", "N"});
   EXPECT_LT(s->Bkg[81], first81 - 1);
   // Buffer 2 holds the same profile: an estimate there starts afresh and
-  // gives the first curve again (ruling on results of another buffer).
+  // gives the first curve again (another buffer's curve is not carried over).
   FillProfile(*s, 2, WorkedProfile());
   ASSERT_EQ(ManipDrawFigure(*s, ui, st, f, pic, 2), 0);
   Run({"0.1", "N"});

@@ -35,7 +35,8 @@ TEST(Fourier, CoefficientCounts) {
   for (const auto& c : cases) EXPECT_EQ(DftCoefficientCount(c[0]), c[1]) << c[0];
 }
 
-// Coefficients of 1..N by hand (the notes' values): A(k) = -1/2 for k > 1,
+// Coefficients of 1..N by hand (tests/oracles/processing.py prints them):
+// A(1) = (N + 1) / 2, A(k) = -1/2 for k > 1,
 // B(k) = cot(pi (k-1) / N) / 2 (B(K) = 0 for even N).
 TEST(Fourier, CoefficientsOfARamp) {
   DftData d;
@@ -188,9 +189,10 @@ TEST(Fourier, ConstantProfile) {
   for (int i = 1; i <= 10; ++i) EXPECT_NEAR(d.DftY[i], 37.5, 1e-4);
 }
 
-// The notes' filtered example: N = 63, y = round3(100 + 1000 / (1 + ((j -
-// 32) / 2)^2) + 10 (-1)^j); K = 32, k0 = 26, w = 3. Outputs from the notes
-// (float32 step; an exact-angle FFT agrees within 2e-4).
+// A filtered example: N = 63, y = round3(100 + 1000 / (1 + ((j - 32) / 2)^2)
+// + 10 (-1)^j); K = 32, k0 = 26, w = 3. Outputs: tests/oracles/processing.py
+// (an exact-angle FFT; the program's single-precision angle step and sums stay
+// within 2e-4 of it).
 TEST(Fourier, FilteredExample) {
   std::vector<float> y;
   for (int j = 1; j <= 63; ++j) {
@@ -261,7 +263,9 @@ TEST(Fourier, FilterParameterAnswers) {
   for (const auto& c : cases) {
     float p = -7;
     EXPECT_EQ(ReadFilterParam(c.answer, ".", p), c.a) << c.answer;
-    if (c.a == FilterAnswer::Ok) EXPECT_FLOAT_EQ(p, c.p) << c.answer;
+    if (c.a == FilterAnswer::Ok) {
+      EXPECT_FLOAT_EQ(p, c.p) << c.answer;
+    }
   }
 }
 

@@ -285,7 +285,7 @@ TEST_F(ManipTest, FourierRoad) {
 
 TEST_F(ManipTest, FourierResultsBelongToTheirBuffer) {
   ManipDft(*s, ui, st, f, pic);
-  FillProfile(*s, 2, Values(40, [](int i) { return 5.0f; }));
+  FillProfile(*s, 2, Values(40, [](int /*i*/) { return 5.0f; }));
   ASSERT_EQ(ManipDrawFigure(*s, ui, st, f, pic, 2), 0);
   EXPECT_FALSE(st.view.isOn(B::Filter));
   EXPECT_FALSE(ManipDftSave(*s, ui, st, f));

@@ -16,8 +16,8 @@ std::unique_ptr<PointCells> Cells(const std::vector<float>& v) {
   return c;
 }
 
-// Expected values: the worked example of the analysis notes (python, from
-// the filter tables), e.g. point 1 of the 5-point filter = 6976 / 70.
+// Expected values: tests/oracles/processing.py (from the filter tables), e.g.
+// point 1 of the 5-point filter = 6976 / 70.
 TEST(Smoothing, EachFilterOnTheWorkedPeak) {
   struct Case {
     int L;

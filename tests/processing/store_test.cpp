@@ -24,7 +24,7 @@ class StoreTest : public ::testing::Test {
   void SetUp() override {
     FillProfile(*s, 1, Values(50, [](int i) { return 100.0f + (i == 25 ? 900.0f : 0.0f); }),
                 20, 0.02, "Quartz scan");
-    FillProfile(*s, 2, Values(80, [](int i) { return 7.0f; }), 10, 0.05, "Old profile");
+    FillProfile(*s, 2, Values(80, [](int /*i*/) { return 7.0f; }), 10, 0.05, "Old profile");
   }
   std::unique_ptr<ProfileStore> s = std::make_unique<ProfileStore>();
   ScriptedUi ui;

@@ -16,8 +16,8 @@ struct TextCase {
   const char* comma;
 };
 
-// Expected texts: C's %.7G / %.15G in the "C" locale (the analysis notes'
-// measured values), with the separator swapped by hand for the comma column.
+// Expected texts: C's %.7G / %.15G in the "C" locale
+// (tests/oracles/number_text.py), with the separator swapped by hand for the comma column.
 TEST(NumberText, SingleSevenDigits) {
   const std::vector<TextCase> cases = {
       {0.02, "0.02", "0,02"},
@@ -46,7 +46,7 @@ TEST(NumberText, SingleSevenDigits) {
 
 TEST(NumberText, DoubleFifteenDigits) {
   const std::vector<TextCase> cases = {
-      // Single values shown as doubles (the notes' precision trap).
+      // Single values shown as doubles: the digits the single value really has.
       {static_cast<double>(0.02f), "0.0199999995529652", "0,0199999995529652"},
       {static_cast<double>(1.54056f), "1.54056000709534", "1,54056000709534"},
       {static_cast<double>(10.02f), "10.0200004577637", "10,0200004577637"},
@@ -172,7 +172,7 @@ struct FieldCase {
 };
 
 TEST(RightJustify, MovesTheValueToTheFieldsEnd) {
-  // Expected: the notes' measured table (n = 8).
+  // Expected: tests/oracles/number_text.py (n = 8).
   const std::vector<FieldCase> cases = {
       {"12.5    ", 8, 0, "    12.5"}, {"12345678", 8, 0, "12345678"},
       {"1 2     ", 8, 0, "     1 2"}, {"        ", 8, 0, "        "},
@@ -186,7 +186,7 @@ TEST(RightJustify, MovesTheValueToTheFieldsEnd) {
 }
 
 TEST(AlignDecimal, PutsThePointInColumnWMinusD) {
-  // Expected: the notes' measured table; [12345678] is the full-width
+  // Expected: tests/oracles/number_text.py; [12345678] is the full-width
   // integer, which stays as it is.
   const std::vector<FieldCase> cases = {
       {"12.345  ", 8, 3, "  12.345"},   {"7       ", 8, 3, "   7    "},

@@ -22,7 +22,7 @@ struct ParseCase {
   std::vector<float> numbers;
 };
 
-// Expected values: the worked table of the parser analysis, with tabs as
+// Expected values worked by hand from the splitting rules, with tabs as
 // separators and words over 24 characters classified like any other.
 TEST(ParseInputLine, WorkedTable) {
   const std::vector<ParseCase> cases = {

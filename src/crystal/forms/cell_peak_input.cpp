@@ -31,7 +31,7 @@ void Form28::Form_Load() {
   b_ = store().CurBuf;
   Text1->setPlainText("");
   in_ = ReadPeakListInput(store().FileName, CellInputLines);
-  if (in_.ok) Text1->setPlainText(QString::fromLatin1(in_.text.data(), in_.text.size()));
+  if (in_.ok) Text1->setPlainText(QString::fromLatin1(in_.text.data(), static_cast<qsizetype>(in_.text.size())));
 }
 
 void Form28::cmdOK_Click() {

@@ -111,7 +111,7 @@ void Form34::DrawCardPeaks() {
   if (!t.Text3.empty()) Text3->setText(QString::fromStdString(SymbolToGreek(t.Text3)));
 }
 
-void Form34::Picture1_MouseMove(int button, int shift, double x, double y) {
+void Form34::Picture1_MouseMove(int /*button*/, int /*shift*/, double x, double y) {
   if (b_ == 0) return;
   const std::optional<CardReadout> r =
       CardCursorReadout(store().Buf[b_], fig_, x, y, ui().decimalSeparator());

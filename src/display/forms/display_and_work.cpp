@@ -491,19 +491,19 @@ void Form6::optNO_Click() {
   Push();
 }
 
-void Form6::Picture1_MouseDown(int button, int shift, double x, double y) {
+void Form6::Picture1_MouseDown(int button, int /*shift*/, double x, double y) {
   Pull();
   WorkMouseDown(store(), ui(), st_, Picture1->canvas(), button, x, y);
   Push();
 }
 
-void Form6::Picture1_MouseMove(int button, int shift, double x, double y) {
+void Form6::Picture1_MouseMove(int button, int /*shift*/, double x, double y) {
   Pull();
   WorkMouseMove(store(), ui(), st_, button, x, y);
   Push();
 }
 
-void Form6::Picture1_MouseUp(int button, int shift, double x, double y) {
+void Form6::Picture1_MouseUp(int button, int /*shift*/, double x, double y) {
   Pull();
   WorkMouseUp(store(), ui(), st_, button, x, y);
   Push();

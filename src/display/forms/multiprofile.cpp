@@ -207,17 +207,17 @@ void Form2::optNO_Click() {
   Push();
 }
 
-void Form2::Picture1_MouseDown(int button, int shift, double x, double y) {
+void Form2::Picture1_MouseDown(int button, int /*shift*/, double x, double y) {
   MultiMouseDown(store(), st_, button, x, y);
   Push();
 }
 
-void Form2::Picture1_MouseMove(int button, int shift, double x, double y) {
+void Form2::Picture1_MouseMove(int button, int /*shift*/, double x, double y) {
   MultiMouseMove(store(), st_, ui().decimalSeparator(), button, x, y);
   Push();
 }
 
-void Form2::Picture1_MouseUp(int button, int shift, double x, double y) {
+void Form2::Picture1_MouseUp(int button, int /*shift*/, double x, double y) {
   MultiMouseUp(store(), st_, ui().decimalSeparator(), button, x, y);
   Push();
 }

@@ -104,12 +104,12 @@ void Form15::Push() {
   ShowExplorerLine(*Picture1, v.line1Visible, v.line1X);
 }
 
-void Form15::Picture1_MouseMove(int button, int shift, double x, double y) {
+void Form15::Picture1_MouseMove(int /*button*/, int /*shift*/, double x, double y) {
   ZoomMouseMove(store(), st_, ui().decimalSeparator(), x, y);
   Push();
 }
 
-void Form15::Picture1_MouseDown(int button, int shift, double x, double y) {
+void Form15::Picture1_MouseDown(int button, int /*shift*/, double /*x*/, double /*y*/) {
   if (button != 2) return;
   const std::optional<ZoomPick> pick = ZoomPickPeak(store(), ui(), st_, Picture1->canvas());
   if (pick && st_.route == ZoomRoute::Explorer && explorer_.onPick) explorer_.onPick(*pick);

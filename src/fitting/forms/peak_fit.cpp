@@ -269,12 +269,12 @@ void Form19::cmdSelectRange_Click() {
   Sync();
 }
 
-void Form19::Picture1_MouseDown(int button, int shift, double x, double y) {
+void Form19::Picture1_MouseDown(int button, int /*shift*/, double x, double y) {
   pf_->MouseDown(button, x, y, Picture1->canvas());
   Sync();
 }
 
-void Form19::Picture1_MouseMove(int button, int shift, double x, double y) {
+void Form19::Picture1_MouseMove(int button, int /*shift*/, double x, double y) {
   pf_->MouseMove(button, x, y);
   Sync();
 }

@@ -48,7 +48,7 @@ class Form19 : public Form {
   void cmdSelectRange_Click();
   void Picture1_MouseDown(int button, int shift, double x, double y);
   void Picture1_MouseMove(int button, int shift, double x, double y);
-  void Picture1_MouseUp(int button, int shift, double x, double y) {}
+  void Picture1_MouseUp(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
   void optOK_Click();
   void optNO_Click();
   void cmdDefBkg_Click();

@@ -73,7 +73,7 @@ std::vector<std::string> splitBars(std::string_view s) {
   return parts;
 }
 
-std::string trimmed(std::string s) {
+std::string trimmed(const std::string& s) {
   std::size_t a = s.find_first_not_of(' ');
   if (a == std::string::npos) return "";
   std::size_t b = s.find_last_not_of(' ');

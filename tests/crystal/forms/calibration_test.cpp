@@ -37,7 +37,7 @@ using torvel::test::TempDir;
 
 namespace {
 
-// The worked sample of the notes (crystal.md 3.4): peaks at these channels.
+// The worked calibration of tests/oracles/calibration.py: peaks at these channels.
 const char* const kChannels[] = {"1020.81", "1648.49", "1943.13", "2379.02", "2622.35"};
 
 class CalibrationWindow : public AppTest {
@@ -118,7 +118,7 @@ TEST_F(CalibrationWindow, PeaksShowTheSampleAndTheRoadEndsInACalibrationFile) {
   EXPECT_FALSE(f->cmdSi->isEnabled());
   EXPECT_FALSE(f->Command2->isEnabled());
   EXPECT_FALSE(f->cmdAccept->isEnabled());
-  // Silicon at 1.54056 (notes 3.1), lines 1 to 5.
+  // Silicon at 1.54056 (tests/oracles/calibration.py), lines 1 to 5.
   const float lines[] = {28.4423f, 47.3028f, 56.1205f, 69.1301f, 76.3768f};
   for (int i = 0; i < 5; ++i) {
     f->Picture1_MouseDown(1, 0, X1(*f, lines[i]), 20);

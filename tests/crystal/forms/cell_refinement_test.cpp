@@ -270,7 +270,9 @@ TEST_F(CellWindow, WavelengthFrameAndCalibrationRequest) {
     EXPECT_TRUE(f->Frame3->isVisible());
     EXPECT_EQ(store->Buf[4].Lambda, 0.0f);
     ASSERT_EQ(ui.callsOf("message").size(), 1u) << text;
-    if (std::string(text) != "Cu") EXPECT_EQ(ui.calls[0].text, kWavelengthRangeMessage);
+    if (std::string(text) != "Cu") {
+      EXPECT_EQ(ui.calls[0].text, kWavelengthRangeMessage);
+    }
   }
   // "1,54056" under ",": the wavelength of the buffer and the window.
   f->Combo1->setEditText("1,54056");

@@ -39,7 +39,7 @@ using torvel::test::flush;
 
 namespace {
 
-// The profile of the notes' worked example: 3501 points 10.00..80.00 in
+// The worked profile: 3501 points 10.00..80.00 in
 // steps of 0.02 (32-bit abscissae), intensities rising from 0 to 5000.
 void FillExample(ProfileStore& s, int b, float lambda) {
   ProfileBuffer& p = s.Buf[b];

@@ -139,7 +139,7 @@ TEST_F(PeakFitWindowTest, MainRoadFromRangeToSavedPeakList) {
   Form22* res = app->windows.find<Form22>();
   ASSERT_NE(res, nullptr);
   EXPECT_EQ(res->windowTitle(), "Refinement results");
-  EXPECT_NEAR(res->Text2->text().toDouble(), 245627, 1);  // notes 3.3
+  EXPECT_NEAR(res->Text2->text().toDouble(), 245627, 1);  // tests/oracles/peak_fit.py
   EXPECT_NEAR(res->Text1->text().toDouble(), 94834.73, 1);
   EXPECT_FALSE(res->Text6->text().isEmpty());
   EXPECT_FALSE(f.Picture2->isHidden());
@@ -168,7 +168,7 @@ TEST_F(PeakFitWindowTest, MainRoadFromRangeToSavedPeakList) {
   list->cmdInsert->click();
   EXPECT_EQ(p.NPeaks, 3);
   EXPECT_EQ(p.PeakPos[3], "30.0997");
-  EXPECT_EQ(p.PeakD[3], "2.9666");  // notes 3.5
+  EXPECT_EQ(p.PeakD[3], "2.9666");  // 1.5406 / (2 sin 15.04985°)
   EXPECT_TRUE(list->Text2->toPlainText().startsWith("1) 29.3963"));
   EXPECT_FALSE(list->Text2->toPlainText().contains("2)"));
   list->Text6->setText("1");
