@@ -440,9 +440,9 @@ std::optional<std::string> EvaluateTriplet(CellRefinementState& st, Ui& ui, std:
     // An empty box is index 0; any other text must be one number.
     double v = 0;
     if (boxes[q].find_first_not_of(' ') != std::string_view::npos) {
-      const std::optional<double> typed = BoxNumber(ui, boxes[q]);
-      if (!typed) return std::nullopt;
-      v = *typed;
+      const std::optional<double> value = BoxNumber(ui, boxes[q]);
+      if (!value) return std::nullopt;
+      v = *value;
     }
     // Accept stores whole indices; a fraction would be stored as another
     // reflection than the one evaluated.

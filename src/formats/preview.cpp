@@ -1,11 +1,12 @@
 #include "formats/preview.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <new>
 
 #include "formats/textfile.h"
@@ -77,12 +78,12 @@ static Preview StreamPreview(const std::string& path) {
   Preview failed;
   failed.error = CheckFileToRead(path);
   if (!failed.error.empty()) return failed;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    failed.error = std::strerror(errno);
-    if (failed.error.empty()) failed.error = "The file cannot be opened.";
-    return failed;
-  }
+  const int fd = OpenFileToRead(path, failed.error);
+  if (fd < 0) return failed;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
   PreviewBuilder b;
   BinaryTally tally;
   // The line being read, kept up to the longest part the preview shows.
@@ -97,9 +98,14 @@ static Preview StreamPreview(const std::string& path) {
     line.clear();
     open = false;
   };
-  while (in) {
-    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
-    const std::size_t got = static_cast<std::size_t>(in.gcount());
+  for (;;) {
+    const long n = ReadSome(fd, piece.data(), piece.size());
+    if (n < 0) {
+      failed.error = std::string("The file cannot be read: ") + std::strerror(errno);
+      return failed;
+    }
+    if (n == 0) break;
+    const std::size_t got = static_cast<std::size_t>(n);
     read += got;
     if (read > MaxFileBytes) {
       failed.error = CheckFileToRead(path);
@@ -133,10 +139,6 @@ static Preview StreamPreview(const std::string& path) {
         line.append(part.substr(0, PreviewTailLineMax - line.size()));
       open = true;
     }
-  }
-  if (in.bad()) {
-    failed.error = "The file cannot be read.";
-    return failed;
   }
   if (open) endLine();
   if (tally.binary()) {

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "platform/ui.h"
@@ -44,41 +43,75 @@ std::string CheckFileToRead(const std::string& path) {
   return {};
 }
 
+int OpenFileToRead(const std::string& path, std::string& error) {
+  // Non-blocking, so that opening a pipe without a writer returns at once.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    if (error.empty()) error = "The file cannot be opened.";
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode)
+                ? "It is a folder, not a file."
+                : "It is not a regular file (a device, a pipe or a socket): only files can be read.";
+    ::close(fd);
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+long ReadSome(int fd, char* data, std::size_t n) {
+  for (;;) {
+    const ssize_t got = ::read(fd, data, n);
+    if (got >= 0 || errno != EINTR) return static_cast<long>(got);
+  }
+}
+
 TextBytes ReadTextBytes(const std::string& path) {
   TextBytes out;
   out.error = CheckFileToRead(path);
   if (!out.error.empty()) return out;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    out.error = std::strerror(errno);
-    if (out.error.empty()) out.error = "The file cannot be opened.";
-    return out;
-  }
+  const int fd = OpenFileToRead(path, out.error);
+  if (fd < 0) return out;
   // Read up to the cap and no further, so that a file grown since it was
   // checked cannot take more.
   std::string& bytes = out.bytes;
-  std::error_code ec;
-  const std::uintmax_t expected = std::filesystem::file_size(path, ec);
-  bytes.resize(static_cast<std::size_t>(ec ? 0 : expected) + 1);
+  struct stat st {};
+  const std::uintmax_t expected =
+      ::fstat(fd, &st) == 0 ? std::min<std::uintmax_t>(st.st_size, MaxFileBytes) : 0;
   std::size_t have = 0;
-  while (in) {
-    if (have == bytes.size()) {
-      if (have > MaxFileBytes) {
-        out.error = "The file grew beyond 64 MB while it was read.";
-        bytes.clear();
-        return out;
+  try {
+    bytes.resize(static_cast<std::size_t>(expected) + 1);
+    for (;;) {
+      if (have == bytes.size()) {
+        if (have > MaxFileBytes) {
+          out.error = "The file grew beyond 64 MB while it was read.";
+          break;
+        }
+        bytes.resize(std::min<std::size_t>(2 * have + 4096, MaxFileBytes + 1));
       }
-      bytes.resize(std::min<std::size_t>(2 * have + 4096, MaxFileBytes + 1));
+      const long got = ReadSome(fd, bytes.data() + have, bytes.size() - have);
+      if (got < 0) {
+        out.error = std::string("The file cannot be read: ") + std::strerror(errno);
+        break;
+      }
+      if (got == 0) break;
+      have += static_cast<std::size_t>(got);
     }
-    in.read(bytes.data() + have, static_cast<std::streamsize>(bytes.size() - have));
-    have += static_cast<std::size_t>(in.gcount());
+  } catch (...) {
+    ::close(fd);
+    throw;  // the road shows the allocation failure
   }
-  bytes.resize(have);
-  if (in.bad()) {
-    out.error = "The file cannot be read.";
+  ::close(fd);
+  if (!out.error.empty()) {
     bytes.clear();
     return out;
   }
+  bytes.resize(have);
   // Lines holding control characters (NUL included), counted in one pass
   // that also turns NUL bytes into blanks.
   static const auto kind = [] {

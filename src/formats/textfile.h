@@ -31,6 +31,15 @@ inline constexpr std::uintmax_t MaxFileBytes = std::uintmax_t{64} << 20;  // 64 
 // Nothing is opened, so a pipe or a device is never waited on.
 std::string CheckFileToRead(const std::string& path);
 
+// Opens `path` for reading and checks the opened file itself, so that a file
+// swapped for a pipe or a device after CheckFileToRead is still refused and
+// never waited on. Gives the descriptor, or -1 with the reason in `error`.
+int OpenFileToRead(const std::string& path, std::string& error);
+
+// Reads up to `n` bytes from `fd`, again after an interruption by a signal;
+// 0 at the end of the file, -1 on an error.
+long ReadSome(int fd, char* data, std::size_t n);
+
 // The reason given when the memory to read a file could not be had.
 inline constexpr const char* kOutOfMemory =
     "There is not enough memory to read the file. Nothing was changed.";

@@ -4,6 +4,7 @@
 // the preview streams its head and tail.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -58,6 +59,26 @@ TEST_F(BoundedReading, FilesThatAreNotProfileFilesAreRefusedBeforeReading) {
   // A file of exactly the cap is not refused for its size.
   std::filesystem::resize_file(big, MaxFileBytes);
   EXPECT_EQ(CheckFileToRead(big), "");
+}
+
+// A file swapped for a pipe or a folder after the check is refused by the
+// opened file itself, at once: opening the pipe must not wait for a writer.
+TEST_F(BoundedReading, TheOpenedFileItselfMustBeARegularFile) {
+  const std::string fifo = tmp.path("late_pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, tmp.path("")}) {
+    SCOPED_TRACE(path);
+    std::string error;
+    EXPECT_EQ(OpenFileToRead(path, error), -1);
+    EXPECT_FALSE(error.empty());
+  }
+  std::string error;
+  const int fd = OpenFileToRead(tmp.write("plain.txt", "T\r\n"), error);
+  ASSERT_GE(fd, 0) << error;
+  char c = 0;
+  EXPECT_EQ(ReadSome(fd, &c, 1), 1);
+  EXPECT_EQ(c, 'T');
+  ::close(fd);
 }
 
 // A two-column export whose title line is padded with NUL bytes: the NULs
