@@ -1,5 +1,6 @@
 #include "shell/dispatch.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -32,6 +33,14 @@ void CopyPermToTemp(ProfileBuffer& p) {
     p.YTemp[i] = p.YPerm[i];
     p.XTemp[i] = p.XPerm[i];
   }
+}
+
+bool WorkingCopyDiffers(const ProfileBuffer& p) {
+  if (p.NPtsTemp != p.NPtsPerm) return true;
+  const int n = std::clamp<int>(p.NPtsPerm, 0, MaxPoints);
+  for (int i = 1; i <= n; ++i)
+    if (p.YTemp[i].v != p.YPerm[i].v || p.XTemp[i].v != p.XPerm[i].v) return true;
+  return false;
 }
 
 std::string PickerRowText(const ProfileBuffer& p) {

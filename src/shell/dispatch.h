@@ -21,6 +21,9 @@ int ReadIntoBuffer(ProfileStore& s, int b, const std::function<int(ProfileBuffer
 // first and the last point, then the permanent profile and its extents
 // copied into the temporary one.
 void CopyPermToTemp(ProfileBuffer& p);
+// Whether the working profile differs from the permanent one (an edit or an
+// operation not stored).
+bool WorkingCopyDiffers(const ProfileBuffer& p);
 
 // What a picker row shows for a buffer: its title, or " Empty".
 std::string PickerRowText(const ProfileBuffer& p);

@@ -469,6 +469,12 @@ void Form6::FollowBuffers() {
   if (failed != 0) app.windows.close<Form6>();
 }
 
+void Form6::WorkingCopyReset(int b) {
+  if (b != st_.b) return;
+  st_.generation = 0;
+  FollowBuffers();
+}
+
 void Form6::cmdMain_Click() {
   if (ui().dialogOpen()) return;  // the print or bitmap road still runs here
   Picture1->cls();

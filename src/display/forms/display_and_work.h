@@ -31,6 +31,7 @@ class Form6 : public Form {
   // Follows the window's buffer: closes when it was erased, shows its new
   // content from the opening state otherwise.
   void FollowBuffers() override;
+  void WorkingCopyReset(int b) override;
 
   // Draws the working profile of buffer b into Picture1 and fills the boxes
   // (see DrawProfileInWindow). Returns 1 when the figure was refused.

@@ -371,6 +371,19 @@ void Form19::FollowBuffers() {
   store().FitMode = False;
 }
 
+void Form19::WorkingCopyReset(int b) {
+  if (b != pf_->b) return;
+  // The figure is this window's own, whatever road is opening now.
+  ProfileStore& s = store();
+  const Flag manip = s.ManipMode, fit = s.FitMode;
+  s.ManipMode = False;
+  s.FitMode = True;
+  pf_->generation = 0;
+  FollowBuffers();
+  s.ManipMode = manip;
+  s.FitMode = fit;
+}
+
 void Form19::cmdMain_Click() {
   pf_->FitReset();
   Picture1->cls();

@@ -36,6 +36,7 @@ class Form19 : public Form {
   // satellites and refined list; an erased buffer closes the window, new
   // content is shown afresh.
   void FollowBuffers() override;
+  void WorkingCopyReset(int b) override;
   // Draws the working profile of buffer b into Picture1, fills the
   // information boxes, resets the window for that buffer and shows it.
   // Returns 1 when the figure was refused (then nothing is drawn or shown).

@@ -359,6 +359,12 @@ void Form12::FollowBuffers() {
   app.windows.close<Form12>();
 }
 
+void Form12::WorkingCopyReset(int b) {
+  if (b != st_.b) return;
+  st_.generation = 0;
+  FollowBuffers();
+}
+
 void Form12::cmdMain_Click() {
   ManipMainMenu(store());
   Picture1->cls();

@@ -33,6 +33,7 @@ class Form12 : public Form {
   // Follows the window's buffer: closes when it was erased, starts afresh
   // on its new content otherwise.
   void FollowBuffers() override;
+  void WorkingCopyReset(int b) override;
   // Draws the working profile of buffer b into Picture1 and fills the six
   // information boxes. Returns 1 when the figure was refused.
   int DrawFigure(int b);

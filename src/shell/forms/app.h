@@ -38,6 +38,10 @@ class Form : public QWidget {
   // A buffer's content has changed: a window bound to a buffer whose
   // generation is not the one it shows redraws from the store or closes.
   virtual void FollowBuffers() {}
+  // Another road has started buffer b's working copy afresh from its
+  // permanent profile: a window that showed the old working copy of b
+  // redraws from the store or closes.
+  virtual void WorkingCopyReset(int /*b*/) {}
 
  protected:
   App& app;

@@ -28,7 +28,17 @@ void LoadAndShowProfile(App& app, int& b, bool displayOnly, int& err) {
     err = ReadFileIntoBuffer(s, app.ui, b, [&app] { return ShowWavelengthDialog(app); });
     if (err) return;
   }
+  const bool reset = WorkingCopyDiffers(s.Buf[b]);
   CopyPermToTemp(s.Buf[b]);
+  // Windows of other roads that showed the old working copy follow before
+  // this road draws.
+  if (reset) {
+    const QWidget* target = s.ManipMode ? static_cast<QWidget*>(app.windows.find<Form12>())
+                            : s.FitMode ? static_cast<QWidget*>(app.windows.find<Form19>())
+                                        : static_cast<QWidget*>(app.windows.find<Form6>());
+    for (const QPointer<Form>& f : app.windows.loadedForms())
+      if (!f.isNull() && f.data() != target && app.windows.holds(f.data())) f->WorkingCopyReset(b);
+  }
   if (s.ManipMode) {
     app.windows.open<Form12>();
     err = DrawProfileInWindow(app, b);

@@ -287,3 +287,32 @@ TEST_F(Follow, PendingTitleDialogsCloseWithoutStoring) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another road opened on a buffer starts from its permanent profile: a
+// window that showed the buffer's working copy (here tripled by Y=Y*K)
+// shows what the buffer now holds, and its Save stores what it shows.
+TEST_F(Follow, AWindowShowsTheWorkingCopyAnotherRoadStartedAfresh) {
+  Load(Scan("scan_a.dat"), 1);
+  Form6* w = shown<Form6>();
+  ASSERT_NE(w, nullptr);
+  const float top = w->state().fig.PlotYMax.f();
+  w->cmdMod->click();
+  flush();
+  ASSERT_NE(shown<Form8>(), nullptr);
+  ui.inputs = {"3"};
+  shown<Form8>()->cmdProd->click();
+  flush();
+  ASSERT_EQ(store->Buf[1].YTemp[1].f(), 3 * store->Buf[1].YPerm[1].f());
+  ASSERT_GT(w->state().fig.PlotYMax.f(), 2 * top);
+
+  Road(menu->cmdFit, 1);
+  ASSERT_NE(shown<Form19>(), nullptr);
+  ASSERT_EQ(store->Buf[1].YTemp[1].f(), store->Buf[1].YPerm[1].f());
+  flush();
+  ASSERT_EQ(app->windows.find<Form6>(), w);
+  EXPECT_LT(w->state().fig.PlotYMax.f(), 2 * top);
+}
+
+}  // namespace
