@@ -39,11 +39,6 @@ std::string Rounded(double v, int decimals, std::string_view sep) {
   return DoubleText(RoundHalfEven(v, decimals), sep);
 }
 
-ProfileBuffer& Buf(ProfileStore& s, int b) { return s.Buf[std::clamp(b, 0, NBuffers)]; }
-const ProfileBuffer& Buf(const ProfileStore& s, int b) {
-  return s.Buf[std::clamp(b, 0, NBuffers)];
-}
-
 int PeakCount(const ProfileBuffer& p) { return std::clamp<int>(p.NPeaks, 0, MaxPeaks); }
 
 // The stick height of peak i: 100 for the strongest. A list without any

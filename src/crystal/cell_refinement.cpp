@@ -19,8 +19,6 @@ namespace torvel {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
-
 // A value rounded half to even to `decimals`, as a single-precision text.
 std::string Rounded(double v, int decimals, std::string_view sep) {
   float r = static_cast<float>(RoundHalfEven(v, decimals));

@@ -36,8 +36,6 @@ constexpr std::array<ButtonRow, kWorkEvents> kTable{{
     /* Save            */ {N, F, N, N, K, K, K, N, N},
 }};
 
-ProfileBuffer& Buf(ProfileStore& s, int b) { return s.Buf[b]; }
-
 bool Armed(const ProfileStore& s, const WorkState& st) {
   return s.ZoomMode != False || st.EditMode != False;
 }

@@ -20,8 +20,6 @@ std::string Rounded(double v, int decimals, std::string_view sep) {
   return SingleText(static_cast<float>(RoundHalfEven(v, decimals)), sep);
 }
 
-int PointCount(int n) { return std::clamp(n, 0, MaxPoints); }
-
 bool ValidScales(const PlotGeometry& g) {
   const double xs = g.XScale.v, ys = g.YScale.v;
   return xs != 0 && ys != 0 && std::isfinite(xs) && std::isfinite(ys);

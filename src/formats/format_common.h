@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "formats/textfile.h"
+#include "shell/numtext.h"
 #include "shell/parser.h"
 #include "shell/store.h"
 
 namespace torvel::fmt {
 
-inline constexpr const char* kCrLf = "\r\n";
+using torvel::kCrLf;  // the readers and writers name it fmt::kCrLf
 
 // Reads ctx.fileName as lines; a file that cannot be read is reported in an
 // "Error" box naming it, and the result is false.

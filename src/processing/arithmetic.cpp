@@ -19,8 +19,6 @@ constexpr int kCardFormat = 7;
 constexpr int kPhilipsFormat = 5;
 constexpr int kSiemensFormat = 6;
 
-bool IsBuffer(int b) { return b >= 1 && b <= NBuffers; }
-int PointCount(int n) { return std::clamp(n, 0, MaxPoints); }
 
 std::string Rounded(double v, int decimals, std::string_view sep) {
   return SingleText(static_cast<float>(RoundHalfEven(v, decimals)), sep);

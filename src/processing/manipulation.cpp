@@ -41,9 +41,7 @@ class Scope {
   Flag manip_, fit_;
 };
 
-bool IsBuf(int b) { return b >= 1 && b <= NBuffers; }
-
-ProfileBuffer& Buf(ProfileStore& s, const ManipState& st) { return s.Buf[IsBuf(st.b) ? st.b : 0]; }
+ProfileBuffer& Buf(ProfileStore& s, const ManipState& st) { return Buf(s, st.b); }
 
 // The number of points the commands work on.
 int Points(ProfileStore& s, const ManipState& st) {
@@ -92,7 +90,7 @@ bool HasBackground(const ProfileStore& s, const ManipState& st) {
 // Whether the Fourier data were computed from the window's buffer as it is
 // now.
 bool OwnDft(const ProfileStore& s, const ManipState& st, const ManipFields& f) {
-  return IsBuf(st.b) && f.dft.belongsTo(st.b, s.Buf[st.b].NPtsPerm, s.Buf[st.b].Generation);
+  return IsBuffer(st.b) && f.dft.belongsTo(st.b, s.Buf[st.b].NPtsPerm, s.Buf[st.b].Generation);
 }
 
 // The run length of the dashed background.
@@ -167,15 +165,15 @@ VbColor PrintColour(const std::string& name, VbColor keep) {
 void ManipLoad(ProfileStore& s, ManipState& st, ManipFields& f, int b) {
   st = ManipState{};
   st.b = b;
-  if (IsBuf(b)) st.generation = s.Buf[b].Generation;
+  if (IsBuffer(b)) st.generation = s.Buf[b].Generation;
   f.ZoomActive = false;
   f.ZoomDragging = false;
   RefreshDftButtons(s, st, f);
 }
 
 int ManipDrawFigure(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas& pic, int b) {
-  if (b != st.b || (IsBuf(b) && s.Buf[b].Generation != st.generation)) ManipLoad(s, st, f, b);
-  if (!IsBuf(b)) return 1;
+  if (b != st.b || (IsBuffer(b) && s.Buf[b].Generation != st.generation)) ManipLoad(s, st, f, b);
+  if (!IsBuffer(b)) return 1;
   pic.cls();
   ProfileDrawing d;
   {
@@ -223,7 +221,7 @@ void ManipMouseDown(ProfileStore& /*s*/, ManipState& st, ManipFields& f, double 
 }
 
 void ManipMouseMove(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, double x, double y) {
-  if (!st.figValid || !IsBuf(st.b) || st.fig.XScale.v == 0 || st.fig.YScale.v == 0) return;
+  if (!st.figValid || !IsBuffer(st.b) || st.fig.XScale.v == 0 || st.fig.YScale.v == 0) return;
   const PlotGeometry& g = st.fig;
   if (x > g.PlotRight.v) x = g.PlotRight.v;
   if (y > g.PlotTop.v) y = g.PlotTop.v;
@@ -243,7 +241,7 @@ void ManipMouseMove(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, dou
 
 void ManipMouseUp(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, double x, double /*y*/) {
   f.ZoomDragging = false;
-  if (!f.ZoomActive || !st.figValid || !IsBuf(st.b)) return;
+  if (!f.ZoomActive || !st.figValid || !IsBuffer(st.b)) return;
   if (st.fig.XScale.v == 0 || st.fig.YScale.v == 0) return;
   ProfileBuffer& p = Buf(s, st);
   const PlotGeometry& g = st.fig;
@@ -300,7 +298,7 @@ void DrawCycle(ProfileStore& s, ManipState& st, Canvas& pic) {
 }  // namespace
 
 void ManipBackground(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas& pic) {
-  if (!IsBuf(st.b)) return;
+  if (!IsBuffer(st.b)) return;
   ProfileBuffer& p = Buf(s, st);
   const int n = Points(s, st);
   if (n < MinBkgProfile) {
@@ -480,7 +478,7 @@ void ManipQuitBackground(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f
 
 void ManipPrint(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f,
                 const std::function<void()>& chooseColors) {
-  if (!IsBuf(st.b)) return;
+  if (!IsBuffer(st.b)) return;
   if (chooseColors) chooseColors();
   f.CurveColour[1] = PrintColour(s.PrintProfileColor, f.CurveColour[1]);
   f.CurveColour[2] = PrintColour(s.PrintBkgColor, f.CurveColour[2]);
@@ -523,7 +521,7 @@ bool ManipBackgroundSave(ProfileStore& s, Ui& ui, ManipState& st) {
 // Smoothing ------------------------------------------------------------
 
 void ManipSmooth(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& /*f*/, Canvas& pic) {
-  if (!IsBuf(st.b)) return;
+  if (!IsBuffer(st.b)) return;
   st.mode = ManipMode::Smoothing;
   st.view.frame2Visible = false;
   st.view.frame1Visible = false;
@@ -589,7 +587,7 @@ void PlotCoefficients(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, C
 
 void ManipDft(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas& pic,
               const DftProgress& progress) {
-  if (!IsBuf(st.b)) return;
+  if (!IsBuffer(st.b)) return;
   const int n = Points(s, st);
   if (n < 2) {
     ui.message("The profile has fewer than 2 points: no Fourier transform can be made.", "Error",

@@ -4,13 +4,9 @@
 
 namespace torvel {
 
-namespace {
-bool IsBuf(int b) { return b >= 1 && b <= NBuffers; }
-}  // namespace
-
 bool CopySmoothedToBuffer(ProfileStore& st) {
   const int sb = st.SourceBuf, db = st.CurBuf;
-  if (!IsBuf(sb) || !IsBuf(db)) return false;
+  if (!IsBuffer(sb) || !IsBuffer(db)) return false;
   const int n = st.Buf[sb].NPtsPerm;
   if (n < 0 || n > MaxPoints) return false;
   ProfileBuffer& d = st.Buf[db];

@@ -12,6 +12,10 @@
 
 namespace torvel {
 
+// The line end of every multi-line text the program builds: files, list
+// boxes and reports.
+inline constexpr const char* kCrLf = "\r\n";
+
 // No leading blank, "-" when negative, no separator for a whole value, no
 // trailing zeros, 7 significant digits for a single and 15 for a double,
 // exponent form ("1E-05", "1.234568E+07") for very small or large values.

@@ -72,12 +72,6 @@ void ProfileStore::ClearRoadFlags() {
   CalibMode = CalibNoBuffer = CellMode = CalFileMode = False;
 }
 
-namespace {
-
-bool IsBuffer(int b) { return b >= 1 && b <= NBuffers; }
-
-}  // namespace
-
 void ContentChanged(ProfileStore& s, int b) {
   if (!IsBuffer(b)) return;
   s.Buf[b].Generation = ++s.GenerationCounter;

@@ -6,6 +6,7 @@
 // 0 reserved, point 1 of a profile is YPerm[1], peak 1 is PeakPos[1], header
 // line 1 is UdfHeader[1], coefficient 1 is CalCoef[1]. Nothing translates
 // these indexes anywhere else in the program.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,11 @@ inline constexpr int LineColumns = 80;
 using Flag = std::int16_t;
 inline constexpr Flag True = -1;
 inline constexpr Flag False = 0;
+
+// A buffer number: 1..6 ("a".."f"); slot 0 is reserved.
+inline constexpr bool IsBuffer(int b) { return b >= 1 && b <= NBuffers; }
+// A stored point count as a loop bound: 0..MaxPoints.
+inline constexpr int PointCount(int n) { return std::clamp(n, 0, MaxPoints); }
 
 // A text of exactly 80 bytes: shorter assignments are padded with blanks,
 // longer ones cut, never inside a UTF-8 character (the cut may then leave
@@ -202,5 +208,11 @@ void EraseBuffer(ProfileStore& s);
 // SourceBuf as it is now (BkgBelongsTo), or when CurBuf or SourceBuf is not
 // a buffer 1..6.
 bool StoreBkgInBuffer(ProfileStore& s);
+
+// Buffer b of the store; a number outside 1..6 gives the reserved slot 0.
+inline ProfileBuffer& Buf(ProfileStore& s, int b) { return s.Buf[IsBuffer(b) ? b : 0]; }
+inline const ProfileBuffer& Buf(const ProfileStore& s, int b) {
+  return s.Buf[IsBuffer(b) ? b : 0];
+}
 
 }  // namespace torvel
