@@ -41,12 +41,10 @@ double ChannelTwoTheta(const ProfileBuffer& p, double ch) {
   return t;
 }
 
-bool IsChannelList(const ProfileBuffer& p) { return p.XUnits == 4; }
-
 // Position of peak i on the figure's abscissa.
 float PeakAbscissa(const ProfileBuffer& p, int i, std::string_view sep) {
   return static_cast<float>(
-      PeakValue(IsChannelList(p) ? p.PeakChan[i] : p.PeakPos[i], sep));
+      PeakValue(IsChannelPeakList(p) ? p.PeakChan[i] : p.PeakPos[i], sep));
 }
 
 void CellError(Ui& ui, std::string_view text) {
@@ -69,11 +67,11 @@ std::string LoadPeakListPrompt(int b) {
 }
 
 bool WavelengthAsksCalibration(const ProfileBuffer& p) {
-  return IsChannelList(p) && !IsCalibrated(p);
+  return IsChannelPeakList(p) && !IsCalibrated(p);
 }
 
 bool ChannelListWithoutCalibration(const ProfileBuffer& p) {
-  if (!IsChannelList(p)) return false;
+  if (!IsChannelPeakList(p)) return false;
   for (int k = 1; k <= CalCoefs; ++k)
     if (p.CalCoef[k] != 0.0) return false;
   return true;
@@ -92,7 +90,7 @@ PeakFigureTexts DrawPeakFigure(CellRefinementState& st, Ui& ui, Canvas& pic,
     if (q < pmin) pmin = q;
     if (q > pmax) pmax = q;
   }
-  if (IsChannelList(p)) {
+  if (IsChannelPeakList(p)) {
     st.FigXMin[CellFigure] = 0;
     st.FigXMax[CellFigure] = 4096;
   } else if (n == 0) {
@@ -145,7 +143,7 @@ CellReadout CellCursorReadout(const CellRefinementState& st, const ProfileBuffer
   const float y = ys != 0 ? static_cast<float>((Y - a.FigAxisBottom) / ys) : 0.0f;
   r.Text5 = "y = " + SingleText(y, sep);
   double half;
-  if (IsChannelList(p)) {
+  if (IsChannelPeakList(p)) {
     const double t = ChannelTwoTheta(p, x);
     r.Text13 = "2q = " + RoundedDouble(t, 3, sep);
     half = t / 2;
@@ -420,7 +418,7 @@ std::optional<CellPick> PickCellPeak(CellRefinementState& st, Ui& ui, const Prof
   st.PickMarkX[CellFigure] = pk.Xs;
   st.PickMarkBottom[CellFigure] = pk.bottom;
   st.PickMarkTop[CellFigure] = pk.top;
-  if (IsChannelList(p))
+  if (IsChannelPeakList(p))
     pk.Text15 = RoundedDouble(ChannelTwoTheta(p, q), 3, sep);
   else
     pk.Text15 = " " + p.PeakPos[n];

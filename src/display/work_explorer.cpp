@@ -17,11 +17,9 @@ std::string Rounded(double v, int decimals, std::string_view sep) {
   return SingleText(static_cast<float>(RoundHalfEven(v, decimals)), sep);
 }
 
-bool IsChannelList(const ProfileBuffer& p) { return p.FileFormat == 4; }
-
 // The abscissa a stored peak is marked at: the channel of a channel list.
 double PeakX(const ProfileBuffer& p, int i, std::string_view sep) {
-  return PeakValue(IsChannelList(p) ? p.PeakChan[i] : p.PeakPos[i], sep);
+  return PeakValue(IsChannelProfile(p) ? p.PeakChan[i] : p.PeakPos[i], sep);
 }
 
 void SetListButtons(WorkState& st, const ProfileBuffer& p) {
@@ -89,7 +87,7 @@ void ExplorerReadout(ProfileStore& s, WorkState& st, std::string_view sep, doubl
 
 float GetIntensityAtCursor(const ProfileStore& s, const WorkState& st, std::string_view sep) {
   const ProfileBuffer& p = s.Buf[st.b];
-  const float x = static_cast<float>(PeakValue(IsChannelList(p) ? st.CurX : st.Cur2Theta, sep));
+  const float x = static_cast<float>(PeakValue(IsChannelProfile(p) ? st.CurX : st.Cur2Theta, sep));
   float I = 0;
   for (int i = 2; i <= p.NPtsTemp; ++i) {
     const float a = p.XTemp[i - 1].f(), c = p.XTemp[i].f();
@@ -197,7 +195,7 @@ void ExplorerPick(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   p.NPeaks = static_cast<std::int16_t>(n);
   p.XUnits = p.FileFormat;  // the list's units are the profile's
   st.view.listButtonsEnabled = true;
-  const bool channels = IsChannelList(p);
+  const bool channels = IsChannelProfile(p);
   const std::string& pos = channels ? st.CurX : st.Cur2Theta;
   st.view.Text17 += PeakListLine(n, pos, st.CurD, st.CurInt, sep);
   p.PeakPos[n] = st.Cur2Theta;
@@ -226,7 +224,7 @@ void ExplorerErase(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   p.PeakPos[n].clear();
   p.PeakInt[n].clear();
   p.PeakD[n].clear();
-  if (IsChannelList(p)) p.PeakChan[n].clear();
+  if (IsChannelProfile(p)) p.PeakChan[n].clear();
   p.NPeaks = static_cast<std::int16_t>(n - 1);
   SetListButtons(st, p);
 }

@@ -113,6 +113,11 @@ struct PlotGeometry {
   float ZoomXMin = 0, ZoomXMax = 0, ZoomYMin = 0, ZoomYMax = 0;
 };
 
+// A profile read as channels (file format 4): its x are channel numbers.
+inline bool IsChannelProfile(const ProfileBuffer& p) { return p.FileFormat == 4; }
+// A peak list whose positions are channels (list units 4).
+inline bool IsChannelPeakList(const ProfileBuffer& p) { return p.XUnits == 4; }
+
 // The result of the last ParseInputLine; valid until the next call.
 struct ParsedLineData {
   Table<char, LineColumns> LineChars{};
