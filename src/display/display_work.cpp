@@ -124,18 +124,7 @@ int CutWorkingProfile(ProfileStore& s, int b, float xmin, float xmax) {
   return k;
 }
 
-void RestoreWorkingProfile(ProfileStore& s, int b) {
-  ProfileBuffer& p = Buf(s, b);
-  for (int i = 1; i <= p.NPtsPerm; ++i) {
-    p.XTemp[i] = p.XPerm[i];
-    p.YTemp[i] = p.YPerm[i];
-  }
-  p.NPtsTemp = p.NPtsPerm;
-  p.XMaxTemp = p.XMaxPerm;
-  p.XMinTemp = p.XMinPerm;
-  p.YMaxTemp = p.YMaxPerm;
-  p.YMinTemp = p.YMinPerm;
-}
+void RestoreWorkingProfile(ProfileStore& s, int b) { ResetWorkingFromPermanent(Buf(s, b)); }
 
 void StoreWorkingProfile(ProfileStore& s, int b) {
   ProfileBuffer& p = Buf(s, b);

@@ -89,18 +89,7 @@ bool PrepareSelectedProfiles(ProfileStore& s, Ui& ui) {
       if (p.YMinPerm.v < g.PlotYMin.v) g.PlotYMin = p.YMinPerm;
       if (p.YMaxPerm.v > g.PlotYMax.v) g.PlotYMax = p.YMaxPerm;
     }
-    if (s.KeepTemp == False) {
-      const int m = PointCount(p.NPtsPerm);
-      for (int i = 1; i <= m; ++i) {
-        p.YTemp[i] = p.YPerm[i];
-        p.XTemp[i] = p.XPerm[i];
-      }
-      p.NPtsTemp = static_cast<std::int16_t>(m);
-      p.XMinTemp = p.XMinPerm;
-      p.XMaxTemp = p.XMaxPerm;
-      p.YMinTemp = p.YMinPerm;
-      p.YMaxTemp = p.YMaxPerm;
-    }
+    if (s.KeepTemp == False) ResetWorkingFromPermanent(p);
   }
   if (n == 0) return false;
   // The callers count the ticked buffers in NSelected; the mean takes them.

@@ -47,15 +47,10 @@ bool CopySmoothedToBuffer(ProfileStore& st) {
   if (!self) {
     TakeSourceDescription(d, s);
     // The temporary copy follows the new profile, so that NPtsTemp never
-    // counts stale points.
-    for (int i = 1; i <= MaxPoints; ++i) {
-      d.YTemp[i] = d.YPerm[i];
-      d.XTemp[i] = d.XPerm[i];
-    }
-    d.XMinTemp = d.XMinPerm;
-    d.XMaxTemp = d.XMaxPerm;
-    d.YMinTemp = d.YMinPerm;
-    d.YMaxTemp = d.YMaxPerm;
+    // counts stale points; beyond it the copy is cleared like the
+    // permanent profile above.
+    ResetWorkingFromPermanent(d);
+    for (int i = n + 1; i <= MaxPoints; ++i) d.YTemp[i] = d.XTemp[i] = Cell(0.0f);
   }
   // A background result computed for the old profile of another
   // destination no longer belongs to it.

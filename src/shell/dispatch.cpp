@@ -21,18 +21,9 @@ int ReadIntoBuffer(ProfileStore& s, int b, const std::function<int(ProfileBuffer
 }
 
 void CopyPermToTemp(ProfileBuffer& p) {
-  p.YMaxTemp = p.YMaxPerm;
-  p.YMinTemp = p.YMinPerm;
-  p.NPtsTemp = p.NPtsPerm;
-  int n = p.NPtsPerm < 0 ? 0 : p.NPtsPerm;
-  p.XMaxPerm = p.XPerm[n];
+  p.XMaxPerm = p.XPerm[PointCount(p.NPtsPerm)];
   p.XMinPerm = p.XPerm[1];
-  p.XMaxTemp = p.XMaxPerm;
-  p.XMinTemp = p.XMinPerm;
-  for (int i = 1; i <= n; ++i) {
-    p.YTemp[i] = p.YPerm[i];
-    p.XTemp[i] = p.XPerm[i];
-  }
+  ResetWorkingFromPermanent(p);
 }
 
 bool WorkingCopyDiffers(const ProfileBuffer& p) {

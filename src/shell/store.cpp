@@ -56,6 +56,19 @@ void TakeSourceDescription(ProfileBuffer& t, const ProfileBuffer& s) {
   }
 }
 
+void ResetWorkingFromPermanent(ProfileBuffer& p) {
+  const int n = PointCount(p.NPtsPerm);
+  for (int i = 1; i <= n; ++i) {
+    p.YTemp[i] = p.YPerm[i];
+    p.XTemp[i] = p.XPerm[i];
+  }
+  p.NPtsTemp = static_cast<std::int16_t>(n);
+  p.XMinTemp = p.XMinPerm;
+  p.XMaxTemp = p.XMaxPerm;
+  p.YMinTemp = p.YMinPerm;
+  p.YMaxTemp = p.YMaxPerm;
+}
+
 ProfileStore::ProfileStore() {
   for (int b = 1; b <= NBuffers; ++b) {
     ProfileBuffer& p = Buf[b];
@@ -173,14 +186,7 @@ bool StoreBkgInBuffer(ProfileStore& st) {
     TakeSourceDescription(t, s);
     // The temporary copy follows the new profile, as when it is shown, so
     // that NPtsTemp never counts stale points.
-    for (int i = 1; i <= n; ++i) {
-      t.YTemp[i] = t.YPerm[i];
-      t.XTemp[i] = t.XPerm[i];
-    }
-    t.YMaxTemp = t.YMaxPerm;
-    t.YMinTemp = t.YMinPerm;
-    t.XMaxTemp = t.XMaxPerm;
-    t.XMinTemp = t.XMinPerm;
+    ResetWorkingFromPermanent(t);
   }
   st.CurBuf = static_cast<std::int16_t>(sb);
   // Stored into its own source, the result no longer belongs to what the

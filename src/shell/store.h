@@ -118,6 +118,10 @@ inline bool IsChannelProfile(const ProfileBuffer& p) { return p.FileFormat == 4;
 // A peak list whose positions are channels (list units 4).
 inline bool IsChannelPeakList(const ProfileBuffer& p) { return p.XUnits == 4; }
 
+// The working (temporary) profile reset to the permanent one: points
+// 1..PointCount(NPtsPerm), their count and the four extents.
+void ResetWorkingFromPermanent(ProfileBuffer& p);
+
 // The result of the last ParseInputLine; valid until the next call.
 struct ParsedLineData {
   Table<char, LineColumns> LineChars{};

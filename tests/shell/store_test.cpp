@@ -156,6 +156,37 @@ void FillPhilips(ProfileStore& s, int b) {
   p.XUnits = 4;
 }
 
+// The working copy takes points 1..n with their extents and leaves point 0
+// and the points beyond n alone; a count outside 0..MaxPoints copies only
+// what the tables hold.
+TEST(ResetWorkingFromPermanent, CopiesTheCountedPointsAndExtents) {
+  auto s = NewStore();
+  FillPhilips(*s, 2);
+  ProfileBuffer& p = s->Buf[2];
+  p.YTemp[0] = Cell(-1.0f);
+  p.YTemp[2] = Cell(77.0f);
+  p.YTemp[4] = Cell(55.0f);
+  p.NPtsTemp = 1;
+  p.YMaxTemp = Cell(1.0f);
+  p.XMinTemp = Cell(0.0f);
+  ResetWorkingFromPermanent(p);
+  EXPECT_EQ(p.NPtsTemp, 3);
+  EXPECT_EQ(p.YTemp[2].v, p.YPerm[2].v);
+  EXPECT_EQ(p.XTemp[3].v, p.XPerm[3].v);
+  EXPECT_EQ(p.YTemp[0].v, -1.0);
+  EXPECT_EQ(p.YTemp[4].v, 55.0);
+  ExpectCell(p.YMaxTemp, 300.0, Prec::Single, "YMaxTemp");
+  ExpectCell(p.XMinTemp, p.XMinPerm.v, Prec::Single, "XMinTemp");
+
+  struct Case { std::int16_t perm, temp; } cases[] = {{-5, 0}, {9000, MaxPoints}};
+  for (const Case& c : cases) {
+    p.NPtsPerm = c.perm;
+    ResetWorkingFromPermanent(p);
+    EXPECT_EQ(p.NPtsTemp, c.temp) << c.perm;
+  }
+  EXPECT_EQ(p.YTemp[MaxPoints].v, 9.0);
+}
+
 TEST(EraseBuffer, ClearsTheProfileAndKeepsLetterHeadersAndCard) {
   auto s = NewStore();
   FillPhilips(*s, 3);
