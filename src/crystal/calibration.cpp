@@ -35,10 +35,6 @@ constexpr StandardLine kCorundum[] = {
     {101.064f, 9},  {116.101f, 9}, {127.677f, 10}, {136.094f, 16},
 };
 
-std::string Rounded(double v, int decimals, std::string_view sep) {
-  return DoubleText(RoundHalfEven(v, decimals), sep);
-}
-
 int PeakCount(const ProfileBuffer& p) { return std::clamp<int>(p.NPeaks, 0, MaxPeaks); }
 
 // The stick height of peak i: 100 for the strongest. A list without any
@@ -188,7 +184,7 @@ void ChooseStandard(CalibrationState& st, ProfileStore& s, Ui& ui, Standard whic
   st.FigXMin[1] = 0;
   st.FigXMax[1] = 120;
   st.view.Text3 = "x-min = 0 ";
-  st.view.Text4 = "x-max = " + Rounded(st.FigXMax[1], 3, sep);
+  st.view.Text4 = "x-max = " + RoundedDoubleText(st.FigXMax[1], 3, sep);
   DrawAxes(st.axes, ui, pic1, st.FigXMin[1], st.FigXMax[1], 0, 120, 1, p.NegY);
   for (int i = 1; i <= st.NStdLines; ++i) {
     std::optional<float> pos = StandardLinePosition(st.StdTwoTheta[i], p.Lambda, st.StdLambda);
@@ -214,8 +210,8 @@ bool ShiftStandard(CalibrationState& st, ProfileStore& s, Ui& ui, std::string_vi
   pic1.cls();
   st.FigXMin[1] = xmin;
   st.FigXMax[1] = xmax;
-  st.view.Text3 = "x-min = " + Rounded(st.FigXMin[1], 3, sep);
-  st.view.Text4 = "x-max = " + Rounded(st.FigXMax[1], 3, sep);
+  st.view.Text3 = "x-min = " + RoundedDoubleText(st.FigXMin[1], 3, sep);
+  st.view.Text4 = "x-max = " + RoundedDoubleText(st.FigXMax[1], 3, sep);
   DrawAxes(st.axes, ui, pic1, st.FigXMin[1], st.FigXMax[1], 0, 120, 1, Buf(s, st.b).NegY);
   DrawStandardLines(st, pic1);
   return true;
@@ -229,11 +225,11 @@ void StandardReadout(CalibrationState& st, const ProfileStore& s, Ui& ui, float 
   y = std::clamp(y, a.FigAxisBottom, a.FigAxisTop);
   const float u = (x - a.FigAxisLeft) / a.FigXScale[1] + st.FigXMin[1];
   const float v = (y - a.FigAxisBottom) / a.FigYScale[1];
-  st.view.Text8 = "x = " + Rounded(u, 4, sep);
+  st.view.Text8 = "x = " + RoundedDoubleText(u, 4, sep);
   st.view.Text6 = "y = " + SingleText(v, sep);
   const float sn = std::sin(kCalDegToRad * u / 2);
   const float d = sn > 0 ? Buf(s, st.b).Lambda / (2 * sn) : 0.0f;
-  st.view.Text5 = Rounded(d, 4, sep);
+  st.view.Text5 = RoundedDoubleText(d, 4, sep);
 }
 
 void StartCoupling(CalibrationState& st) {
@@ -317,8 +313,8 @@ bool AcceptCouple(CalibrationState& st, ProfileStore& s, Ui& ui, Canvas& pic1, C
   s.CoupleChannel[n] =
       static_cast<float>(PeakValue(Buf(s, st.b).PeakChan[st.PickedSample], sep));
   st.view.acceptEnabled = false;
-  st.view.Text9 += IntText(n) + ") " + Rounded(s.CoupleTwoTheta[n], 3, sep) + "  " +
-                   Rounded(s.CoupleChannel[n], 2, sep) + "\n";
+  st.view.Text9 += IntText(n) + ") " + RoundedDoubleText(s.CoupleTwoTheta[n], 3, sep) + "  " +
+                   RoundedDoubleText(s.CoupleChannel[n], 2, sep) + "\n";
   return true;
 }
 

@@ -19,19 +19,6 @@ namespace torvel {
 
 namespace {
 
-// A value rounded half to even to `decimals`, as a single-precision text.
-std::string Rounded(double v, int decimals, std::string_view sep) {
-  float r = static_cast<float>(RoundHalfEven(v, decimals));
-  if (r == 0.0f) r = 0.0f;  // never "-0"
-  return SingleText(r, sep);
-}
-
-std::string RoundedDouble(double v, int decimals, std::string_view sep) {
-  double r = RoundHalfEven(v, decimals);
-  if (r == 0.0) r = 0.0;
-  return DoubleText(r, sep);
-}
-
 // 2-theta of a channel by the buffer's calibration, coefficients 1..5,
 // those equal to 0 skipped.
 double ChannelTwoTheta(const ProfileBuffer& p, double ch) {
@@ -101,8 +88,8 @@ PeakFigureTexts DrawPeakFigure(CellRefinementState& st, Ui& ui, Canvas& pic,
     st.FigXMin[CellFigure] = pmin - 5;
     st.FigXMax[CellFigure] = pmax + 5;
   }
-  out.Text2 = "xmin = " + Rounded(st.FigXMin[CellFigure], 3, sep);
-  out.Text3 = "xmax = " + Rounded(st.FigXMax[CellFigure], 3, sep);
+  out.Text2 = "xmin = " + RoundedSingleText(st.FigXMin[CellFigure], 3, sep);
+  out.Text3 = "xmax = " + RoundedSingleText(st.FigXMax[CellFigure], 3, sep);
   if (DrawAxes(st.Axes, ui, pic, st.FigXMin[CellFigure], st.FigXMax[CellFigure], 0, 120,
                CellFigure, p.NegY)) {
     for (int i = 1; i <= n; ++i) {
@@ -139,20 +126,20 @@ CellReadout CellCursorReadout(const CellRefinementState& st, const ProfileBuffer
   const float xs = a.FigXScale[CellFigure], ys = a.FigYScale[CellFigure];
   const float x = xs != 0 ? static_cast<float>((X - a.FigAxisLeft) / xs + st.FigXMin[CellFigure])
                           : st.FigXMin[CellFigure];
-  r.Text4 = "x = " + Rounded(x, 4, sep);
+  r.Text4 = "x = " + RoundedSingleText(x, 4, sep);
   const float y = ys != 0 ? static_cast<float>((Y - a.FigAxisBottom) / ys) : 0.0f;
   r.Text5 = "y = " + SingleText(y, sep);
   double half;
   if (IsChannelPeakList(p)) {
     const double t = ChannelTwoTheta(p, x);
-    r.Text13 = "2q = " + RoundedDouble(t, 3, sep);
+    r.Text13 = "2q = " + RoundedDoubleText(t, 3, sep);
     half = t / 2;
   } else {
     half = x / 2.0;
   }
   const double s = std::sin(half * kDegToRad);
   const double d = s > 0 ? p.Lambda / (2 * s) : 0.0;
-  r.Text12 = Rounded(d, 4, sep);
+  r.Text12 = RoundedSingleText(d, 4, sep);
   return r;
 }
 
@@ -271,7 +258,7 @@ bool AcceptTrialCell(CellRefinementState& st, Ui& ui, const std::array<std::stri
 }
 
 std::string ReflectionLine(float twoTheta, int h, int k, int l, std::string_view sep) {
-  std::string t = Rounded(twoTheta, 3, sep);
+  std::string t = RoundedSingleText(twoTheta, 3, sep);
   AlignDecimal(t, 8, 3, sep);
   std::string hs = IntText(h), ks = IntText(k), ls = IntText(l);
   RightJustify(hs, 3);
@@ -419,7 +406,7 @@ std::optional<CellPick> PickCellPeak(CellRefinementState& st, Ui& ui, const Prof
   st.PickMarkBottom[CellFigure] = pk.bottom;
   st.PickMarkTop[CellFigure] = pk.top;
   if (IsChannelPeakList(p))
-    pk.Text15 = RoundedDouble(ChannelTwoTheta(p, q), 3, sep);
+    pk.Text15 = RoundedDoubleText(ChannelTwoTheta(p, q), 3, sep);
   else
     pk.Text15 = " " + p.PeakPos[n];
   st.Picked = true;
@@ -456,7 +443,7 @@ std::optional<std::string> EvaluateTriplet(CellRefinementState& st, Ui& ui, std:
   if (!t) return std::nullopt;
   const bool zero = st.TypedH == 0 && st.TypedK == 0 && st.TypedL == 0;
   st.TripletPlaced = !zero && *t > 0;
-  return Rounded(*t, 3, sep);
+  return RoundedSingleText(*t, 3, sep);
 }
 
 bool AcceptAllowed(const CellRefinementState& st) { return st.Picked && st.TripletPlaced; }
@@ -748,7 +735,7 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
     const double t = std::sqrt(1 - s * s);
     const double calc = t == 0 ? 180.0 : 2 * std::atan(s / t) / kDegToRad;
     text += IntText(st.AccH[i]) + "  " + IntText(st.AccK[i]) + "  " + IntText(st.AccL[i]) +
-            "    " + Rounded(st.Acc2Theta[i], 3, sep) + "    " + RoundedDouble(calc, 3, sep) +
+            "    " + RoundedSingleText(st.Acc2Theta[i], 3, sep) + "    " + RoundedDoubleText(calc, 3, sep) +
             kCrLf;
     r[i] = p->Qobs - p->Qcalc;
     sum2 += std::fabs(r[i]) / p->Qobs;
@@ -772,8 +759,8 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
     for (int k = 1; k <= npar; ++k) C[j][k] = j == k ? S : double(N[j][k]) * s2;
   }
   const float after = static_cast<float>(100.0 * sum2);
-  text += "Disagreement factor before refinement = " + Rounded(before, 3, sep) + kCrLf +
-          "Disagreement factor after refinement = " + Rounded(after, 3, sep) + kCrLf;
+  text += "Disagreement factor before refinement = " + RoundedSingleText(before, 3, sep) + kCrLf +
+          "Disagreement factor after refinement = " + RoundedSingleText(after, 3, sep) + kCrLf;
 
   st.RecipCell = rc;
   st.QCoef = qc;
@@ -931,17 +918,17 @@ std::string RefinementReport(const CellRefinementState& st, double alpha, double
   const double esdZero = std::sqrt(std::max(C[1][1], 0.0));
   const double zc = 2.0 * z / kDegToRad, szc = 2.0 * esdZero / kDegToRad;
   std::string t;
-  t += std::string(kCrLf) + kCrLf + "Zero correction (2-theta) = " + Rounded(zc, 4, sep) + kCrLf;
-  t += " Standard deviation = " + Rounded(szc, 6, sep) + kCrLf + kCrLf;
+  t += std::string(kCrLf) + kCrLf + "Zero correction (2-theta) = " + RoundedSingleText(zc, 4, sep) + kCrLf;
+  t += " Standard deviation = " + RoundedSingleText(szc, 6, sep) + kCrLf + kCrLf;
   t += std::string("Direct parameters and standard deviations ") + kCrLf;
   const char* names[] = {"", "   a   = ", "   b   = ", "   c   = ",
                          " alpha = ", " beta  = ", " gamma = "};
   const double val[] = {0, a, b, c, alpha, beta, gamma};
   for (int p = 1; p <= 6; ++p)
-    t += names[p] + Rounded(val[p], 4, sep) + "   " + Rounded(s[p], 5, sep) + kCrLf;
+    t += names[p] + RoundedSingleText(val[p], 4, sep) + "   " + RoundedSingleText(s[p], 5, sep) + kCrLf;
   t += kCrLf;
   t += std::string("Cell volume and standard deviation") + kCrLf + "   V  = " +
-       Rounded(V, 3, sep) + "   " + Rounded(sV, 4, sep) + kCrLf + kCrLf;
+       RoundedSingleText(V, 3, sep) + "   " + RoundedSingleText(sV, 4, sep) + kCrLf + kCrLf;
   t += "For a new refinement cycle click again on the \"Refine\" button.";
   return t;
 }

@@ -17,10 +17,6 @@ constexpr double kPlotLeft = 13, kPlotBottom = 10, kPlotRight = 112, kPlotTop = 
 // The reflections a card can hold: its Miller-index tables end at 500.
 int ReflectionCount(int n) { return std::clamp(n, 0, MaxCardHkl); }
 
-std::string Rounded(double v, int decimals, std::string_view sep) {
-  return DoubleText(RoundHalfEven(v, decimals), sep);
-}
-
 std::string Justified(std::string text, int n) {
   RightJustify(text, n);
   return text;
@@ -93,8 +89,8 @@ CardFigureTexts DrawCardPeaks(Ui& ui, Canvas& pic, const ProfileBuffer& p, CardF
   fig.xmax = static_cast<float>(p.XMaxPerm.v + 5);
   fig.ymin = 0;
   fig.ymax = 120;
-  t.Text1 = "xmin = " + Rounded(fig.xmin, 3, sep);
-  t.Text2 = "xmax = " + Rounded(fig.xmax, 3, sep);
+  t.Text1 = "xmin = " + RoundedDoubleText(fig.xmin, 3, sep);
+  t.Text2 = "xmax = " + RoundedDoubleText(fig.xmax, 3, sep);
 
   DrawAxes(ui, pic, fig.xmin, fig.xmax, fig.ymin, fig.ymax, fig.scales);
   fig.drawn = true;
@@ -120,16 +116,16 @@ std::optional<CardReadout> CardCursorReadout(const ProfileBuffer& p, const CardF
   const float s = static_cast<float>(std::sin(x * 0.5 * static_cast<double>(0.017453292f)));
   const float d = s <= 0 ? 0.0f : p.Lambda / (2.0f * s);
   CardReadout r;
-  r.Text4 = "x = " + Rounded(x, 4, sep);
-  r.Text5 = "y = " + Rounded(y, 1, sep);
-  r.Text12 = "d = " + Rounded(d, 4, sep);
+  r.Text4 = "x = " + RoundedDoubleText(x, 4, sep);
+  r.Text5 = "y = " + RoundedDoubleText(y, 1, sep);
+  r.Text12 = "d = " + RoundedDoubleText(d, 4, sep);
   return r;
 }
 
 std::string CardReflectionLine(const ProfileBuffer& p, int i, std::string_view sep) {
-  return Indices(p, i, sep) + "  " + Justified(Rounded(p.YTemp[i].v, 1, sep), 4) + "    " +
-         Aligned(Rounded(p.XTemp[i].v, 3, sep), 7, 3, sep) + "  " +
-         Aligned(Rounded(p.CardD[i], 4, sep), 7, 4, sep) + "\r\n";
+  return Indices(p, i, sep) + "  " + Justified(RoundedDoubleText(p.YTemp[i].v, 1, sep), 4) + "    " +
+         Aligned(RoundedDoubleText(p.XTemp[i].v, 3, sep), 7, 3, sep) + "  " +
+         Aligned(RoundedDoubleText(p.CardD[i], 4, sep), 7, 4, sep) + "\r\n";
 }
 
 std::string CardReflectionList(const ProfileBuffer& p, std::string_view sep) {

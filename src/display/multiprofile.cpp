@@ -16,10 +16,6 @@ namespace {
 constexpr int kCardFormat = 7;
 constexpr int kChannelFormat = 4;
 
-std::string Rounded(double v, int decimals, std::string_view sep) {
-  return SingleText(static_cast<float>(RoundHalfEven(v, decimals)), sep);
-}
-
 bool ValidScales(const PlotGeometry& g) {
   const double xs = g.XScale.v, ys = g.YScale.v;
   return xs != 0 && ys != 0 && std::isfinite(xs) && std::isfinite(ys);
@@ -320,8 +316,8 @@ void MultiZoomUndone(ProfileStore& s, MultiState& st, std::string_view sep) {
   SetModButton(s, st);
   const PlotGeometry& w = st.figure.fig;
   SetPlotScale(s, w.PlotXMin, w.PlotXMax, w.PlotYMin, w.PlotYMax);
-  st.view.Text6 = "xmin " + DoubleText(RoundHalfEven(w.PlotXMin.v, 3), sep);
-  st.view.Text7 = "xmax " + DoubleText(RoundHalfEven(w.PlotXMax.v, 3), sep);
+  st.view.Text6 = "xmin " + RoundedDoubleText(w.PlotXMin.v, 3, sep);
+  st.view.Text7 = "xmax " + RoundedDoubleText(w.PlotXMax.v, 3, sep);
 }
 
 void MultiPrint(ProfileStore& s, Ui& ui, const MultiState& st) {
@@ -478,7 +474,7 @@ void ZoomMouseMove(const ProfileStore& s, ZoomState& st, std::string_view sep, d
   const ProfileBuffer& p = s.Buf[st.b];
   const float x = static_cast<float>(g.ZoomXMin + (X - g.PlotLeft.v) / g.XScale.v);
   st.curXValue = static_cast<float>(RoundHalfEven(x, 3));
-  st.CurX = Rounded(x, 3, sep);
+  st.CurX = RoundedSingleText(x, 3, sep);
   std::string pos = st.CurX;
   float posValue = st.curXValue;
   const double base = g.ZoomYMin < 0 ? g.YZero.v : g.PlotBottom.v;
@@ -491,16 +487,16 @@ void ZoomMouseMove(const ProfileStore& s, ZoomState& st, std::string_view sep, d
     for (int k = 2; k <= CalCoefs; ++k)
       if (p.CalCoef[k] != 0)
         t = static_cast<float>(t + std::pow(static_cast<double>(x), k - 1) * p.CalCoef[k]);
-    pos = Rounded(t, 4, sep);
+    pos = RoundedSingleText(t, 4, sep);
     posValue = static_cast<float>(RoundHalfEven(t, 4));
   }
   st.view.Text1 = "X-pos = " + pos;
-  st.view.Text3 = Rounded(y, 2, sep);
+  st.view.Text3 = RoundedSingleText(y, 2, sep);
   const float theta2 = channel ? t : x;
   const float h = theta2 * 0.5f;
   const float sn = static_cast<float>(std::sin(h * 0.017453292f));
   const float d = sn == 0 ? 0.0f : p.Lambda / (sn + sn);
-  st.CurD = Rounded(d, 4, sep);
+  st.CurD = RoundedSingleText(d, 4, sep);
   st.view.Text2 = "d = " + st.CurD;
   st.Cur2Theta = pos;
   st.cur2ThetaValue = posValue;
@@ -531,7 +527,7 @@ std::optional<ZoomPick> ZoomPickPeak(ProfileStore& s, Ui& ui, ZoomState& st, Can
   const std::string sep = ui.decimalSeparator();
   const float I = IntensityAtX(s, st);
   const float Iv = static_cast<float>(RoundHalfEven(I, 1));
-  const std::string Is = Rounded(I, 1, sep);
+  const std::string Is = RoundedSingleText(I, 1, sep);
   const int n = p.NPeaks + 1;
   p.NPeaks = static_cast<std::int16_t>(n);
   p.XUnits = p.FileFormat;  // the list's units are the profile's

@@ -19,10 +19,6 @@ std::string Field(std::string_view text, int w, int d, std::string_view sep) {
   return f;
 }
 
-std::string Rounded(float v, int decimals, std::string_view sep) {
-  return SingleText(static_cast<float>(RoundHalfEven(static_cast<double>(v), decimals)), sep);
-}
-
 }  // namespace
 
 double PeakValue(std::string_view text, std::string_view sep) {
@@ -57,10 +53,10 @@ std::string PeakListLayoutA(const ProfileBuffer& p, std::string_view sep) {
   for (int i : order) {
     const float inten = static_cast<float>(PeakValue(p.PeakInt[i], sep));
     const float d = static_cast<float>(PeakValue(p.PeakD[i], sep));
-    out += " " + Rounded(key[i], 3, ".") + "  " + Rounded(inten, 1, ".") + "  " +
-           Rounded(d, 4, ".");
+    out += " " + RoundedSingleText(key[i], 3, ".") + "  " + RoundedSingleText(inten, 1, ".") + "  " +
+           RoundedSingleText(d, 4, ".");
     if (channels)
-      out += "  " + DoubleText(RoundHalfEven(PeakValue(p.PeakPos[i], sep), 3));
+      out += "  " + RoundedDoubleText(PeakValue(p.PeakPos[i], sep), 3);
     out += "\r\n";
   }
   return out;

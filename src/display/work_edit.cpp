@@ -15,10 +15,6 @@ namespace {
 
 constexpr VbColor kMagenta = 0xFF00FF;
 
-std::string Rounded(float v, int decimals, std::string_view sep) {
-  return SingleText(static_cast<float>(RoundHalfEven(static_cast<double>(v), decimals)), sep);
-}
-
 std::string Fit(std::string text, std::size_t w) {
   text.resize(w, ' ');
   return text;
@@ -72,9 +68,9 @@ void BuildListing(ProfileStore& s, Ui& ui, WorkState& st, bool limited) {
 }  // namespace
 
 std::string EditListingLine(float x, float y, std::string_view sep) {
-  std::string xs = Fit(Rounded(x, 3, sep), 8);
+  std::string xs = Fit(RoundedSingleText(x, 3, sep), 8);
   AlignDecimal(xs, 8, 3, sep);
-  std::string ys = Fit(Rounded(y, 2, sep), 10);
+  std::string ys = Fit(RoundedSingleText(y, 2, sep), 10);
   AlignDecimal(ys, 10, 2, sep);
   return xs + " " + ys;
 }
@@ -223,13 +219,13 @@ void FillEditPortionConstant(ProfileStore& s, Ui& ui, WorkState& st, int b, int 
   st.EditLast = r.last;
   st.EditCount = r.count;
   const std::string sep = ui.decimalSeparator();
-  const std::string ks = Rounded(K, 2, sep);
+  const std::string ks = RoundedSingleText(K, 2, sep);
   std::string& t = st.view.Text8;
   t = std::string(kChangeAllHeader) + "\r\n";
   for (int k = 1; k <= r.count; ++k) {
     s.Edit.EditNewX[k] = p.XTemp[r.first + k - 1].f();
     s.Edit.EditNewY[k] = K;
-    s.Edit.EditLines[k] = Fit(Rounded(s.Edit.EditNewX[k], 3, sep), 8) + " " + ks;
+    s.Edit.EditLines[k] = Fit(RoundedSingleText(s.Edit.EditNewX[k], 3, sep), 8) + " " + ks;
     t += s.Edit.EditLines[k] + "\r\n";
     if (t.size() >= kEditTextLimit) {
       WarnTooLong(ui);

@@ -13,10 +13,6 @@ namespace torvel {
 
 namespace {
 
-std::string Rounded(double v, int decimals, std::string_view sep) {
-  return SingleText(static_cast<float>(RoundHalfEven(v, decimals)), sep);
-}
-
 // The abscissa a stored peak is marked at: the channel of a channel list.
 double PeakX(const ProfileBuffer& p, int i, std::string_view sep) {
   return PeakValue(IsChannelProfile(p) ? p.PeakChan[i] : p.PeakPos[i], sep);
@@ -38,7 +34,7 @@ CursorReadout ReadCursor(const ProfileStore& s, const WorkState& st, std::string
   const PlotGeometry& g = st.fig;
   CursorReadout r;
   r.x = static_cast<float>(p.XMinTemp.v + (X - g.PlotLeft.v) / g.XScale.v);
-  r.xs = Rounded(r.x, 4, sep);
+  r.xs = RoundedSingleText(r.x, 4, sep);
   const double base = p.YMinTemp.v < 0 ? g.YZero.v : g.PlotBottom.v;
   r.ys = DoubleText((Y - base) / g.YScale.v, sep);
   return r;
@@ -79,7 +75,7 @@ void ExplorerReadout(ProfileStore& s, WorkState& st, std::string_view sep, doubl
   st.view.Text14 = xs;
   const float theta2 = channels ? t : r.x;
   const float d = BraggD(theta2, p.Lambda);
-  const std::string ds = d == 0 ? std::string("0") : Rounded(d, 4, sep);
+  const std::string ds = d == 0 ? std::string("0") : RoundedSingleText(d, 4, sep);
   st.view.Text15 = ds;
   st.Cur2Theta = xs;
   st.CurD = ds;
@@ -190,7 +186,7 @@ void ExplorerPick(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
     return;
   }
   const float I = GetIntensityAtCursor(s, st, sep);
-  st.CurInt = Rounded(I, 1, sep);
+  st.CurInt = RoundedSingleText(I, 1, sep);
   const int n = p.NPeaks + 1;
   p.NPeaks = static_cast<std::int16_t>(n);
   p.XUnits = p.FileFormat;  // the list's units are the profile's

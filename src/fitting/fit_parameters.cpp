@@ -10,10 +10,6 @@ namespace torvel {
 
 namespace {
 
-std::string Rounded(double v, int decimals, std::string_view sep) {
-  return SingleText(static_cast<float>(RoundHalfEven(v, decimals)), sep);
-}
-
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
 // An empty box (a row without a peak) gives 0; CheckParamTable has refused
@@ -46,12 +42,12 @@ ParamTable LoadParamTable(const FitState& fit, std::string_view sep) {
   for (int k = 1; k <= n; ++k) {
     const float area = PeakArea(p[PeakSlot(k, 2)], p[PeakSlot(k, 3)], p[PeakSlot(k, 4)],
                                 p[PeakSlot(k, 5)], p[PeakSlot(k, 6)]);
-    t.Label40[k - 1] = Rounded(area, 3, sep);
+    t.Label40[k - 1] = RoundedSingleText(area, 3, sep);
     const float mean = (p[PeakSlot(k, 3)] + p[PeakSlot(k, 4)]) / 2.0f;
-    t.Label41[k - 1] = Rounded(mean, 4, sep);
+    t.Label41[k - 1] = RoundedSingleText(mean, 4, sep);
     for (int what = 1; what <= 6; ++what) {
       const int i = PeakSlot(k, what) - 1;
-      t.Text1[i] = Rounded(p[i + 1], what == 2 ? 3 : 5, sep);
+      t.Text1[i] = RoundedSingleText(p[i + 1], what == 2 ? 3 : 5, sep);
       t.Check1[i] = true;
     }
   }
@@ -60,7 +56,7 @@ ParamTable LoadParamTable(const FitState& fit, std::string_view sep) {
     t.Check3 = true;
   } else {
     for (int b = 1; b <= 4; ++b) {
-      t.Text2[b - 1] = Rounded(p[72 + b], 5, sep);
+      t.Text2[b - 1] = RoundedSingleText(p[72 + b], 5, sep);
       t.Check2[b - 1] = !t.Text2[b - 1].empty();
     }
   }
@@ -140,10 +136,10 @@ void PrintParamTable(Canvas& page, const FitState& fit, std::string_view sep) {
     const float area = PeakArea(p[PeakSlot(k, 2)], p[PeakSlot(k, 3)], p[PeakSlot(k, 4)],
                                 p[PeakSlot(k, 5)], p[PeakSlot(k, 6)]);
     const float mean = (p[PeakSlot(k, 3)] + p[PeakSlot(k, 4)]) / 2.0f;
-    const std::string v[] = {Rounded(p[PeakSlot(k, 1)], 4, sep), Rounded(p[PeakSlot(k, 2)], 2, sep),
-                             Rounded(area, 3, sep),              Rounded(p[PeakSlot(k, 3)], 4, sep),
-                             Rounded(p[PeakSlot(k, 4)], 4, sep), Rounded(mean, 3, sep),
-                             Rounded(p[PeakSlot(k, 5)], 4, sep), Rounded(p[PeakSlot(k, 6)], 4, sep)};
+    const std::string v[] = {RoundedSingleText(p[PeakSlot(k, 1)], 4, sep), RoundedSingleText(p[PeakSlot(k, 2)], 2, sep),
+                             RoundedSingleText(area, 3, sep),              RoundedSingleText(p[PeakSlot(k, 3)], 4, sep),
+                             RoundedSingleText(p[PeakSlot(k, 4)], 4, sep), RoundedSingleText(mean, 3, sep),
+                             RoundedSingleText(p[PeakSlot(k, 5)], 4, sep), RoundedSingleText(p[PeakSlot(k, 6)], 4, sep)};
     for (int j = 0; j < 8; ++j) at(cols[j], v[j]);
     y += lh;
   }
@@ -152,7 +148,7 @@ void PrintParamTable(Canvas& page, const FitState& fit, std::string_view sep) {
     at(1, "Calculated background Y=A + BX + CX^2 + DX^3");
     y += lh;
     static const char* const names[] = {"A = ", "B = ", "C = ", "D = "};
-    for (int b = 0; b < 4; ++b) at(1 + 20 * b, names[b] + Rounded(p[FitBkgA + b], 5, sep));
+    for (int b = 0; b < 4; ++b) at(1 + 20 * b, names[b] + RoundedSingleText(p[FitBkgA + b], 5, sep));
   } else {
     at(2, "Scale factor for background");
     y += lh;

@@ -21,10 +21,6 @@ constexpr std::string_view kTwelvePeaks =
     "You have selected 12 peaks for the fitting routine.\nThis is the maximum number of "
     "refinable peaks in a single run.";
 
-std::string Rounded(double v, int decimals, std::string_view sep) {
-  return SingleText(static_cast<float>(RoundHalfEven(v, decimals)), sep);
-}
-
 std::string ParamName(int slot) {
   static const char* const names[] = {"position", "intensity", "FWHM left",
                                       "FWHM right", "h left",    "h right"};
@@ -185,8 +181,8 @@ void PeakFit::MouseDown(int button, double X, double Y, Canvas& pic) {
       f.TrackLowerLimit = f.TrackUpperLimit = False;
       if (f.RangeMax < f.RangeMin) std::swap(f.RangeMin, f.RangeMax);
       const std::string sep = ui.decimalSeparator();
-      c.Text16 = "lower limit = " + Rounded(f.RangeMin, 3, sep);
-      c.Text17 = "upper limit = " + Rounded(f.RangeMax, 3, sep);
+      c.Text16 = "lower limit = " + RoundedSingleText(f.RangeMin, 3, sep);
+      c.Text17 = "upper limit = " + RoundedSingleText(f.RangeMax, 3, sep);
       c.cursor = FitCursor::Default;
       c.optVisible = true;
     }
@@ -212,7 +208,7 @@ void PeakFit::ReadOut(double X, double Y) {
   X = std::clamp(X, g.PlotLeft.v, g.PlotRight.v);
   Y = std::clamp(Y, g.PlotBottom.v, g.PlotTop.v);
   const float x = FigureToX(X);
-  const std::string sx = Rounded(x, 3, sep);
+  const std::string sx = RoundedSingleText(x, 3, sep);
   const float y = FigureToY(Y);
   c.Text3 = "x = " + sx;
   c.Text4 = "y = " + SingleText(y, sep);
@@ -240,7 +236,7 @@ void PeakFit::ReadOut(double X, double Y) {
   }
   const float s = static_cast<float>(std::sin(angle / 2 * 0.017453292));
   const float d = s == 0.0f ? 0.0f : static_cast<float>(p.Lambda / (2.0 * s));
-  c.Text15 = Rounded(d, 4, sep);
+  c.Text15 = RoundedSingleText(d, 4, sep);
 }
 
 void PeakFit::CollectFitPoints() {

@@ -13,10 +13,6 @@ namespace torvel {
 
 namespace {
 
-std::string Rounded(double v, int decimals, std::string_view sep) {
-  return SingleText(static_cast<float>(RoundHalfEven(v, decimals)), sep);
-}
-
 // A typed entry number, whole (halves to even); 0 for an empty box, -1
 // (no such entry) for a text that is not one number.
 long long TypedNumber(std::string_view text, std::string_view sep) {
@@ -37,7 +33,7 @@ std::string DText(float twoTheta, float lambda, std::string_view sep) {
   const float s = static_cast<float>(std::sin(static_cast<double>(h) *
                                               static_cast<double>(0.017453292f)));
   const float d = static_cast<float>(static_cast<double>(lambda) / (2.0 * s));
-  return Rounded(d, 4, sep);
+  return RoundedSingleText(d, 4, sep);
 }
 
 // Temporary entry q into permanent slot m.
@@ -86,7 +82,7 @@ RefinedList BuildRefinedList(const FitState& fit, int nPoints, std::string_view 
     } else {
       bk = static_cast<float>(static_cast<double>(FitBkgAt(fit, nPoints, x0)) * p[FitBkgScale]);
     }
-    t.TempPos[k] = Rounded(x0, 4, sep);
+    t.TempPos[k] = RoundedSingleText(x0, 4, sep);
     t.TempInt[k] = SingleText(static_cast<float>(RoundHalfEven(I, 2)) + bk, sep);
   }
   return t;

@@ -19,11 +19,6 @@ constexpr int kCardFormat = 7;
 constexpr int kPhilipsFormat = 5;
 constexpr int kSiemensFormat = 6;
 
-
-std::string Rounded(double v, int decimals, std::string_view sep) {
-  return SingleText(static_cast<float>(RoundHalfEven(v, decimals)), sep);
-}
-
 bool AskWarning(Ui& ui, std::string_view text) {
   return ui.message(text, "Warning", MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
 }
@@ -411,7 +406,7 @@ ResultReadout ResultMouseMove(const ProfileStore& s, const ResultFigure& f, int 
   X = std::clamp(X, g.PlotLeft.v, g.PlotRight.v);
   Y = std::clamp(Y, g.PlotBottom.v, g.PlotTop.v);
   const float x = static_cast<float>(g.PlotXMin.v + (X - g.PlotLeft.v) / g.XScale.v);
-  std::string xText = Rounded(x, 3, sep);
+  std::string xText = RoundedSingleText(x, 3, sep);
   const double base = f.negY == 1 ? g.YZero.v : g.PlotBottom.v;
   const double y = (Y - base) / g.YScale.v;
   const ArithResultData& r = s.ArithResult;
@@ -425,15 +420,15 @@ ResultReadout ResultMouseMove(const ProfileStore& s, const ResultFigure& f, int 
     for (int k = 2; k <= CalCoefs; ++k)
       if (p->CalCoef[k] != 0) sum += p->CalCoef[k] * std::pow(static_cast<double>(x), k - 1);
     t = static_cast<float>(sum);
-    xText = Rounded(t, 4, sep);
+    xText = RoundedSingleText(t, 4, sep);
   }
   const float h = (channel ? t : x) / 2;
   const float sn = static_cast<float>(std::sin(h * 0.017453292));
   const float lambda = p ? p->Lambda : 0.0f;
   const float d = sn == 0 ? 0.0f : lambda / (2 * sn);
   out.Text1 = "X-pos = " + xText;
-  out.Text3 = Rounded(y, 2, sep);
-  out.Text2 = "d = " + Rounded(d, 4, sep);
+  out.Text3 = RoundedSingleText(y, 2, sep);
+  out.Text2 = "d = " + RoundedSingleText(d, 4, sep);
   return out;
 }
 

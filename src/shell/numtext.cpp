@@ -130,6 +130,14 @@ double RoundHalfEven(double v, int decimals) {
   return v < 0 ? -r : r;
 }
 
+std::string RoundedSingleText(double v, int decimals, std::string_view sep) {
+  return SingleText(static_cast<float>(RoundHalfEven(v, decimals)), sep);
+}
+
+std::string RoundedDoubleText(double v, int decimals, std::string_view sep) {
+  return DoubleText(RoundHalfEven(v, decimals), sep);
+}
+
 double LeadingValue(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;

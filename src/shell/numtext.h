@@ -26,6 +26,10 @@ std::string CellText(const Cell& c, std::string_view sep = ".");
 
 // Round half to even at `decimals` decimals (on the exact binary value).
 double RoundHalfEven(double v, int decimals = 0);
+// v rounded half to even to `decimals`, then as the text of a single
+// (7 significant digits) or of a double (15).
+std::string RoundedSingleText(double v, int decimals, std::string_view sep = ".");
+std::string RoundedDoubleText(double v, int decimals, std::string_view sep = ".");
 
 // The leading numeric part of a text ("." decimal point; sign, digits with at
 // most one point, optional exponent); 0 when there is none.

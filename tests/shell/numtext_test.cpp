@@ -104,6 +104,30 @@ TEST(RoundHalfEven, OnTheExactBinaryValue) {
   for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.v, c.d), c.r) << c.v << " at " << c.d;
 }
 
+// Rounded first, then written with 7 (single) or 15 (double) significant
+// digits: 123456.79 as a single is 123456.7890625, "123456.8" in 7 digits.
+TEST(RoundedText, RoundsThenWritesInTheNamedPrecision) {
+  struct Case {
+    double v;
+    int d;
+    const char* single;
+    const char* dbl;
+  };
+  const std::vector<Case> cases = {
+      {static_cast<double>(10.02f), 3, "10.02", "10.02"},
+      {123456.789, 2, "123456.8", "123456.79"},
+      {1.23456789, 8, "1.234568", "1.23456789"},
+      {2.675, 2, "2.67", "2.67"},
+      {-0.0004, 3, "0", "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RoundedSingleText(c.v, c.d), c.single) << c.v;
+    EXPECT_EQ(RoundedDoubleText(c.v, c.d), c.dbl) << c.v;
+  }
+  EXPECT_EQ(RoundedSingleText(1.5406, 2, ","), "1,54");
+  EXPECT_EQ(RoundedDoubleText(1.5406, 3, ","), "1,541");
+}
+
 TEST(LeadingValue, TakesTheLeadingNumber) {
   struct Case {
     const char* text;
