@@ -12,56 +12,21 @@ namespace torvel {
 namespace {
 
 // Text of v with `digits` significant digits in the manner of C's %G in the
-// "C" locale, built by hand so that no locale can put a comma in it.
+// "C" locale: std::to_chars gives %g whatever the locale; the exponent mark
+// is put in upper case and the point replaced by `sep`.
 std::string GText(double v, int digits, std::string_view sep) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
   if (v == 0) return "0";  // also -0: a zero is never shown negative
-
-  // The rounded significant digits and the decimal exponent.
   std::array<char, 64> buf{};
-  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v),
-                           std::chars_format::scientific, digits - 1);
-  std::string_view sci(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
-  std::size_t epos = sci.find('e');
-  std::string mant;  // the digits without the point
-  for (char c : sci.substr(0, epos))
-    if (c != '.') mant += c;
-  int exp = 0;
-  std::string_view es = sci.substr(epos + 1);
-  if (!es.empty() && es.front() == '+') es.remove_prefix(1);
-  std::from_chars(es.data(), es.data() + es.size(), exp);
-
-  std::string out = v < 0 ? "-" : "";
-  if (exp < -4 || exp >= digits) {
-    // d.dddE+XX, trailing zeros of the fraction dropped.
-    std::string frac = mant.substr(1);
-    while (!frac.empty() && frac.back() == '0') frac.pop_back();
-    out += mant[0];
-    if (!frac.empty()) {
+  const auto res =
+      std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, digits);
+  std::string out;
+  for (const char* c = buf.data(); c != res.ptr; ++c) {
+    if (*c == '.')
       out += sep;
-      out += frac;
-    }
-    out += 'E';
-    out += exp < 0 ? '-' : '+';
-    int a = exp < 0 ? -exp : exp;
-    if (a < 10) out += '0';
-    out += std::to_string(a);
-    return out;
-  }
-  std::string ip, fp;
-  if (exp >= 0) {
-    ip = mant.substr(0, static_cast<std::size_t>(exp) + 1);
-    fp = mant.substr(static_cast<std::size_t>(exp) + 1);
-  } else {
-    ip = "0";
-    fp = std::string(static_cast<std::size_t>(-exp - 1), '0') + mant;
-  }
-  while (!fp.empty() && fp.back() == '0') fp.pop_back();
-  out += ip;
-  if (!fp.empty()) {
-    out += sep;
-    out += fp;
+    else
+      out += *c == 'e' ? 'E' : *c;
   }
   return out;
 }
@@ -96,37 +61,13 @@ double RoundHalfEven(double v, int decimals) {
     double r = std::nearbyint(v);  // the default rounding mode is to nearest, ties even
     return r;
   }
-  // The exact decimal expansion of the binary value: a double has at most
-  // 1074 decimals, so this many digits are exact.
-  constexpr int kExact = 1100;
-  static thread_local std::array<char, 1500> buf;
-  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v),
-                           std::chars_format::fixed, kExact);
-  std::string s(buf.data(), res.ptr);
-  std::size_t point = s.find('.');
-  std::string digits = s.substr(0, point) + s.substr(point + 1);
-  std::size_t keep = point + static_cast<std::size_t>(decimals);  // digits kept
-  char next = digits[keep];
-  bool rest = false;
-  for (std::size_t i = keep + 1; i < digits.size() && !rest; ++i) rest = digits[i] != '0';
-  bool up = next > '5' || (next == '5' && (rest || (digits[keep - 1] - '0') % 2 == 1));
-  digits.resize(keep);
-  if (up) {
-    std::size_t i = keep;
-    while (i > 0) {
-      --i;
-      if (digits[i] == '9') {
-        digits[i] = '0';
-      } else {
-        ++digits[i];
-        break;
-      }
-      if (i == 0) digits.insert(digits.begin(), '1'), ++point;
-    }
-  }
-  std::string text = digits.substr(0, point) + "." + digits.substr(point);
+  // std::to_chars rounds the exact binary value to `decimals`, exact ties
+  // to even; a double needs at most 309 digits before the point.
+  std::array<char, 768> buf;
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v),
+                                 std::chars_format::fixed, decimals);
   double r = 0;
-  std::from_chars(text.data(), text.data() + text.size(), r);
+  std::from_chars(buf.data(), res.ptr, r);
   return v < 0 ? -r : r;
 }
 
