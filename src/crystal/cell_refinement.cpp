@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <set>
 #include <vector>
 
@@ -340,27 +341,17 @@ std::optional<GeneratedList> GenerateReflections(CellRefinementState& st, Ui& ui
       }
     }
   }
-  // Stable selection sort: the smallest remaining angle and every entry
-  // equal to it, in index order.
-  std::array<bool, MaxReflections + 1> taken{};
-  int m = 0;
-  while (m < n) {
-    float best = 0;
-    bool have = false;
-    for (int j = 1; j <= n; ++j)
-      if (!taken[j] && (!have || st.Gen2Theta[j] < best)) {
-        best = st.Gen2Theta[j];
-        have = true;
-      }
-    for (int j = 1; j <= n; ++j)
-      if (!taken[j] && st.Gen2Theta[j] == best) {
-        taken[j] = true;
-        ++m;
-        st.SortH[m] = st.GenH[j];
-        st.SortK[m] = st.GenK[j];
-        st.SortL[m] = st.GenL[j];
-        st.Sort2Theta[m] = st.Gen2Theta[j];
-      }
+  // By angle; equal angles keep their generation order.
+  std::vector<int> order(static_cast<std::size_t>(n));
+  std::iota(order.begin(), order.end(), 1);
+  std::stable_sort(order.begin(), order.end(),
+                   [&st](int a, int c) { return st.Gen2Theta[a] < st.Gen2Theta[c]; });
+  for (int m = 1; m <= n; ++m) {
+    const int j = order[static_cast<std::size_t>(m - 1)];
+    st.SortH[m] = st.GenH[j];
+    st.SortK[m] = st.GenK[j];
+    st.SortL[m] = st.GenL[j];
+    st.Sort2Theta[m] = st.Gen2Theta[j];
   }
   GeneratedList out;
   out.count = n;
