@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -113,6 +114,27 @@ TEST(CellGeneration, CubicListingAndBounds) {
   g = GenerateReflections(*st, ui, "40", "5", ".");
   EXPECT_EQ(g->count, 0);
   EXPECT_EQ(g->listing, "");
+}
+
+// Equal angles keep the order they were generated in: l, then k, then h
+// rising. 77 reflections, enough for a sort that is not stable to move ties.
+TEST(CellGeneration, EqualAnglesKeepTheirGenerationOrder) {
+  ScriptedUi ui;
+  auto st = Trial(6, 1.54056f, {"4", "", "", "", "", ""}, ui);
+  std::optional<GeneratedList> g = GenerateReflections(*st, ui, "5", "120", ".");
+  ASSERT_TRUE(g);
+  ASSERT_EQ(g->count, 77);
+  int ties = 0;
+  for (int j = 2; j <= g->count; ++j) {
+    ASSERT_LE(st->Sort2Theta[j - 1], st->Sort2Theta[j]);
+    if (st->Sort2Theta[j - 1] != st->Sort2Theta[j]) continue;
+    ++ties;
+    const auto key = [&](int i) {
+      return std::array<int, 3>{st->SortL[i], st->SortK[i], st->SortH[i]};
+    };
+    EXPECT_LT(key(j - 1), key(j)) << "line " << j;
+  }
+  EXPECT_GT(ties, 40);
 }
 
 TEST(CellGeneration, ListingLines) {
