@@ -122,8 +122,7 @@ bool WriteCps120File(const ProfileBuffer& b, const std::string& path, Ui& ui) {
   out += fmt::kCrLf;
   for (int k = 0; k < 5; ++k) out += fmt::kCrLf;
   for (int ch = 1; ch <= kChannels; ++ch) {
-    std::string field =
-        SingleText(static_cast<float>(RoundHalfEven(b.YPerm[ch].v, 1)));
+    std::string field = RoundedSingleText(b.YPerm[ch].v, 1);
     if (field.size() >= static_cast<std::size_t>(kFieldWidth)) {
       std::string why = "The intensity ";
       why += field;

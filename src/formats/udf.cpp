@@ -25,7 +25,7 @@ std::string KeyOf(const ParsedLineData& p, const ParseCounts& c) {
 // the right); "." whatever the system.
 std::string AngleField(float x) {
   for (int d = 4; d <= 12; ++d) {
-    std::string t = DoubleText(RoundHalfEven(static_cast<double>(x), d));
+    std::string t = RoundedDoubleText(static_cast<double>(x), d);
     if (ParsedValue(t) != x) continue;
     AlignDecimal(t, 5 + d, d);
     // A whole value keeps the 9-character field of 4 decimals.

@@ -179,9 +179,9 @@ bool WriteUxdFile(ProfileBuffer& b, const std::string& path, Ui& ui) {
 
   for (int i = 1; i <= n; ++i) {
     out += ' ';
-    out += DoubleText(RoundHalfEven(b.XPerm[i].f(), 4));
+    out += RoundedDoubleText(b.XPerm[i].f(), 4);
     out += "  ";
-    out += DoubleText(RoundHalfEven(b.YPerm[i].v, 2));
+    out += RoundedDoubleText(b.YPerm[i].v, 2);
     out += fmt::kCrLf;
   }
   if (!fmt::WriteBuiltFile(ui, path, out)) return false;
