@@ -241,7 +241,7 @@ void PeakFit::ReadOut(double X, double Y) {
 
 void PeakFit::CollectFitPoints() {
   const ProfileBuffer& p = store.Buf[b];
-  const int n = std::clamp<int>(std::min(p.NPtsPerm, p.NPtsTemp), 0, MaxPoints);
+  const int n = PointCount(std::min(p.NPtsPerm, p.NPtsTemp));
   int k = 0;
   for (int i = 1; i <= n; ++i) {
     const float x = p.XTemp[i].f();
@@ -399,7 +399,7 @@ void PeakFit::SelectPeaks() {
 
 void PeakFit::GetProfileHeightAt(float& h, float x) const {
   const ProfileBuffer& p = store.Buf[b];
-  const int n = std::clamp<int>(p.NPtsTemp, 0, MaxPoints);
+  const int n = PointCount(p.NPtsTemp);
   for (int i = 2; i <= n; ++i) {
     const float a = p.XTemp[i - 1].f(), z = p.XTemp[i].f();
     if (a <= x && x <= z) h = std::max(p.YTemp[i - 1].f(), p.YTemp[i].f());

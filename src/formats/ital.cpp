@@ -137,7 +137,7 @@ bool WriteItalStructuresFile(const ProfileBuffer& b, const std::string& path, Ui
                MsgIcon::None);
     return false;
   }
-  const int n = std::clamp<int>(b.NPtsPerm, 0, MaxPoints);
+  const int n = PointCount(b.NPtsPerm);
   std::string out;
   out.reserve(static_cast<std::size_t>(n) * 12 + 256);
   out += FixedTitle(b.Title);

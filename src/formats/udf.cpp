@@ -203,7 +203,7 @@ bool WriteUdfFile(const ProfileBuffer& b, const std::string& path, Ui& ui) {
   std::string stepLine = "ScanStepSize,";
   stepLine += AngleField(b.XStep);
   stepLine += ",/";
-  const int n = std::clamp<int>(b.NPtsPerm, 0, MaxPoints);
+  const int n = PointCount(b.NPtsPerm);
 
   std::string out;
   out.reserve(static_cast<std::size_t>(UdfHeaderLines) * 82 + static_cast<std::size_t>(n) * 10);

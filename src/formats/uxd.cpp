@@ -140,7 +140,7 @@ int ReadUxdFile(ReadContext& ctx) {
 bool WriteUxdFile(ProfileBuffer& b, const std::string& path, Ui& ui) {
   const int m = std::clamp<int>(b.UxdNHeader, 0, UxdHeaderLines);
   std::string out;
-  const int n = std::clamp<int>(b.NPtsPerm, 0, MaxPoints);
+  const int n = PointCount(b.NPtsPerm);
   out.reserve(static_cast<std::size_t>(m) * 82 + static_cast<std::size_t>(n) * 20);
 
   std::vector<std::pair<int, std::string>> rewritten;

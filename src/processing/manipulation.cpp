@@ -45,8 +45,7 @@ ProfileBuffer& Buf(ProfileStore& s, const ManipState& st) { return Buf(s, st.b);
 
 // The number of points the commands work on.
 int Points(ProfileStore& s, const ManipState& st) {
-  const int n = Buf(s, st).NPtsPerm;
-  return n < 0 ? 0 : std::min(n, MaxPoints);
+  return PointCount(Buf(s, st).NPtsPerm);
 }
 
 // The frame of this window: drawn, its geometry kept for the read-out.
@@ -128,7 +127,7 @@ void FullFigure(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas&
   st.x0 = Buf(s, st).XMinTemp.v;
   st.zoomShown = false;
   const ProfileBuffer& p = Buf(s, st);
-  const int n = std::clamp<int>(p.NPtsTemp, 0, MaxPoints);
+  const int n = PointCount(p.NPtsTemp);
   if (withBkg) {
     DashedBackground(s, st, f, n, [&](int i, double v1, double v2, VbColor c) {
       Segment(pic, st, FigX(st, p.XPerm[i - 1].v, st.winXMin), v1,
@@ -286,7 +285,7 @@ void EnterBackgroundMode(ManipState& st, ManipFields& f) {
 // Draws the curve of a cycle over the figure, in red.
 void DrawCycle(ProfileStore& s, ManipState& st, Canvas& pic) {
   const ProfileBuffer& p = Buf(s, st);
-  const int n = std::clamp<int>(p.NPtsTemp, 0, MaxPoints);
+  const int n = PointCount(p.NPtsTemp);
   const double lo = p.XMinTemp.v, hi = p.XMaxTemp.v;
   for (int i = 2; i <= n; ++i) {
     const double x1 = p.XTemp[i - 1].v, x2 = p.XTemp[i].v;
@@ -376,7 +375,7 @@ void ManipZoom(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas& 
   FullFigure(s, ui, st, f, pic, false);
   // The background solid, as the zoom draws it.
   const ProfileBuffer& p = Buf(s, st);
-  const int n = std::clamp<int>(p.NPtsTemp, 0, MaxPoints);
+  const int n = PointCount(p.NPtsTemp);
   for (int i = 2; i <= n; ++i)
     Segment(pic, st, FigX(st, p.XPerm[i - 1].v, st.winXMin), BkgOf(s, st, i - 1),
             FigX(st, p.XPerm[i].v, st.winXMin), BkgOf(s, st, i), f.CurveColour[2]);
@@ -400,7 +399,7 @@ void ManipZoomOk(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas
   st.x0 = f.ZoomWinXMin;
   st.zoomShown = true;
   const ProfileBuffer& p = Buf(s, st);
-  const int n = std::clamp<int>(p.NPtsTemp, 0, MaxPoints);
+  const int n = PointCount(p.NPtsTemp);
   for (int i = 2; i <= n; ++i) {
     if (p.XPerm[i - 1].v > f.ZoomWinXMax || p.XPerm[i].v < f.ZoomWinXMin) continue;
     const double X1 = FigX(st, p.XPerm[i - 1].v, f.ZoomWinXMin);
@@ -449,7 +448,7 @@ void ManipSubtract(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canv
   Frame(s, ui, st, pic, st.winXMin, st.winXMax, m, st.winYMax);
   st.x0 = p.XMinTemp.v;
   st.zoomShown = false;
-  const int n = std::clamp<int>(p.NPtsTemp, 0, MaxPoints);
+  const int n = PointCount(p.NPtsTemp);
   for (int i = 2; i <= n; ++i)
     Segment(pic, st, FigX(st, p.XPerm[i - 1].v, st.winXMin), s.NetProfile[i - 1],
             FigX(st, p.XPerm[i].v, st.winXMin), s.NetProfile[i], f.CurveColour[1]);
@@ -492,7 +491,7 @@ void ManipPrint(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f,
     const PlotGeometry& g = s.Plot;
     const double base = PlotBase(s);
     const ProfileBuffer& p = s.Buf[st.b];
-    const int n = std::clamp<int>(p.NPtsTemp, 0, MaxPoints);
+    const int n = PointCount(p.NPtsTemp);
     auto X = [&](int i) { return g.PlotLeft.v + g.XScale.v * (p.XPerm[i].v - st.winXMin); };
     auto seg = [&](int i, double v1, double v2, VbColor c) {
       const double Y1 = base - g.YScale.v * v1, Y2 = base - g.YScale.v * v2;
@@ -550,7 +549,7 @@ void ManipSmooth(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& /*f*/, Ca
   st.x0 = p.XMinTemp.v;
   st.zoomShown = false;
   const double lo = p.XMinTemp.v, hi = p.XMaxTemp.v;
-  const int m = std::clamp<int>(p.NPtsTemp, 0, MaxPoints);
+  const int m = PointCount(p.NPtsTemp);
   for (int i = 2; i <= m; ++i) {
     const double x1 = p.XTemp[i - 1].v, x2 = p.XTemp[i].v;
     if (x1 < lo || x1 > hi || x2 < lo || x2 > hi) continue;
