@@ -14,7 +14,6 @@ namespace torvel {
 namespace {
 
 constexpr int kCardFormat = 7;
-constexpr int kChannelFormat = 4;
 
 bool ValidScales(const PlotGeometry& g) {
   const double xs = g.XScale.v, ys = g.YScale.v;
@@ -75,7 +74,7 @@ bool PrepareSelectedProfiles(ProfileStore& s, Ui& ui) {
   for (int k = 1; k <= n; ++k) {
     ProfileBuffer& p = s.Buf[s.DispList[k]];
     sum += p.Lambda;
-    if (p.FileFormat == kChannelFormat)
+    if (IsChannelProfile(p))
       ++channels;
     else
       ++thetas;
@@ -133,7 +132,7 @@ MultiFigure DrawPreparedProfiles(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& l
     const ProfileBuffer& p = s.Buf[b];
     const VbColor c = static_cast<VbColor>(p.BufColor);
     ++out.shown;
-    if (p.FileFormat == kChannelFormat) out.channels = true;
+    if (IsChannelProfile(p)) out.channels = true;
     const int m = PointCount(p.NPtsTemp);
     if (drawable && p.FileFormat != kCardFormat) {
       for (int i = 2; i <= m; ++i) {
@@ -504,7 +503,7 @@ void ZoomMouseMove(const ProfileStore& s, ZoomState& st, std::string_view sep, d
 
 float IntensityAtX(const ProfileStore& s, const ZoomState& st) {
   const ProfileBuffer& p = s.Buf[st.b];
-  const float x = p.FileFormat == kChannelFormat ? st.curXValue : st.cur2ThetaValue;
+  const float x = IsChannelProfile(p) ? st.curXValue : st.cur2ThetaValue;
   float I = 0;
   const int n = PointCount(p.NPtsTemp);
   for (int i = 2; i <= n; ++i) {
@@ -531,7 +530,7 @@ std::optional<ZoomPick> ZoomPickPeak(ProfileStore& s, Ui& ui, ZoomState& st, Can
   const int n = p.NPeaks + 1;
   p.NPeaks = static_cast<std::int16_t>(n);
   p.XUnits = p.FileFormat;  // the list's units are the profile's
-  const bool channels = p.FileFormat == kChannelFormat;
+  const bool channels = IsChannelProfile(p);
   ZoomPick pick;
   pick.b = st.b;
   pick.n = n;

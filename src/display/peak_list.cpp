@@ -34,13 +34,13 @@ std::string PeakListLine(int n, std::string_view pos, std::string_view d,
 }
 
 std::string StoredPeakLine(const ProfileBuffer& p, int i, std::string_view sep) {
-  const std::string& pos = p.FileFormat == 4 ? p.PeakChan[i] : p.PeakPos[i];
+  const std::string& pos = IsChannelProfile(p) ? p.PeakChan[i] : p.PeakPos[i];
   return PeakListLine(i, pos, p.PeakD[i], p.PeakInt[i], sep);
 }
 
 std::string PeakListLayoutA(const ProfileBuffer& p, std::string_view sep) {
   const int n = std::clamp<int>(p.NPeaks, 0, MaxPeaks);
-  const bool channels = p.FileFormat == 4;
+  const bool channels = IsChannelProfile(p);
   std::vector<float> key(static_cast<std::size_t>(n) + 1);
   for (int i = 1; i <= n; ++i)
     key[i] = static_cast<float>(PeakValue(channels ? p.PeakChan[i] : p.PeakPos[i], sep));
@@ -72,7 +72,7 @@ std::string PeakListLayoutB(const ProfileBuffer& p) {
   };
   std::string out;
   for (int i = 1; i <= n; ++i) {
-    if (p.FileFormat == 4)
+    if (IsChannelProfile(p))
       out += " " + f(p.PeakChan[i]) + "   " + f(p.PeakInt[i]) + "   " + f(p.PeakD[i]) + "    " +
              f(p.PeakPos[i]) + "\r\n";
     else

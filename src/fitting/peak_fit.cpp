@@ -494,7 +494,7 @@ void PeakFit::LoadPeaks(Canvas& pic) {
   const int n = std::clamp<int>(p.NPeaks, 0, MaxPeaks);
   for (int j = 1; j <= n; ++j) {
     if (f.PeakLimitReached == 1 || fit.NFitPeaks >= MaxFitPeaks) continue;
-    const float x = p.FileFormat == 4
+    const float x = IsChannelProfile(p)
                         ? static_cast<float>(RoundHalfEven(PeakValue(p.PeakChan[j], sep), 1))
                         : static_cast<float>(RoundHalfEven(PeakValue(p.PeakPos[j], sep), 3));
     if (x < f.RangeMin || x > f.RangeMax) continue;

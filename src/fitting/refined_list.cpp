@@ -39,7 +39,7 @@ std::string DText(float twoTheta, float lambda, std::string_view sep) {
 // Temporary entry q into permanent slot m.
 void PutEntry(ProfileBuffer& p, RefinedList& t, int q, int m, std::string_view sep) {
   p.PeakPos[m] = t.TempPos[q];
-  if (p.FileFormat != 4) {
+  if (!IsChannelProfile(p)) {
     const float v = static_cast<float>(PeakValue(p.PeakPos[m], sep));
     if (std::fabs(v) > 0.001f) p.PeakD[m] = DText(v, p.Lambda, sep);
   } else {
@@ -92,7 +92,7 @@ std::string PermanentListText(const ProfileBuffer& p) {
   std::string out;
   const int n = std::clamp<int>(p.NPeaks, 0, MaxPeaks);
   for (int i = 1; i <= n; ++i) {
-    if (p.FileFormat == 4)
+    if (IsChannelProfile(p))
       out += IntText(i) + ")" + p.PeakChan[i] + "   " + p.PeakInt[i] + "\r\n";
     else
       out += IntText(i) + ") " + p.PeakPos[i] + "   " + p.PeakInt[i] + "\r\n";
@@ -167,7 +167,7 @@ bool DeletePermanentPeak(ProfileBuffer& p, std::string_view mText, Ui& ui) {
 
 void OrderPermanentList(ProfileBuffer& p, std::string_view sep) {
   const int n = std::clamp<int>(p.NPeaks, 0, MaxPeaks);
-  const bool channels = p.FileFormat == 4;
+  const bool channels = IsChannelProfile(p);
   struct Entry {
     float key, pos, chan, inten, d;
   };

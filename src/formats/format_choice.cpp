@@ -74,7 +74,7 @@ bool CheckSaveOption(const ProfileStore& s, Ui& ui, int option, int b) {
       }
       return true;
     case 4:
-      if (p.FileFormat != 4) {
+      if (!IsChannelProfile(p)) {
         ui.message(
             "Files different from \"CPS-120 (4096 channels)\" cannot be saved in this format.",
             "Error", MsgButtons::Ok, MsgIcon::None);

@@ -132,7 +132,7 @@ int ReadItalStructuresFile(ReadContext& ctx) {
 }
 
 bool WriteItalStructuresFile(const ProfileBuffer& b, const std::string& path, Ui& ui) {
-  if (b.FileFormat == 4) {
+  if (IsChannelProfile(b)) {
     ui.message(" CPS-120 data cannot be saved as ITAL STRUCTURES data", "Error", MsgButtons::Ok,
                MsgIcon::None);
     return false;

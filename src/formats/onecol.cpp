@@ -115,7 +115,7 @@ static std::string HeaderText(float v, int decimals) {
 
 int WriteOneColumnFile(ProfileStore& s, Ui& ui) {
   const ProfileBuffer& p = s.Cur();
-  if (p.FileFormat == 4) {
+  if (IsChannelProfile(p)) {
     ui.message(
         "File type \"CPS-120 (4096 channels)\" can be saved ONLY with its own format \nor in "
         "TWO COLUMNS format.",

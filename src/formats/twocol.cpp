@@ -163,7 +163,7 @@ float ChannelToTwoTheta(const ProfileBuffer& p, float channel) {
 int WriteTwoColumnsFile(ProfileStore& s, Ui& ui) {
   const ProfileBuffer& p = s.Cur();
   bool convert = false;
-  if (p.FileFormat == 4) {
+  if (IsChannelProfile(p)) {
     std::string a = ui.inputBox(
         "File type \"CPS-120 (4096 channels)\" will be saved in TWO COLUMNS format.\nChannels "
         "are to be changed into 2-theta units? (Y/N)",
