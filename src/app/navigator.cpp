@@ -7,6 +7,7 @@
 #include "display/forms/display_and_work.h"
 #include "display/forms/multiprofile.h"
 #include "display/forms/picture_box.h"
+#include "display/forms/print_colors.h"
 #include "fitting/forms/peak_fit.h"
 #include "formats/forms/format_window.h"
 #include "formats/forms/preview_window.h"
@@ -41,6 +42,41 @@ class WindowNavigator : public Navigator {
 
   void ShowRetitled(int b) override { Form6::ShowRetitled(app_, b); }
   void ShowSelectedProfiles(bool fresh) override { Form2::ShowSelectedProfiles(app_, fresh); }
+  std::optional<int> DisplayAndWorkBuffer() override {
+    if (const Form6* f = app_.windows.find<Form6>()) return f->buffer();
+    return std::nullopt;
+  }
+  void RedrawDisplayAndWork(int b) override {
+    if (Form6* f = app_.windows.find<Form6>()) {
+      f->Picture1->cls();
+      f->DrawFigure(b);
+      f->Picture1->update();
+    }
+  }
+  void RedrawMultiprofile() override {
+    if (Form2* f = app_.windows.find<Form2>()) {
+      f->Picture1->cls();
+      Form2::ShowSelectedProfiles(app_, false);
+    }
+  }
+  bool MultiprofileXWindow(double& xmin, double& xmax) override {
+    const Form2* f = app_.windows.find<Form2>();
+    if (f == nullptr || !(f->state().figure.figValid || f->state().figure.shown > 0)) return false;
+    xmin = f->state().figure.fig.PlotXMin;
+    xmax = f->state().figure.fig.PlotXMax;
+    return true;
+  }
+  bool ReturnToMultiprofile() override {
+    Form2* f = app_.windows.find<Form2>();
+    if (f == nullptr) return false;
+    app_.windows.open<Form2>();
+    f->ZoomUndone();
+    return true;
+  }
+  QWidget* DisplayAndWorkWindow() override { return app_.windows.find<Form6>(); }
+  QWidget* MultiprofileWindow() override { return app_.windows.find<Form2>(); }
+  void OpenBitmap() override { app_.windows.open<Form36>(); }
+  bool ChoosePrintColors() override { return Form31::ChooseColors(app_); }
 
   bool ShowPreview() override { return torvel::ShowPreview(app_); }
   void AskCalibrationFile() override { torvel::AskCalibrationFile(app_); }

@@ -4,7 +4,10 @@
 // app/ implements it over the windows themselves, so that no forms folder
 // includes another subsystem's forms. Each call does what the window it
 // names would do when opened or used from its own menu.
+#include <optional>
+
 class QImage;
+class QWidget;
 
 namespace torvel {
 
@@ -33,6 +36,24 @@ class Navigator {
   // The Multiprofile window on the selected buffers; `fresh`: a new common
   // figure.
   virtual void ShowSelectedProfiles(bool fresh) = 0;
+  // The buffer Display and Work works on, when it is loaded.
+  virtual std::optional<int> DisplayAndWorkBuffer() = 0;
+  // Display and Work, when loaded, draws buffer b's figure afresh.
+  virtual void RedrawDisplayAndWork(int b) = 0;
+  // The Multiprofile window, when loaded, draws its figure afresh from the
+  // working profiles.
+  virtual void RedrawMultiprofile() = 0;
+  // The x window of the Multiprofile figure, when one is drawn.
+  virtual bool MultiprofileXWindow(double& xmin, double& xmax) = 0;
+  // Multiprofile, when loaded, shown again with its own figure's scales
+  // (true), else false.
+  virtual bool ReturnToMultiprofile() = 0;
+  // Display and Work and Multiprofile when they are loaded, else nullptr.
+  virtual QWidget* DisplayAndWorkWindow() = 0;
+  virtual QWidget* MultiprofileWindow() = 0;
+  // The Bitmap window on the store's BitmapSource, and the print colours.
+  virtual void OpenBitmap() = 0;           // Form36
+  virtual bool ChoosePrintColors() = 0;    // Form31
 
   // The file windows of the load and save roads.
   virtual bool ShowPreview() = 0;          // Form4 on the chosen file
