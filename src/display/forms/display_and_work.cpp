@@ -25,6 +25,7 @@
 #include "shell/forms/main_menu.h"
 #include "shell/forms/title_dialogs.h"
 #include "shell/forms/wavelength_dialog.h"
+#include "shell/symbol_text.h"
 
 namespace torvel {
 
