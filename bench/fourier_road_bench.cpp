@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/navigator.h"
 #include "display/forms/picture_box.h"
 #include "processing/forms/profile_manipulation.h"
 #include "shell/forms/app.h"
@@ -59,7 +60,7 @@ void FillScan(ProfileStore& s, int n) {
 struct ManipRoad {
   std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
   FilterUi ui;
-  App app{*store, ui};
+  App app{*store, ui, MakeNavigator};
   Form12* form = nullptr;
 
   explicit ManipRoad(int n) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/navigator.h"
 #include "formats/columns.h"
 #include "formats/format_choice.h"
 #include "display/canvas.h"
@@ -82,7 +83,7 @@ void BM_PickerClickToFigure(benchmark::State& state) {
   const std::string path = TwoColumnFile();
   auto store = std::make_unique<ProfileStore>();
   QuietUi ui;
-  App app(*store, ui);
+  App app(*store, ui, MakeNavigator);
   for (auto _ : state) {
     state.PauseTiming();
     store->FileName = path;

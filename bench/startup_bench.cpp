@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/navigator.h"
 #include "platform/qt/qt_ui.h"
 #include "shell/forms/app.h"
 #include "shell/forms/main_menu.h"
@@ -21,7 +22,7 @@ void BM_StartUpToMainMenu(benchmark::State& state) {
   for (auto _ : state) {
     auto store = std::make_unique<torvel::ProfileStore>();
     torvel::QtUi ui;
-    auto app = std::make_unique<torvel::App>(*store, ui);
+    auto app = std::make_unique<torvel::App>(*store, ui, torvel::MakeNavigator);
     torvel::Form1& menu = app->windows.open<torvel::Form1>();
     QApplication::processEvents();
     benchmark::DoNotOptimize(menu.isVisible());

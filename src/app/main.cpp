@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "app/navigator.h"
 #include "platform/qt/qt_ui.h"
 #include "shell/forms/app.h"
 #include "shell/forms/main_menu.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
   auto store = std::make_unique<torvel::ProfileStore>();
   torvel::QtUi ui;
   qapp.ui = &ui;
-  torvel::App app(*store, ui);
+  torvel::App app(*store, ui, torvel::MakeNavigator);
   app.windows.open<torvel::Form1>();
   // Closing the main menu ends the program like Quit.
   return QApplication::exec();

@@ -52,9 +52,7 @@ inline constexpr double kTwipsPerPixel = 15.0;
 
 // Whether a font name is the Symbol font (any case).
 bool IsSymbolFont(std::string_view name);
-// What the Symbol font shows for a text: Latin letters become the Greek
-// letters at their places ("2q" is 2 and theta, "l" lambda), as UTF-8.
-std::string SymbolToGreek(std::string_view text);
+// SymbolToGreek: shell/symbol_text.h.
 
 // A font family as a font list names it, without the foundry that some
 // lists add in brackets ("Nimbus Mono PS [urw]" is "Nimbus Mono PS").

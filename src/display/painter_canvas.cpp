@@ -6,6 +6,8 @@
 #include <QPagedPaintDevice>
 #include <cmath>
 
+#include "shell/symbol_text.h"
+
 namespace torvel {
 
 QColor ToQColor(VbColor c) {

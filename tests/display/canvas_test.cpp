@@ -17,6 +17,7 @@
 #include "display/profile_drawing.h"
 #include "display/recording_canvas.h"
 #include "frame_checks.h"
+#include "shell/symbol_text.h"
 #include "support/scripted_ui.h"
 
 namespace torvel {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "app/navigator.h"
 #include "shell/forms/app.h"
 #include "shell/forms/dispatcher.h"
 #include "shell/store.h"
@@ -26,7 +27,7 @@ class AppTest : public ::testing::Test {
   ScriptedUi ui;
   std::unique_ptr<App> app;
 
-  void SetUp() override { app = std::make_unique<App>(*store, ui); }
+  void SetUp() override { app = std::make_unique<App>(*store, ui, MakeNavigator); }
   void TearDown() override {
     app.reset();
     flush();

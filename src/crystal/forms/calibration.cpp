@@ -16,6 +16,7 @@
 #include "shell/forms/controls.h"
 #include "shell/forms/help_window.h"
 #include "shell/forms/wavelength_dialog.h"
+#include "shell/symbol_text.h"
 
 namespace torvel {
 

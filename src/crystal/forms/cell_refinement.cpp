@@ -10,13 +10,13 @@
 
 #include "crystal/forms/cell_peak_input.h"
 #include "display/forms/picture_box.h"
-#include "formats/forms/preview_window.h"
 #include "formats/textfile.h"
 #include "shell/dialogs.h"
 #include "shell/forms/choosers.h"
 #include "shell/forms/controls.h"
 #include "shell/forms/wavelength_dialog.h"
 #include "shell/numtext.h"
+#include "shell/symbol_text.h"
 
 namespace torvel {
 
@@ -257,7 +257,7 @@ void Form26::cmdComboOK_Click() {
   Text1->setText(QString::fromStdString(SymbolToGreek(text1)));
   if (WavelengthAsksCalibration(p)) {
     store().CurBuf = static_cast<std::int16_t>(b_);
-    AskCalibrationFile(app);
+    app.nav().AskCalibrationFile();
     if (store().AbortFlag != 0) {
       // No calibration file: the wavelength is taken back and the frame
       // stays; the peak list is kept.
@@ -300,7 +300,7 @@ void Form26::Command1_Click() {
   // for before indexing, also when the wavelength was known already.
   if (b_ != 0 && ChannelListWithoutCalibration(store().Buf[b_])) {
     store().CurBuf = static_cast<std::int16_t>(b_);
-    AskCalibrationFile(app);
+    app.nav().AskCalibrationFile();
     store().AbortFlag = 0;
   }
 }

@@ -7,7 +7,6 @@
 #include "display/forms/multiprofile.h"
 #include "display/forms/picture_box.h"
 #include "display/forms/zoom_window.h"
-#include "processing/forms/profile_manipulation.h"
 
 namespace torvel {
 
@@ -26,7 +25,7 @@ const QImage* BitmapSourcePicture(App& app, int source) {
   switch (source) {
     case 2: return PictureOf<Form2>(app);
     case 6: return PictureOf<Form6>(app);
-    case 12: return PictureOf<Form12>(app);
+    case 12: return app.nav().ManipulationPicture();
     case 15: return PictureOf<Form15>(app);
     default: return nullptr;
   }

@@ -10,6 +10,7 @@
 #include "display/forms/picture_box.h"
 #include "shell/forms/controls.h"
 #include "shell/forms/dispatcher.h"
+#include "shell/symbol_text.h"
 
 namespace torvel {
 

@@ -20,13 +20,12 @@
 #include "display/peak_list.h"
 #include "display/work_edit.h"
 #include "display/work_explorer.h"
-#include "formats/forms/preview_window.h"
-#include "processing/forms/arithmetic.h"
 #include "shell/dialogs.h"
 #include "shell/dispatch.h"
 #include "shell/forms/main_menu.h"
 #include "shell/forms/title_dialogs.h"
 #include "shell/forms/wavelength_dialog.h"
+#include "shell/symbol_text.h"
 
 namespace torvel {
 
@@ -333,7 +332,7 @@ void Form6::cmdComboOK_Click() {
     // keeps the buffer that is current when it opens.
     const std::int16_t cur = store().CurBuf;
     store().CurBuf = static_cast<std::int16_t>(st_.b);
-    AskCalibrationFile(app);
+    app.nav().AskCalibrationFile();
     store().CurBuf = cur;
   });
   Push();
@@ -416,7 +415,7 @@ void Form6::cmdExiManExp_Click() {
   Push();
 }
 
-void Form6::cmdMod_Click() { app.windows.open<Form8>(); }
+void Form6::cmdMod_Click() { app.nav().OpenArithmetic(); }
 
 void Form6::Command17_Click() {
   if (ui().dialogOpen()) return;  // the bitmap's save dialog is open
@@ -557,6 +556,20 @@ void Form6::ShowExplorerZoom() {
     self->Push();
   };
   Form15::OpenExplorerZoom(app, std::move(route));
+}
+
+void Form6::ShowRetitled(App& app, int b) {
+  Form6* f = app.windows.find<Form6>();
+  if (f && f->buffer() != b) return;
+  if (!f) {
+    app.store.CurBuf = static_cast<std::int16_t>(b);
+    f = &app.windows.open<Form6>();
+    f->DrawFigure(b);
+  } else {
+    app.windows.open<Form6>();
+  }
+  if (b >= 1 && b <= NBuffers) f->Text5->setText(QString::fromStdString(app.store.Buf[b].Title));
+  f->Text1->setText("Modified file");
 }
 
 }  // namespace torvel

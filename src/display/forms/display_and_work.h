@@ -36,6 +36,11 @@ class Form6 : public Form {
   // Draws the working profile of buffer b into Picture1 and fills the boxes
   // (see DrawProfileInWindow). Returns 1 when the figure was refused.
   int DrawFigure(int b);
+  // After the title of buffer b was given: the window comes to the front
+  // with the new title. Closed meanwhile, it is opened anew on the titled
+  // buffer and draws its figure; moved on to another buffer, it keeps that
+  // buffer's title.
+  static void ShowRetitled(App& app, int b);
   // The buffer the window works on.
   int buffer() const { return st_.b; }
   const WorkState& state() const { return st_; }

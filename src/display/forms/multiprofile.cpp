@@ -8,7 +8,6 @@
 #include "display/forms/figure_view.h"
 #include "display/forms/picture_box.h"
 #include "display/forms/zoom_window.h"
-#include "processing/forms/arithmetic.h"
 #include "shell/forms/choosers.h"
 #include "shell/forms/controls.h"
 #include "shell/forms/help_window.h"
@@ -172,7 +171,7 @@ void Form2::cmdZoom_Click() {
   Push();
 }
 
-void Form2::cmdMod_Click() { app.windows.open<Form8>(); }
+void Form2::cmdMod_Click() { app.nav().OpenArithmetic(); }
 
 void Form2::Command1_Click() { MultiPrint(store(), ui(), st_); }
 

@@ -6,8 +6,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "display/forms/display_and_work.h"
-#include "display/forms/multiprofile.h"
 #include "display/forms/picture_box.h"
 #include "processing/forms/arithmetic_result.h"
 #include "shell/forms/controls.h"
@@ -69,7 +67,7 @@ void Form8::Form_Load() {
   // One profile: the one Display and Work shows.
   b_ = store().CurBuf;
   if (store().NSelected == 1)
-    if (const Form6* f6 = app.windows.find<Form6>()) b_ = f6->buffer();
+    if (const std::optional<int> shown = app.nav().DisplayAndWorkBuffer()) b_ = *shown;
   if (store().NSelected == 2) {
     y_[1] = store().DispList[1];
     y_[2] = store().DispList[2];
@@ -117,15 +115,10 @@ void Form8::Single(ArithOp op) {
   a.windows.close<Form8>();
   if (s.KeepTemp != False) {
     // The Multiprofile figure from the changed working profiles.
-    if (Form2* f2 = a.windows.find<Form2>()) {
-      f2->Picture1->cls();
-      Form2::ShowSelectedProfiles(a, false);
-    }
+    a.nav().RedrawMultiprofile();
     s.KeepTemp = False;
-  } else if (Form6* f6 = a.windows.find<Form6>()) {
-    f6->Picture1->cls();
-    f6->DrawFigure(b);
-    f6->Picture1->update();
+  } else {
+    a.nav().RedrawDisplayAndWork(b);
   }
 }
 
@@ -143,12 +136,7 @@ void Form8::Combine(TwoOp op) {
   if (!out.ok) return;
   // The x window of the Multiprofile figure the two profiles came from.
   double xmin = s.Plot.PlotXMin, xmax = s.Plot.PlotXMax;
-  if (const Form2* f2 = a.windows.find<Form2>()) {
-    if (f2->state().figure.figValid || f2->state().figure.shown > 0) {
-      xmin = f2->state().figure.fig.PlotXMin;
-      xmax = f2->state().figure.fig.PlotXMax;
-    }
-  }
+  a.nav().MultiprofileXWindow(xmin, xmax);
   Form30::ShowResult(a, op, out.y1, xmin, xmax);
 }
 
@@ -160,8 +148,8 @@ void Form8::BackToOpener() {
   const int n = store().NSelected;
   a.windows.close<Form8>();
   QWidget* opener = nullptr;
-  if (n == 1) opener = a.windows.find<Form6>();
-  if (n > 1) opener = a.windows.find<Form2>();
+  if (n == 1) opener = a.nav().DisplayAndWorkWindow();
+  if (n > 1) opener = a.nav().MultiprofileWindow();
   if (opener) {
     opener->show();
     opener->raise();

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "display/forms/multiprofile.h"
 #include "display/forms/picture_box.h"
 #include "display/plot_frame.h"
 #include "processing/forms/result_store.h"
@@ -71,12 +70,9 @@ void Form30::cmdCancel_Click() {
   App& a = app;
   a.windows.close<Form30>();
   ClearArithResult(s.ArithResult);
-  if (Form2* f2 = a.windows.find<Form2>()) {
-    // Its commands come back and the scales are the Multiprofile figure's
-    // again.
-    a.windows.open<Form2>();
-    f2->ZoomUndone();
-  } else {
+  // Multiprofile's commands come back and the scales are its figure's
+  // again.
+  if (!a.nav().ReturnToMultiprofile()) {
     SetPlotScale(s, s.Plot.PlotXMin, s.Plot.PlotXMax, s.Plot.PlotYMin, s.Plot.PlotYMax);
   }
 }

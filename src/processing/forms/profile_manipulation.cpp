@@ -7,10 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "display/forms/bitmap_window.h"
 #include "display/forms/figure_view.h"
 #include "display/forms/picture_box.h"
-#include "display/forms/print_colors.h"
 #include "processing/forms/smoothed_chooser.h"
 #include "shell/dispatch.h"
 #include "shell/forms/choosers.h"
@@ -118,7 +116,7 @@ Form12::Form12(App& a) : Form(a) {
   cmdMain = MakeButton(this, "cmdMain", "Main Menu", fx, 397, 118, "Return to main menu");
   Command6 = Help(this, "Command6", fx + 124, 397);
 
-  ChooseColors = [this] { Form31::ChooseColors(app); };
+  ChooseColors = [this] { app.nav().ChoosePrintColors(); };
 
   connect(Picture1, &PictureBox::MouseDown, this, &Form12::Picture1_MouseDown);
   connect(Picture1, &PictureBox::MouseMove, this, &Form12::Picture1_MouseMove);
@@ -342,7 +340,7 @@ void Form12::Command16_Click() {
 
 void Form12::Command18_Click() {
   store().BitmapSource = 12;
-  app.windows.open<Form36>();
+  app.nav().OpenBitmap();
 }
 
 void Form12::FollowBuffers() {

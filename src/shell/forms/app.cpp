@@ -8,7 +8,8 @@ Form::Form(App& a, QWidget* parent) : QWidget(parent), app(a) {}
 ProfileStore& Form::store() { return app.store; }
 Ui& Form::ui() { return app.ui; }
 
-App::App(ProfileStore& s, Ui& u) : store(s), ui(u), windows(*this) {
+App::App(ProfileStore& s, Ui& u, NavigatorFactory makeNavigator)
+    : navigator_(makeNavigator(*this)), store(s), ui(u), windows(*this) {
   store.OnContentChanged = [this](int) {
     if (followPending_) return;
     followPending_ = true;

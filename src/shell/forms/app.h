@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "shell/forms/navigator.h"
 #include "shell/store.h"
 
 namespace torvel {
@@ -109,17 +110,23 @@ class Windows {
 };
 
 class App {
-  // Declared first so that the windows are gone before their fields.
+  // Declared first so that the windows are gone before their fields and
+  // the navigator they ask.
   std::map<std::type_index, std::shared_ptr<void>> formStates_;
+  std::unique_ptr<Navigator> navigator_;
 
  public:
-  App(ProfileStore& store, Ui& ui);
+  // The navigator that opens the windows of other subsystems (app/ makes
+  // it over every subsystem's windows).
+  using NavigatorFactory = std::unique_ptr<Navigator> (*)(App& app);
+  App(ProfileStore& store, Ui& ui, NavigatorFactory makeNavigator);
   ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
   ProfileStore& store;
   Ui& ui;
   Windows windows;
+  Navigator& nav() { return *navigator_; }
 
   // Asks every loaded window to follow its buffer now (normally queued by
   // the store's ContentChanged and run when the event loop takes over).

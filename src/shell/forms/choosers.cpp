@@ -7,8 +7,6 @@
 #include <QPointer>
 #include <QRadioButton>
 
-#include "crystal/forms/calibration.h"
-#include "crystal/forms/cell_refinement.h"
 #include "shell/forms/controls.h"
 
 namespace torvel {
@@ -61,7 +59,7 @@ void Form16::opt_Click(int k) {
   ChooseBuffer(s, k);
   a.windows.close<Form16>();
   if (calibration_) {
-    a.windows.load<Form24>();
+    a.nav().LoadCalibration();
     s.CalibMode = False;
   } else {
     ChooseBkgTarget(s, a.ui, k);
@@ -149,8 +147,8 @@ void Form27::opt_Click(int k) {
   App& a = app;
   a.windows.close<Form27>();
   if (!ChooseCellBuffer(s, k, cell_)) return;
-  a.windows.load<Form26>();
-  if (EndCellRefinementStart(s)) a.windows.close<Form26>();
+  a.nav().LoadCellRefinement();
+  if (EndCellRefinementStart(s)) a.nav().CloseCellRefinement();
 }
 
 void Form27::Abandon() {

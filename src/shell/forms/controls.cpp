@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "display/canvas.h"
+#include "shell/symbol_text.h"
 
 namespace torvel {
 

@@ -5,12 +5,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "display/forms/card_viewer.h"
-#include "display/forms/display_and_work.h"
-#include "display/forms/profile_window.h"
-#include "fitting/forms/peak_fit.h"
 #include "formats/format_choice.h"
-#include "processing/forms/profile_manipulation.h"
 #include "shell/dispatch.h"
 #include "shell/forms/main_menu.h"
 #include "shell/forms/wavelength_dialog.h"
@@ -33,23 +28,21 @@ void LoadAndShowProfile(App& app, int& b, bool displayOnly, int& err) {
   // Windows of other roads that showed the old working copy follow before
   // this road draws.
   if (reset) {
-    const QWidget* target = s.ManipMode ? static_cast<QWidget*>(app.windows.find<Form12>())
-                            : s.FitMode ? static_cast<QWidget*>(app.windows.find<Form19>())
-                                        : static_cast<QWidget*>(app.windows.find<Form6>());
+    const QWidget* target = app.nav().ProfileWindow();
     for (const QPointer<Form>& f : app.windows.loadedForms())
       if (!f.isNull() && f.data() != target && app.windows.holds(f.data())) f->WorkingCopyReset(b);
   }
   if (s.ManipMode) {
-    app.windows.open<Form12>();
-    err = DrawProfileInWindow(app, b);
+    app.nav().OpenManipulation();
+    err = app.nav().DrawProfileInWindow(b);
   } else if (s.FitMode) {
-    app.windows.open<Form19>();
-    err = DrawProfileInWindow(app, b);
+    app.nav().OpenPeakFit();
+    err = app.nav().DrawProfileInWindow(b);
   } else if (s.Buf[b].FileFormat == 7) {
-    app.windows.open<Form34>();
+    app.nav().OpenCardViewer();
   } else {
-    app.windows.open<Form6>();
-    err = DrawProfileInWindow(app, b);
+    app.nav().OpenDisplayAndWork();
+    err = app.nav().DrawProfileInWindow(b);
   }
 }
 

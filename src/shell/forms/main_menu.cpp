@@ -10,11 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "formats/forms/format_window.h"
-#include "formats/forms/preview_window.h"
 #include "shell/forms/choosers.h"
 #include "shell/forms/pickers.h"
-#include "crystal/forms/calibration.h"
 #include "shell/forms/system_config.h"
 #include "shell/help_texts.h"
 #include "shell/sysconfig.h"
@@ -191,8 +188,7 @@ bool Form1::StartRoad() {
   // can) would pull that road's windows and flags from under its caller.
   if (ui().dialogOpen()) return false;
   Windows& w = app.windows;
-  w.close<Form4>();
-  w.close<Form7>();
+  app.nav().CloseFileWindows();
   w.close<Form10>();
   w.close<Form11>();
   w.close<Form16>();
@@ -214,7 +210,7 @@ void Form1::cmdInp_Click() {
   if (!name) return;
   store().FileName = *name;
   if (store().FileName.empty()) return;
-  ShowPreview(app);
+  app.nav().ShowPreview();
 }
 
 void Form1::cmdOut_Click() {
@@ -253,7 +249,7 @@ void Form1::cmdCalib_Click() {
   if (store().CalibNoBuffer) {
     store().CalibNoBuffer = False;
     app.windows.close<Form16>();
-    app.windows.load<Form24>();
+    app.nav().LoadCalibration();
   }
 }
 

@@ -7,9 +7,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "display/forms/multiprofile.h"
-#include "fitting/forms/peak_fit.h"
-#include "formats/forms/format_window.h"
 #include "shell/dispatch.h"
 #include "shell/forms/controls.h"
 #include "shell/forms/dispatcher.h"
@@ -51,7 +48,7 @@ void Form10::opt_Click(int k) {
   s.CurBuf = static_cast<std::int16_t>(k);
   if (road_ == Road::Save) {
     if (s.Buf[k].FileFormat != 7) {
-      if (ChooseSaveFile(s, ui())) OpenFormatWindow(app);
+      if (ChooseSaveFile(s, ui())) app.nav().OpenFormatWindow();
     } else {
       ui().message("PDS files (*.aid) cannot be saved", "Warning", MsgButtons::Ok,
                    MsgIcon::None);
@@ -77,7 +74,7 @@ void Form10::opt_Click(int k) {
   ui().setBusy(false);
   if (err == 1) {
     s.FitMode = s.DispMode = s.ManipMode = False;
-    app.windows.close<Form19>();
+    app.nav().ClosePeakFit();
     ShowMainMenu(app);
   }
   app.windows.close<Form10>();
@@ -142,7 +139,7 @@ void Form11::Command1_Click() {
     LoadAndShowProfile(app, b, true, err);
   } else if (n >= 2) {
     // A fresh common figure in the Multiprofile window.
-    Form2::ShowSelectedProfiles(app, true);
+    app.nav().ShowSelectedProfiles(true);
   }
   s.DispMode = False;
 }

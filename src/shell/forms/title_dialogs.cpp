@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "display/forms/display_and_work.h"
 #include "shell/dialogs.h"
 
 namespace torvel {
@@ -65,21 +64,9 @@ void Form3::Command1_Click() {
     return;
   }
   const int b = buffer_;
-  app.windows.close<Form3>();
-  // Display and Work comes to the front with the new title. Closed
-  // meanwhile, it is opened anew on the titled buffer and draws its figure;
-  // moved on to another buffer, it keeps that buffer's title.
-  Form6* f = app.windows.find<Form6>();
-  if (f && f->buffer() != b) return;
-  if (!f) {
-    store().CurBuf = static_cast<std::int16_t>(b);
-    f = &app.windows.open<Form6>();
-    f->DrawFigure(b);
-  } else {
-    app.windows.open<Form6>();
-  }
-  if (b >= 1 && b <= NBuffers) f->Text5->setText(QString::fromStdString(store().Buf[b].Title));
-  f->Text1->setText("Modified file");
+  App& a = app;
+  a.windows.close<Form3>();
+  a.nav().ShowRetitled(b);
 }
 
 Form14::Form14(App& a) : TitleDialog(a, "Give title") {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "app/navigator.h"
 #include "crystal/forms/calibration.h"
 #include "crystal/forms/cell_refinement.h"
 #include "display/forms/picture_box.h"
@@ -24,7 +25,7 @@ namespace {
 TEST(CellWindowLayout, MainMenuButtonStaysClearOfTheFramesAndLambdaShows) {
   auto store = std::make_unique<ProfileStore>();
   test::ScriptedUi ui;
-  auto app = std::make_unique<App>(*store, ui);
+  auto app = std::make_unique<App>(*store, ui, MakeNavigator);
   {
     Form26 f(*app);
     const QRect main = f.Command3->geometry();
@@ -44,7 +45,7 @@ TEST(CellWindowLayout, MainMenuButtonStaysClearOfTheFramesAndLambdaShows) {
 TEST(CellWindowLayout, CalibrationFramesAreOpaqueReadableAndClearOfTheirNeighbours) {
   auto store = std::make_unique<ProfileStore>();
   test::ScriptedUi ui;
-  auto app = std::make_unique<App>(*store, ui);
+  auto app = std::make_unique<App>(*store, ui, MakeNavigator);
   {
     Form24 f(*app);
     EXPECT_TRUE(f.Frame3->autoFillBackground());

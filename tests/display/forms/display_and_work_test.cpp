@@ -17,7 +17,6 @@
 
 #include "display/forms/display_and_work.h"
 #include "display/forms/picture_box.h"
-#include "display/forms/profile_window.h"
 #include "display/painter_canvas.h"
 #include "fitting/forms/peak_fit.h"
 #include "processing/forms/profile_manipulation.h"
@@ -324,7 +323,7 @@ TEST_F(WindowTest, ManipulationAndFitWindowsShowTheProfileAndTheirBoxes) {
   store->CurBuf = 4;
   store->ManipMode = True;
   Form12& m = app->windows.open<Form12>();
-  EXPECT_EQ(DrawProfileInWindow(*app, 4), 0);
+  EXPECT_EQ(app->nav().DrawProfileInWindow(4), 0);
   EXPECT_EQ(m.windowTitle(), "Profile manipulatuion");
   EXPECT_EQ(m.Text6->text(), "xmin 10");
   EXPECT_EQ(m.Text2->text(), "buffer d");
@@ -340,7 +339,7 @@ TEST_F(WindowTest, ManipulationAndFitWindowsShowTheProfileAndTheirBoxes) {
   store->FitMode = True;
   Form19& fit = app->windows.load<Form19>();
   EXPECT_FALSE(fit.isVisible());
-  EXPECT_EQ(DrawProfileInWindow(*app, 4), 0);
+  EXPECT_EQ(app->nav().DrawProfileInWindow(4), 0);
   EXPECT_TRUE(fit.isVisible());
   EXPECT_EQ(fit.windowTitle(), "Peak fit");
   EXPECT_EQ(fit.Text7->text(), "xmax 80");
@@ -357,7 +356,7 @@ TEST_F(WindowTest, ManipulationAndFitWindowsShowTheProfileAndTheirBoxes) {
   store->FitMode = True;
   store->Buf[5].XMaxTemp = store->Buf[5].XMinTemp;  // a window of zero width
   Form19& empty = app->windows.load<Form19>();
-  EXPECT_EQ(DrawProfileInWindow(*app, 5), 1);
+  EXPECT_EQ(app->nav().DrawProfileInWindow(5), 1);
   EXPECT_FALSE(empty.isVisible());
 }
 

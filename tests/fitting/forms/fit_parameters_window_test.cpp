@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "app/navigator.h"
 #include "display/recording_canvas.h"
 #include "fitting/forms/fit_parameters.h"
 #include "fitting/forms/peak_fit.h"
@@ -32,7 +33,7 @@ class FitParametersWindow : public ::testing::Test {
 
   void SetUp() override {
     test::FillSynthetic(store->Buf[1]);
-    app = std::make_unique<App>(*store, ui);
+    app = std::make_unique<App>(*store, ui, MakeNavigator);
   }
   void TearDown() override {
     app.reset();

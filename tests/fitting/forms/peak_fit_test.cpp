@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <memory>
 
+#include "app/navigator.h"
 #include "display/forms/picture_box.h"
 #include "display/recording_canvas.h"
 #include "fitting/forms/fit_parameters.h"
@@ -40,7 +41,7 @@ class PeakFitWindowTest : public AppTest {
  public:
   void SetUp() override {
     test::FillSynthetic(store->Buf[1]);
-    app = std::make_unique<App>(*store, ui);
+    app = std::make_unique<App>(*store, ui, MakeNavigator);
   }
   // The fit road's dispatcher on buffer b.
   Form19& open(int b) {

@@ -2,6 +2,7 @@
 // refinement through the main menu, the background store of Profile
 // manipulation, the fit background, the modal multiprofile save target,
 // and the close box that ends each road.
+#include "app/navigator.h"
 #include "shell/forms/choosers.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ class Choosers : public AppTest {
 
   void SetUp() override {
     ui.settings["MyApp/General/DontShow"] = "1";
-    app = std::make_unique<App>(*store, ui);
+    app = std::make_unique<App>(*store, ui, MakeNavigator);
     menu = &app->windows.open<Form1>();
     flush();
     ui.clear();

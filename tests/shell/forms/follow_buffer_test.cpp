@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/navigator.h"
 #include "crystal/forms/calibration.h"
 #include "crystal/forms/cell_refinement.h"
 #include "display/forms/card_viewer.h"
@@ -51,7 +52,7 @@ class Follow : public AppTest {
 
   void SetUp() override {
     ui.settings["MyApp/General/DontShow"] = "1";
-    app = std::make_unique<App>(*store, ui);
+    app = std::make_unique<App>(*store, ui, MakeNavigator);
     menu = &app->windows.open<Form1>();
     flush();
     ui.clear();

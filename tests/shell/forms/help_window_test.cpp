@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <memory>
 
+#include "app/navigator.h"
 #include "shell/forms/app.h"
 #include "shell/forms/help_window.h"
 #include "shell/help_texts.h"
@@ -29,7 +30,7 @@ class HelpWindowTest : public AppTest {
  protected:
   void SetUp() override {
     InitHelpTexts(*store);
-    app = std::make_unique<App>(*store, ui);
+    app = std::make_unique<App>(*store, ui, MakeNavigator);
   }
   Form5* help() const { return app->windows.find<Form5>(); }
 };

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <memory>
 
+#include "app/navigator.h"
 #include "display/forms/bitmap_window.h"
 #include "display/forms/display_and_work.h"
 #include "display/work_fixture.h"
@@ -57,7 +58,7 @@ class InputDevices : public AppTest {
 
   void SetUp() override {
     ui.settings["MyApp/General/DontShow"] = "1";
-    app = std::make_unique<App>(*store, ui);
+    app = std::make_unique<App>(*store, ui, MakeNavigator);
     menu = &app->windows.open<Form1>();
     flush();
     ui.clear();

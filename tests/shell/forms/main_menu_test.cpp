@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/navigator.h"
 #include "crystal/forms/calibration.h"
 #include "shell/forms/app.h"
 #include "shell/forms/help_window.h"
@@ -40,7 +41,7 @@ class MainMenuTest : public ::testing::Test {
   std::unique_ptr<App> app;
 
   Form1& start() {
-    app = std::make_unique<App>(*store, ui);
+    app = std::make_unique<App>(*store, ui, MakeNavigator);
     Form1& f = app->windows.open<Form1>();
     flush();
     return f;

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "app/navigator.h"
 #include "display/forms/card_viewer.h"
 #include "display/forms/display_and_work.h"
 #include "display/forms/multiprofile.h"
@@ -54,7 +55,7 @@ class Roads : public AppTest {
 
   void SetUp() override {
     ui.settings["MyApp/General/DontShow"] = "1";
-    app = std::make_unique<App>(*store, ui);
+    app = std::make_unique<App>(*store, ui, MakeNavigator);
     menu = &app->windows.open<Form1>();
     flush();
     ui.clear();

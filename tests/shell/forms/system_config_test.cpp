@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <memory>
 
+#include "app/navigator.h"
 #include "shell/forms/app.h"
 #include "shell/forms/system_config.h"
 #include "shell/sysconfig.h"
@@ -28,7 +29,7 @@ class SystemConfigTest : public ::testing::Test {
   std::unique_ptr<App> app;
 
   Form35& open() {
-    app = std::make_unique<App>(*store, ui);
+    app = std::make_unique<App>(*store, ui, MakeNavigator);
     return app->windows.open<Form35>();
   }
   void TearDown() override {

@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "app/navigator.h"
 #include "shell/forms/app.h"
 #include "shell/forms/dispatcher.h"
 #include "shell/forms/help_window.h"
@@ -17,7 +18,7 @@ namespace {
 TEST(WindowOpen, AMinimizedWindowComesBackWhenOpenedAgain) {
   auto store = std::make_unique<ProfileStore>();
   test::ScriptedUi ui;
-  auto app = std::make_unique<App>(*store, ui);
+  auto app = std::make_unique<App>(*store, ui, MakeNavigator);
   Form5& help = app->windows.open<Form5>();
   help.setWindowState(help.windowState() | Qt::WindowMinimized);
   ASSERT_TRUE(help.isMinimized());
