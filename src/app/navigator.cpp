@@ -79,7 +79,7 @@ class WindowNavigator : public Navigator {
   bool ChoosePrintColors() override { return Form31::ChooseColors(app_); }
 
   bool ShowPreview() override { return torvel::ShowPreview(app_); }
-  void AskCalibrationFile() override { torvel::AskCalibrationFile(app_); }
+  void AskCalibrationFile(int b) override { torvel::AskCalibrationFile(app_, b); }
   void OpenFormatWindow() override { torvel::OpenFormatWindow(app_); }
   void CloseFileWindows() override {
     app_.windows.close<Form4>();

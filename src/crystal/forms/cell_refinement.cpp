@@ -257,7 +257,7 @@ void Form26::cmdComboOK_Click() {
   Text1->setText(QString::fromStdString(SymbolToGreek(text1)));
   if (WavelengthAsksCalibration(p)) {
     store().CurBuf = static_cast<std::int16_t>(b_);
-    app.nav().AskCalibrationFile();
+    app.nav().AskCalibrationFile(b_);
     if (store().AbortFlag != 0) {
       // No calibration file: the wavelength is taken back and the frame
       // stays; the peak list is kept.
@@ -300,7 +300,7 @@ void Form26::Command1_Click() {
   // for before indexing, also when the wavelength was known already.
   if (b_ != 0 && ChannelListWithoutCalibration(store().Buf[b_])) {
     store().CurBuf = static_cast<std::int16_t>(b_);
-    app.nav().AskCalibrationFile();
+    app.nav().AskCalibrationFile(b_);
     store().AbortFlag = 0;
   }
 }

@@ -328,12 +328,8 @@ int Form6::DrawFigure(int b) {
 void Form6::cmdComboOK_Click() {
   Pull();
   WorkWavelengthOk(store(), ui(), st_, [this] {
-    // The calibration file is read into the window's buffer: the preview
-    // keeps the buffer that is current when it opens.
-    const std::int16_t cur = store().CurBuf;
-    store().CurBuf = static_cast<std::int16_t>(st_.b);
-    app.nav().AskCalibrationFile();
-    store().CurBuf = cur;
+    // The calibration file is read into the window's buffer.
+    app.nav().AskCalibrationFile(st_.b);
   });
   Push();
 }
@@ -435,14 +431,10 @@ void Form6::cmdSave_Click() {
   const bool saved = WorkSave(store(), ui(), st_);
   Push();
   if (!saved) return;
-  // The title window titles the buffer that is current when it opens; one
-  // left open by an earlier Save asked for content that is gone, and starts
-  // afresh.
-  const std::int16_t cur = store().CurBuf;
-  store().CurBuf = static_cast<std::int16_t>(st_.b);
+  // The title window titles the window's buffer; one left open by an
+  // earlier Save asked for content that is gone, and starts afresh.
   app.windows.close<Form3>();
-  app.windows.open<Form3>();
-  store().CurBuf = cur;
+  app.windows.open<Form3>().TitleBuffer(st_.b);
 }
 
 void Form6::FollowBuffers() {

@@ -94,14 +94,16 @@ bool ShowPreview(App& app) {
   return true;
 }
 
-void AskCalibrationFile(App& app) {
+void AskCalibrationFile(App& app, int b) {
   ProfileStore& s = app.store;
   if (!AskCalibrationFileName(s, app.ui)) return;
   // CalFileMode is set: the preview loads in calibration-file mode.
   if (!ShowPreview(app)) {
     s.CalFileMode = False;
     s.AbortFlag = 1;
+    return;
   }
+  if (Form4* f = app.windows.find<Form4>()) f->SetCalibrationBuffer(b);
 }
 
 }  // namespace torvel

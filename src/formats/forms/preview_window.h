@@ -26,6 +26,8 @@ class Form4 : public Form {
   const std::string& readError() const { return preview_.error; }
   const Preview& preview() const { return preview_; }
   bool calibrationMode() const { return calMode_; }
+  // The buffer a calibration file goes to (CurBuf at the load).
+  void SetCalibrationBuffer(int b) { calBuffer_ = b; }
 
   void cmdOK_Click();
   void cmdCancel_Click();
@@ -48,10 +50,10 @@ class Form4 : public Form {
 // read gets an "Error" box naming it, no window, and false.
 bool ShowPreview(App& app);
 
-// The calibration-file request for buffer CurBuf: explains, asks for a
-// *.cal file and previews it; the preview's OK reads the coefficients.
+// The calibration-file request for buffer b: explains, asks for a *.cal
+// file and previews it; the preview's OK reads the coefficients into b.
 // Returns at once. AbortFlag is 1 afterwards when the request failed (a
 // cancelled dialog, or a file that cannot be read), else 0.
-void AskCalibrationFile(App& app);
+void AskCalibrationFile(App& app, int b);
 
 }  // namespace torvel

@@ -57,7 +57,8 @@ class Navigator {
 
   // The file windows of the load and save roads.
   virtual bool ShowPreview() = 0;          // Form4 on the chosen file
-  virtual void AskCalibrationFile() = 0;   // the calibration file's preview
+  // The calibration file's preview; its OK reads the coefficients into b.
+  virtual void AskCalibrationFile(int b) = 0;
   virtual void OpenFormatWindow() = 0;     // Form7
   virtual void CloseFileWindows() = 0;     // Form4 and Form7
 

@@ -26,8 +26,10 @@ TitleDialog::TitleDialog(App& a, const char* caption) : Form(a) {
   layout->addWidget(Command1, 0, Qt::AlignHCenter);
 }
 
-void TitleDialog::Form_Load() {
-  buffer_ = store().CurBuf;
+void TitleDialog::Form_Load() { TitleBuffer(store().CurBuf); }
+
+void TitleDialog::TitleBuffer(int b) {
+  buffer_ = b;
   if (buffer_ >= 1 && buffer_ <= NBuffers) {
     generation_ = store().Buf[buffer_].Generation;
     Text1->setText(QString::fromStdString(TitleBoxText(store().Buf[buffer_].Title)));

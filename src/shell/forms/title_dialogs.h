@@ -19,6 +19,9 @@ class TitleDialog : public Form {
   // The buffer's content changed while the title was pending: the window
   // closes without storing.
   void FollowBuffers() override;
+  // Titles buffer b instead, showing its title as the load does: for a
+  // window that opens the dialog on its own buffer.
+  void TitleBuffer(int b);
   int buffer() const { return buffer_; }
 
   QLabel* Label1 = nullptr;

@@ -88,10 +88,10 @@ TEST_F(PreviewWindow, OkOpensTheFormatWindowForLoading) {
 }
 
 TEST_F(PreviewWindow, CalibrationFileIsReadIntoTheRequestingBuffer) {
-  store->CurBuf = 2;
+  store->CurBuf = 4;  // the request names its buffer; CurBuf does not count
   Calibrated(2);
   ui.files = {calib};
-  AskCalibrationFile(*app);
+  AskCalibrationFile(*app, 2);
   EXPECT_EQ(store->AbortFlag, 0);
   EXPECT_EQ(store->CalFileMode, True);
   Form4* f = shown<Form4>();
@@ -108,6 +108,7 @@ TEST_F(PreviewWindow, CalibrationFileIsReadIntoTheRequestingBuffer) {
   EXPECT_EQ(store->Buf[2].CalCoef[4], static_cast<double>(3.5E-12f));
   EXPECT_EQ(store->Buf[2].CalCoef[5], 105.0);
   EXPECT_EQ(store->Buf[5].CalCoef[1], 0.0);
+  EXPECT_EQ(store->Buf[4].CalCoef[1], 0.0);
   EXPECT_EQ(store->AbortFlag, 0);
 }
 
@@ -116,7 +117,7 @@ TEST_F(PreviewWindow, CalibrationGivenUp) {
   Calibrated(1);
   // Cancel in the preview: nothing read, nothing told.
   ui.files = {calib};
-  AskCalibrationFile(*app);
+  AskCalibrationFile(*app, 1);
   shown<Form4>()->cmdCancel->click();
   flush();
   EXPECT_EQ(store->AbortFlag, 0);
@@ -124,14 +125,14 @@ TEST_F(PreviewWindow, CalibrationGivenUp) {
   ExpectUncalibratedChange(1);
   // The close box: the same.
   ui.files = {calib};
-  AskCalibrationFile(*app);
+  AskCalibrationFile(*app, 1);
   shown<Form4>()->close();
   flush();
   EXPECT_EQ(store->CalFileMode, False);
   ExpectUncalibratedChange(1);
   // A cancelled dialog is a failed request.
   ui.files = {std::nullopt};
-  AskCalibrationFile(*app);
+  AskCalibrationFile(*app, 1);
   EXPECT_EQ(store->AbortFlag, 1);
   EXPECT_EQ(store->CalFileMode, False);
   EXPECT_FALSE(app->windows.isLoaded<Form4>());
@@ -139,7 +140,7 @@ TEST_F(PreviewWindow, CalibrationGivenUp) {
   store->AbortFlag = 0;
   ui.clear();
   ui.files = {tmp.path("missing.cal")};
-  AskCalibrationFile(*app);
+  AskCalibrationFile(*app, 1);
   EXPECT_EQ(store->AbortFlag, 1);
   EXPECT_EQ(store->CalFileMode, False);
   EXPECT_FALSE(app->windows.isLoaded<Form4>());
@@ -156,7 +157,7 @@ TEST_F(PreviewWindow, IrregularCalibrationFile) {
   Calibrated(3);
   std::string bad = tmp.write("bad.cal", "title\r\n10\r\n0.05 0.01\r\n");
   ui.files = {bad};
-  AskCalibrationFile(*app);
+  AskCalibrationFile(*app, 1);
   shown<Form4>()->cmdOK->click();
   flush();
   ASSERT_NE(ui.lastMessage(), nullptr);
