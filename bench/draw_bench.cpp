@@ -37,7 +37,7 @@ void BM_DrawProfile8000(benchmark::State& state) {
   ImageCanvas pic;
   for (auto _ : state) {
     pic.cls();
-    ProfileDrawing d = DrawProfile(*store, ui, pic, 1);
+    ProfileDrawing d = DrawProfile(*store, ui, pic, 1, ProfileWindow::DisplayAndWork);
     benchmark::DoNotOptimize(d);
     benchmark::DoNotOptimize(pic.image().constBits());  // finishes the drawing
   }

@@ -33,29 +33,6 @@ std::string Indices(const ProfileBuffer& p, int i, std::string_view sep) {
          Justified(SingleText(p.CardL[i], sep), 3);
 }
 
-// The plot geometry, NegY and CurBuf as they were before a printout.
-class GeometryScope {
- public:
-  GeometryScope(ProfileStore& s, int b)
-      : s_(s), plot_(s.Plot), cur_(s.CurBuf), b_(b), negCur_(s.Buf[s.CurBuf].NegY),
-        negB_(s.Buf[b].NegY) {
-    s.CurBuf = static_cast<std::int16_t>(b);
-  }
-  ~GeometryScope() {
-    s_.Plot = plot_;
-    s_.CurBuf = cur_;
-    s_.Buf[b_].NegY = negB_;
-    s_.Buf[cur_].NegY = negCur_;
-  }
-
- private:
-  ProfileStore& s_;
-  PlotGeometry plot_;
-  std::int16_t cur_;
-  int b_;
-  std::int16_t negCur_, negB_;
-};
-
 }  // namespace
 
 CardCrystalTexts CardCrystalData(const ProfileBuffer& p, std::string_view sep) {
@@ -163,17 +140,17 @@ std::vector<CardPrintLine> CardPrintCrystalData(const ProfileBuffer& p, std::str
   return lines;
 }
 
-void PrintCardPage(ProfileStore& s, Ui& ui, Canvas& prn, int b, const CardFigure& fig) {
+void PrintCardPage(const ProfileStore& s, Ui& ui, Canvas& prn, int b, const CardFigure& fig) {
   const std::string sep = ui.decimalSeparator();
-  GeometryScope scope(s, b);
   const ProfileBuffer& p = s.Buf[b];
 
   prn.setFont("Helvetica-narrow", prn.fontSize());
   prn.setCurrent(30, 25);
   prn.print(p.Title);
 
-  PrintPlotFrame(s, ui, prn, fig.xmin, fig.xmax, fig.ymin, fig.ymax, 20, 30);
-  const PlotGeometry& g = s.Plot;
+  const PaperFrame paper =
+      PrintPlotFrame(ui, prn, p, s.Plot, fig.xmin, fig.xmax, fig.ymin, fig.ymax, 20, 30);
+  const PlotGeometry& g = paper.g;
   for (int i = 1; i <= p.NPtsPerm && i <= MaxPoints; ++i) {
     const float x = p.XPerm[i].f();
     if (!(fig.xmin <= x && x <= fig.xmax)) continue;

@@ -84,9 +84,9 @@ std::vector<CardPrintLine> CardPrintCrystalData(const ProfileBuffer& p, std::str
 
 // The printout of buffer b on a page canvas in millimetres (portrait): the
 // title, the frame at (20, 30), the black sticks (those above the plot top
-// left out), the crystal data and the table of reflections. Leaves the plot
-// geometry as it found it, and does not end the document.
-void PrintCardPage(ProfileStore& s, Ui& ui, Canvas& prn, int b, const CardFigure& fig);
+// left out), the crystal data and the table of reflections. Changes nothing
+// in the store, and does not end the document.
+void PrintCardPage(const ProfileStore& s, Ui& ui, Canvas& prn, int b, const CardFigure& fig);
 // The print command: the print dialog (a cancel ends it with nothing
 // printed), the page, the end of the document. Refuses, with a message, a
 // buffer that no longer holds a card with reflections. False when nothing

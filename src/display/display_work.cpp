@@ -49,18 +49,6 @@ float RoundBound(float v, std::string_view sep, std::string& text) {
 
 }  // namespace
 
-OwnFigureScope::OwnFigureScope(ProfileStore& s, int b)
-    : s_(s), cur_(s.CurBuf), manip_(s.ManipMode), fit_(s.FitMode) {
-  s.CurBuf = static_cast<std::int16_t>(b);
-  s.ManipMode = s.FitMode = False;
-}
-
-OwnFigureScope::~OwnFigureScope() {
-  s_.CurBuf = cur_;
-  s_.ManipMode = manip_;
-  s_.FitMode = fit_;
-}
-
 void SetButton(WorkState& st, WorkButton k, bool on) {
   st.view.enabled[static_cast<int>(k)] = on;
 }
@@ -155,11 +143,7 @@ void StoreWorkingProfile(ProfileStore& s, int b) {
 }
 
 int DrawWorkFigure(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
-  ProfileDrawing d;
-  {
-    OwnFigureScope scope(s, st.b);
-    d = DrawProfile(s, ui, pic, st.b);
-  }
+  const ProfileDrawing d = DrawProfile(s, ui, pic, st.b, ProfileWindow::DisplayAndWork);
   WorkView& v = st.view;
   if (d.failed || d.frameRefused) {
     // No scales of this figure: nothing under the cursor can be read or
@@ -464,34 +448,25 @@ bool WorkSave(ProfileStore& s, Ui& ui, WorkState& st) {
 void WorkPrint(ProfileStore& s, Ui& ui, WorkState& st) {
   std::unique_ptr<Canvas> prn = ui.printDialog(PrintOrientation::Landscape);
   if (!prn) return;
-  const PlotGeometry screen = s.Plot;
-  const std::int16_t cur = s.CurBuf;
-  const std::int16_t negCur = s.Buf[cur].NegY, negB = s.Buf[st.b].NegY;
   const PlotGeometry& w = st.figValid ? st.fig : s.Plot;
   const double xmin = w.PlotXMin.v, xmax = w.PlotXMax.v;
-  {
-    OwnFigureScope scope(s, st.b);
-    PrintPlotFrame(s, ui, *prn, xmin, xmax, w.PlotYMin.v, w.PlotYMax.v, 80, 50);
-    const ProfileBuffer& p = s.Buf[st.b];
-    const PlotGeometry& g = s.Plot;
-    const double base = p.NegY == 1 ? g.YZero.v : g.PlotBottom.v;
-    for (int i = 2; i <= p.NPtsPerm; ++i) {
-      const double x1 = p.XPerm[i - 1].v, x2 = p.XPerm[i].v;
-      if (x2 < xmin || x1 > xmax) continue;
-      const double X1 = g.PlotLeft.v + g.XScale.v * (x1 - xmin);
-      const double X2 = g.PlotLeft.v + g.XScale.v * (x2 - xmin);
-      const double Y1 = base - g.YScale.v * p.YPerm[i - 1].v;
-      const double Y2 = base - g.YScale.v * p.YPerm[i].v;
-      if (Y1 < g.PlotTop.v || Y2 < g.PlotTop.v) continue;
-      prn->line(X1, Y1, X2, Y2, kBlack);
-    }
+  const ProfileBuffer& p = s.Buf[st.b];
+  const PaperFrame paper =
+      PrintPlotFrame(ui, *prn, p, s.Plot, xmin, xmax, w.PlotYMin.v, w.PlotYMax.v, 80, 50);
+  const PlotGeometry& g = paper.g;
+  const double base = PlotBase(g, paper.negY);
+  for (int i = 2; i <= p.NPtsPerm; ++i) {
+    const double x1 = p.XPerm[i - 1].v, x2 = p.XPerm[i].v;
+    if (x2 < xmin || x1 > xmax) continue;
+    const double X1 = g.PlotLeft.v + g.XScale.v * (x1 - xmin);
+    const double X2 = g.PlotLeft.v + g.XScale.v * (x2 - xmin);
+    const double Y1 = base - g.YScale.v * p.YPerm[i - 1].v;
+    const double Y2 = base - g.YScale.v * p.YPerm[i].v;
+    if (Y1 < g.PlotTop.v || Y2 < g.PlotTop.v) continue;
+    prn->line(X1, Y1, X2, Y2, kBlack);
   }
   const bool written = prn->endDoc();
   prn.reset();
-  // The screen figures get their geometry back.
-  s.Plot = screen;
-  s.Buf[cur].NegY = negCur;
-  s.Buf[st.b].NegY = negB;
   if (!written)
     ui.message("The printout could not be finished.", "Error", MsgButtons::Ok,
                MsgIcon::Critical);

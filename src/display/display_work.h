@@ -133,21 +133,6 @@ struct WorkState {
   WorkView view;
 };
 
-// While the window draws or prints its own figure, the shared routines see
-// its buffer as the current one and no other road's window.
-class OwnFigureScope {
- public:
-  OwnFigureScope(ProfileStore& s, int b);
-  ~OwnFigureScope();
-  OwnFigureScope(const OwnFigureScope&) = delete;
-  OwnFigureScope& operator=(const OwnFigureScope&) = delete;
-
- private:
-  ProfileStore& s_;
-  std::int16_t cur_;
-  Flag manip_, fit_;
-};
-
 void SetButton(WorkState& st, WorkButton k, bool on);
 
 // Applies an event's row of the table to the commands.

@@ -117,11 +117,11 @@ MultiFigure DrawPreparedProfiles(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& l
   MultiFigure out;
   PlotGeometry& g = s.Plot;
   const Cell xmin = g.PlotXMin, xmax = g.PlotXMax, ymin = g.PlotYMin, ymax = g.PlotYMax;
-  DrawPlotFrame(s, ui, pic, xmin, xmax, ymin, ymax);
+  DrawPlotFrame(s, ui, pic, s.CurBuf, xmin, xmax, ymin, ymax);
   // A refused frame leaves the scales of another figure: nothing is drawn
   // with them.
   const bool drawable = !FrameRefused(xmin, xmax, ymin, ymax);
-  const double base = PlotBase(s);
+  const double base = PlotBase(g, s.Buf[s.CurBuf].NegY);
   const double pl = g.PlotLeft.v, top = g.PlotTop.v;
   const double xs = g.XScale.v, ys = g.YScale.v;
   const VbColor fore = legend.foreColor();
@@ -314,7 +314,7 @@ void MultiZoomUndone(ProfileStore& s, MultiState& st, std::string_view sep) {
     SetButton(st, k, true);
   SetModButton(s, st);
   const PlotGeometry& w = st.figure.fig;
-  SetPlotScale(s, w.PlotXMin, w.PlotXMax, w.PlotYMin, w.PlotYMax);
+  SetPlotScale(s, s.CurBuf, w.PlotXMin, w.PlotXMax, w.PlotYMin, w.PlotYMax);
   st.view.Text6 = "xmin " + RoundedDoubleText(w.PlotXMin.v, 3, sep);
   st.view.Text7 = "xmax " + RoundedDoubleText(w.PlotXMax.v, 3, sep);
 }
@@ -325,10 +325,11 @@ void MultiPrint(ProfileStore& s, Ui& ui, const MultiState& st) {
   if (!prn) return;
   const double xmin = w.PlotXMin.v, xmax = w.PlotXMax.v, ymin = w.PlotYMin.v,
                ymax = w.PlotYMax.v;
-  PrintPlotFrame(s, ui, *prn, xmin, xmax, ymin, ymax, 80, 50);
+  const PaperFrame paper =
+      PrintPlotFrame(ui, *prn, s.Buf[s.CurBuf], s.Plot, xmin, xmax, ymin, ymax, 80, 50);
   if (!FrameRefused(xmin, xmax, ymin, ymax)) {
-    const PlotGeometry& g = s.Plot;
-    const double base = PlotBase(s);
+    const PlotGeometry& g = paper.g;
+    const double base = PlotBase(g, paper.negY);
     auto X = [&](float x) { return g.PlotLeft.v + g.XScale.v * (x - xmin); };
     auto Y = [&](float y) { return base - g.YScale.v * y; };
     for (int k = 1; k <= NBuffers; ++k) {
@@ -351,7 +352,7 @@ void MultiPrint(ProfileStore& s, Ui& ui, const MultiState& st) {
   }
   const bool written = prn->endDoc();
   prn.reset();
-  SetPlotScale(s, xmin, xmax, ymin, ymax);
+  SetPlotScale(s, s.CurBuf, xmin, xmax, ymin, ymax);
   if (!written)
     ui.message("The printout could not be finished.", "Error", MsgButtons::Ok,
                MsgIcon::Critical);
@@ -429,14 +430,14 @@ void DrawMultiprofileZoom(ProfileStore& s, Ui& ui, Canvas& zoom, const MultiFigu
   // The read-out and the picks of the Zoom window work on the last buffer.
   for (int k = 1; k <= n; ++k) s.CurBuf = static_cast<std::int16_t>(lists[k]);
   const float ymin = from.fig.PlotYMin.f();
-  DrawPlotFrame(s, ui, zoom, selXmin, selXmax, ymin, selYtop);
+  DrawPlotFrame(s, ui, zoom, s.CurBuf, selXmin, selXmax, ymin, selYtop);
   PlotGeometry& g = s.Plot;
   g.ZoomXMin = selXmin;
   g.ZoomXMax = selXmax;
   g.ZoomYMin = ymin;
   g.ZoomYMax = selYtop;
   if (FrameRefused(selXmin, selXmax, ymin, selYtop)) return;
-  const double base = PlotBase(s);
+  const double base = PlotBase(g, s.Buf[s.CurBuf].NegY);
   auto X = [&](float x) { return g.PlotLeft.v + g.XScale.v * (x - selXmin); };
   auto Y = [&](float y) { return base + g.YScale.v * y; };
   for (int k = 1; k <= n; ++k) {

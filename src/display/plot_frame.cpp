@@ -432,9 +432,8 @@ void DrawFrameLayout(const FrameLayout& f, Canvas& pic) {
   }
 }
 
-void ApplyFrameCells(ProfileStore& store, const FrameLayout& f) {
-  PlotGeometry& g = store.Plot;
-  store.Buf[store.CurBuf].NegY = f.negY ? 1 : 0;
+void ApplyFrameCells(PlotGeometry& g, std::int16_t& negY, const FrameLayout& f) {
+  negY = f.negY ? 1 : 0;
   if (f.place != FramePlace::Paper) {
     g.FrameLeft = f.frameLeft;
     g.FrameBottom = f.frameBottom;
@@ -452,23 +451,24 @@ void ApplyFrameCells(ProfileStore& store, const FrameLayout& f) {
   }
 }
 
-bool DrawPlotFrame(ProfileStore& store, Ui& ui, Canvas& pic, double xmin, double xmax,
+bool DrawPlotFrame(ProfileStore& store, Ui& ui, Canvas& pic, int b, double xmin, double xmax,
                    double ymin, double ymax) {
   FrameLayout f = LayoutFrame(xmin, xmax, ymin, ymax, FramePlace::Screen, ui.decimalSeparator(), 0, 0, &pic);
-  ApplyFrameCells(store, f);
+  ApplyFrameCells(store.Plot, store.Buf[b].NegY, f);
   DrawFrameLayout(f, pic);
   if (f.refusal == FrameLayout::None) return true;
   ui.message(kNullWindowMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
   return false;
 }
 
-void SetPlotScale(ProfileStore& store, double xmin, double xmax, double ymin, double ymax) {
+void SetPlotScale(ProfileStore& store, int b, double xmin, double xmax, double ymin,
+                  double ymax) {
   const Frame fr = FrameFor(FramePlace::Screen, 0, 0);
   PlotGeometry& g = store.Plot;
   const bool negY = ymin < 0;
   const double width = xmax - xmin;
   const double ySpan = negY ? ymax - ymin : ymax;
-  store.Buf[store.CurBuf].NegY = negY ? 1 : 0;
+  store.Buf[b].NegY = negY ? 1 : 0;
   g.FrameLeft = fr.fl;
   g.FrameBottom = fr.fb;
   g.FrameRight = fr.fr;
@@ -510,9 +510,8 @@ void DrawAxisCaptions(Canvas& pic, bool channels) {
   pic.print("        (counts)");
 }
 
-double PlotBase(const ProfileStore& store) {
-  const PlotGeometry& g = store.Plot;
-  return store.Buf[store.CurBuf].NegY == 1 ? g.YZero.v : g.PlotBottom.v;
+double PlotBase(const PlotGeometry& g, std::int16_t negY) {
+  return negY == 1 ? g.YZero.v : g.PlotBottom.v;
 }
 
 }  // namespace torvel

@@ -89,20 +89,23 @@ FrameLayout LayoutFrame(double xmin, double xmax, double ymin, double ymax, Fram
 // and labels, the y ticks and labels. Lines and labels in ForeColor.
 void DrawFrameLayout(const FrameLayout& f, Canvas& pic);
 
-// Stores the layout's cells in store.Plot and NegY(CurBuf) as the frame
-// does: frame and plot-area cells always; XScale unless the width is zero;
-// YScale and YZero (YZero only with a negative ymin) unless refused.
-// On paper FrameLeft and FrameBottom are left alone.
-void ApplyFrameCells(ProfileStore& store, const FrameLayout& f);
+// Stores the layout's cells in the geometry g and in negY (the NegY of the
+// buffer drawn) as the frame does: frame and plot-area cells always; XScale
+// unless the width is zero; YScale and YZero (YZero only with a negative
+// ymin) unless refused. On paper FrameLeft and FrameBottom are left alone.
+void ApplyFrameCells(PlotGeometry& g, std::int16_t& negY, const FrameLayout& f);
 
 // Draws the screen frame for the window into a figure picture and sets the
-// plot geometry. A window of zero width or zero y span is refused after the
-// frame rectangle with the "Error" message. Returns false when refused.
-bool DrawPlotFrame(ProfileStore& store, Ui& ui, Canvas& pic, double xmin, double xmax,
+// shared plot geometry and NegY of buffer b (the buffer the figure shows).
+// A window of zero width or zero y span is refused after the frame
+// rectangle with the "Error" message. Returns false when refused.
+bool DrawPlotFrame(ProfileStore& store, Ui& ui, Canvas& pic, int b, double xmin, double xmax,
                    double ymin, double ymax);
-// Sets the plot geometry of the screen frame without drawing. A zero width
-// or y span keeps the previous scale of that axis; nothing is refused.
-void SetPlotScale(ProfileStore& store, double xmin, double xmax, double ymin, double ymax);
+// Sets the shared plot geometry of the screen frame and NegY of buffer b
+// without drawing. A zero width or y span keeps the previous scale of that
+// axis; nothing is refused.
+void SetPlotScale(ProfileStore& store, int b, double xmin, double xmax, double ymin,
+                  double ymax);
 
 // The scales the small frame leaves in its window's own fields.
 struct SmallFrameScales {
@@ -121,9 +124,9 @@ void DrawAxes(Ui& ui, Canvas& pic, float xmin, float xmax, float ymin, float yma
 // the y axis; the font is MS Sans Serif 8 afterwards.
 void DrawAxisCaptions(Canvas& pic, bool channels);
 
-// The y of intensity 0 in the figure drawn last: YZero when NegY(CurBuf)
-// is 1, else PlotBottom. Screen y = base + YScale x intensity; after
-// PrintPlotFrame, paper y = base - YScale x intensity.
-double PlotBase(const ProfileStore& store);
+// The y of intensity 0 in a figure of geometry g whose buffer has NegY
+// negY: YZero when negY is 1, else PlotBottom. Screen y = base + YScale x
+// intensity; on paper (PrintPlotFrame) y = base - YScale x intensity.
+double PlotBase(const PlotGeometry& g, std::int16_t negY);
 
 }  // namespace torvel

@@ -6,15 +6,17 @@
 
 namespace torvel {
 
-void PrintPlotFrame(ProfileStore& store, Ui& ui, Canvas& prn, double xmin, double xmax,
-                    double ymin, double ymax, double x0, double y0) {
+PaperFrame PrintPlotFrame(Ui& ui, Canvas& prn, const ProfileBuffer& buf,
+                          const PlotGeometry& screen, double xmin, double xmax, double ymin,
+                          double ymax, double x0, double y0) {
+  PaperFrame paper{screen, buf.NegY};
   FrameLayout f =
       LayoutFrame(xmin, xmax, ymin, ymax, FramePlace::Paper, ui.decimalSeparator(), x0, y0, &prn);
-  ApplyFrameCells(store, f);
+  ApplyFrameCells(paper.g, paper.negY, f);
   DrawFrameLayout(f, prn);
   if (f.refusal != FrameLayout::None) {
     ui.message(kNullWindowMessageReurn, "Error", MsgButtons::Ok, MsgIcon::Critical);
-    return;
+    return paper;
   }
 
   const bool symbol = prn.fontAvailable("symbol");
@@ -29,7 +31,6 @@ void PrintPlotFrame(ProfileStore& store, Ui& ui, Canvas& prn, double xmin, doubl
   if (arial) textFont = "arial";
   if (courier) textFont = "courier";
 
-  const ProfileBuffer& buf = store.Buf[store.CurBuf];
   const float s = buf.XTemp[2].f() - buf.XTemp[1].f();
   // An ICDD card's abscissae are its reflections' 2-theta, however far
   // apart the first two lie: never channels.
@@ -52,6 +53,7 @@ void PrintPlotFrame(ProfileStore& store, Ui& ui, Canvas& prn, double xmin, doubl
   prn.print("Intensity");
   prn.setCurrent(x0 + 17, y0 + 3);
   prn.print("(counts)");
+  return paper;
 }
 
 BitmapPlacement FitBitmap(double w, double h, double pageW, double pageH, double scale) {

@@ -4,10 +4,10 @@
 //
 // The print commands: show the print dialog (Ui::printDialog, landscape for
 // figures), call PrintPlotFrame with PlotXMin..PlotYMax at (80, 50), draw
-// their data with the paper mapping (paper y = B - YScale x intensity, B =
-// YZero when NegY(CurBuf) = 1 else PlotBottom; a point is too high when its
-// paper y is below PlotTop), end the document (Canvas::endDoc) and give the
-// screen geometry back with SetPlotScale(PlotXMin..PlotYMax). The printer's
+// their data with the paper geometry it returns (paper y = B - YScale x
+// intensity, B = PlotBase of that geometry; a point is too high when its
+// paper y is below PlotTop) and end the document (Canvas::endDoc). The
+// shared screen geometry is never touched by a printout. The printer's
 // "further property" of the classic printer setup has no counterpart here.
 #include "display/canvas.h"
 #include "platform/ui.h"
@@ -15,15 +15,25 @@
 
 namespace torvel {
 
-// The frame with its top-left corner at (x0, y0) on the page (millimetres,
-// y down), its ticks and labels in the printer's current font, then the
-// captions "2q" / "2-theta" / "Channel" and "Intensity" "(counts)" with
-// fonts the printer has. Overwrites the plot geometry with paper values
-// (FrameLeft and FrameBottom stay). A zero width or y span is refused after
-// the frame rectangle with the "Error" message; nothing more is printed.
-// Neither starts nor ends the page.
-void PrintPlotFrame(ProfileStore& store, Ui& ui, Canvas& prn, double xmin, double xmax,
-                    double ymin, double ymax, double x0, double y0);
+// The geometry of a printed frame: the cells of the figure it was printed
+// from, overwritten with paper values as the frame sets them, and the NegY
+// of the printed buffer on paper.
+struct PaperFrame {
+  PlotGeometry g;
+  std::int16_t negY = 0;
+};
+
+// The frame of buffer buf's figure with its top-left corner at (x0, y0) on the
+// page (millimetres, y down), its ticks and labels in the printer's current
+// font, then the captions "2q" / "2-theta" / "Channel" (by buf's first step
+// and format) and "Intensity" "(counts)" with fonts the printer has.
+// Returns `screen` with the paper values put in (FrameLeft and FrameBottom
+// stay). A zero width or y span is refused after the frame rectangle with
+// the "Error" message; nothing more is printed. Neither starts nor ends the
+// page.
+PaperFrame PrintPlotFrame(Ui& ui, Canvas& prn, const ProfileBuffer& buf,
+                          const PlotGeometry& screen, double xmin, double xmax, double ymin,
+                          double ymax, double x0, double y0);
 
 // Where a bitmap of w x h goes on a printable area of pageW x pageH: fitted
 // keeping its aspect, then scaled by `scale` and centred in the fitted size.

@@ -7,7 +7,14 @@
 
 namespace torvel {
 
-ProfileDrawing DrawProfile(ProfileStore& store, Ui& ui, Canvas& pic, int b) {
+ProfileWindow RoadProfileWindow(const ProfileStore& store) {
+  if (store.ManipMode != False) return ProfileWindow::Manipulation;
+  if (store.FitMode != False) return ProfileWindow::Fit;
+  return ProfileWindow::DisplayAndWork;
+}
+
+ProfileDrawing DrawProfile(ProfileStore& store, Ui& ui, Canvas& pic, int b,
+                           ProfileWindow window) {
   ProfileDrawing out;
   if (b < 0 || b > NBuffers) {
     out.failed = true;
@@ -24,7 +31,7 @@ ProfileDrawing DrawProfile(ProfileStore& store, Ui& ui, Canvas& pic, int b) {
     out.failed = true;
     return out;
   }
-  out.frameRefused = !DrawPlotFrame(store, ui, pic, g.PlotXMin, g.PlotXMax, g.PlotYMin, g.PlotYMax);
+  out.frameRefused = !DrawPlotFrame(store, ui, pic, b, g.PlotXMin, g.PlotXMax, g.PlotYMin, g.PlotYMax);
 
   const double xlo = buf.XMinTemp.v, xhi = buf.XMaxTemp.v;
   const double pl = g.PlotLeft.v, top = g.PlotTop.v;
@@ -51,12 +58,7 @@ ProfileDrawing DrawProfile(ProfileStore& store, Ui& ui, Canvas& pic, int b) {
   out.Text2 = "buffer " + buf.BufName;
   out.Text5 = buf.Title;
 
-  if (store.ManipMode != False) {
-    out.window = ProfileWindow::Manipulation;
-  } else if (store.FitMode != False) {
-    out.window = ProfileWindow::Fit;
-  } else {
-    out.window = ProfileWindow::DisplayAndWork;
+  if (window == ProfileWindow::DisplayAndWork) {
     pic.setCurrent(103, 10);
     if (!out.channels) {
       pic.setFont("symbol", 10);

@@ -9,11 +9,17 @@
 
 namespace torvel {
 
-// The window whose boxes receive the texts, chosen by the mode flags:
-// Profile manipulation (Form12) while ManipMode is set, else Peak fit
-// (Form19, which the caller then makes visible) while FitMode is set, else
-// Display and Work (Form6).
+// The window a profile figure is drawn for, whose boxes receive the texts:
+// Profile manipulation (Form12), Peak fit (Form19) or Display and Work
+// (Form6). Only Display and Work prints the axis captions and asks for a
+// missing wavelength.
 enum class ProfileWindow { Manipulation, Fit, DisplayAndWork };
+
+// The window the road that is running shows a profile in, by its mode
+// flags: Profile manipulation while ManipMode is set, else Peak fit while
+// FitMode is set, else Display and Work. For the roads; the drawing takes
+// the window as an argument.
+ProfileWindow RoadProfileWindow(const ProfileStore& store);
 
 struct ProfileDrawing {
   // The window was narrower than 0.00001 (or reversed): nothing was drawn,
@@ -22,7 +28,6 @@ struct ProfileDrawing {
   // The frame refused the window (no y span): the scales are not this
   // figure's.
   bool frameRefused = false;
-  ProfileWindow window = ProfileWindow::DisplayAndWork;
   // The six texts for Text6, Text7, Text9, Text1, Text2 and Text5.
   std::string Text6, Text7, Text9, Text1, Text2, Text5;
   // Display and Work only: the axis captions were printed.
@@ -35,11 +40,12 @@ struct ProfileDrawing {
   bool channels = false;
 };
 
-// Draws buffer b's temporary profile: sets PlotXMin..PlotYMax, draws the
-// frame (DrawPlotFrame), the polyline in ForeColor (segments with an end
-// outside the x window or above PlotTop are left out whole), and in Display
-// and Work the captions. Clears nothing. The texts use the system's decimal
-// separator.
-ProfileDrawing DrawProfile(ProfileStore& store, Ui& ui, Canvas& pic, int b);
+// Draws buffer b's temporary profile for `window`: sets PlotXMin..PlotYMax,
+// draws the frame (DrawPlotFrame, for buffer b), the polyline in ForeColor
+// (segments with an end outside the x window or above PlotTop are left out
+// whole), and in Display and Work the captions. Clears nothing. The texts
+// use the system's decimal separator.
+ProfileDrawing DrawProfile(ProfileStore& store, Ui& ui, Canvas& pic, int b,
+                           ProfileWindow window);
 
 }  // namespace torvel

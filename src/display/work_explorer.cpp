@@ -263,8 +263,7 @@ void ExplorerQuit(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
 void DrawExplorerZoom(ProfileStore& s, Ui& ui, const WorkState& st, Canvas& zoom) {
   const int b = st.b;
   const float x0 = st.SelXmin, x1 = st.SelXmax, y0 = st.SelYmin, y1 = st.SelYtop;
-  OwnFigureScope scope(s, b);
-  DrawPlotFrame(s, ui, zoom, x0, x1, y0, y1);
+  DrawPlotFrame(s, ui, zoom, b, x0, x1, y0, y1);
   s.Plot.ZoomXMin = x0;
   s.Plot.ZoomXMax = x1;
   s.Plot.ZoomYMin = y0;

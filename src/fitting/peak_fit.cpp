@@ -283,7 +283,7 @@ void PeakFit::OK(Canvas& pic) {
   c.optVisible = false;
   pic.cls();
   store.CurBuf = static_cast<std::int16_t>(b);
-  DrawPlotFrame(store, ui, pic, f.RangeMin, f.RangeMax, store.Plot.PlotYMin.v,
+  DrawPlotFrame(store, ui, pic, b, f.RangeMin, f.RangeMax, store.Plot.PlotYMin.v,
                 store.Plot.PlotYMax.v);
   CollectFitPoints();
   DrawFitPolyline(pic, fit.FitY, kBlack, true);
@@ -646,7 +646,7 @@ StartFitOutcome PeakFit::StartFit(Canvas& pic, const std::function<void()>& prog
     c.Line3.place(0, 0, 1, 1);
     c.Line3.visible = false;
     store.CurBuf = static_cast<std::int16_t>(b);
-    DrawPlotFrame(store, ui, pic, f.RangeMin, f.RangeMax, store.Plot.PlotYMin.v,
+    DrawPlotFrame(store, ui, pic, b, f.RangeMin, f.RangeMax, store.Plot.PlotYMin.v,
                   store.Plot.PlotYMax.v);
     DrawFitCurves(pic);
     return StartFitOutcome::Stopped;

@@ -367,7 +367,7 @@ ResultFigure DrawArithResult(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legen
   ResultFigure f;
   const ArithResultData& r = s.ArithResult;
   const double ymin = r.ResYMin, ymax = r.ResYMax;
-  DrawPlotFrame(s, ui, pic, xmin, xmax, ymin, ymax);
+  DrawPlotFrame(s, ui, pic, s.CurBuf, xmin, xmax, ymin, ymax);
   const double span = ymin < 0 ? ymax - ymin : ymax;
   const int n = PointCount(static_cast<int>(RoundHalfEven(r.ResNPts)));
   f.fig = s.Plot;

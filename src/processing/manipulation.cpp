@@ -18,29 +18,6 @@ namespace {
 
 using B = ManipButton;
 
-// While the window draws, the shared routines see its buffer as the
-// current one and the manipulation road as the one running.
-class Scope {
- public:
-  Scope(ProfileStore& s, int b) : s_(s), cur_(s.CurBuf), manip_(s.ManipMode), fit_(s.FitMode) {
-    s.CurBuf = static_cast<std::int16_t>(b);
-    s.ManipMode = True;
-    s.FitMode = False;
-  }
-  ~Scope() {
-    s_.CurBuf = cur_;
-    s_.ManipMode = manip_;
-    s_.FitMode = fit_;
-  }
-  Scope(const Scope&) = delete;
-  Scope& operator=(const Scope&) = delete;
-
- private:
-  ProfileStore& s_;
-  std::int16_t cur_;
-  Flag manip_, fit_;
-};
-
 ProfileBuffer& Buf(ProfileStore& s, const ManipState& st) { return Buf(s, st.b); }
 
 // The number of points the commands work on.
@@ -51,8 +28,7 @@ int Points(ProfileStore& s, const ManipState& st) {
 // The frame of this window: drawn, its geometry kept for the read-out.
 void Frame(ProfileStore& s, Ui& ui, ManipState& st, Canvas& pic, double xmin, double xmax,
            double ymin, double ymax) {
-  Scope scope(s, st.b);
-  DrawPlotFrame(s, ui, pic, xmin, xmax, ymin, ymax);
+  DrawPlotFrame(s, ui, pic, st.b, xmin, xmax, ymin, ymax);
   st.fig = s.Plot;
   st.figNegY = s.Buf[st.b].NegY;
   // A refused frame leaves no scale that turns the mouse into data.
@@ -174,15 +150,11 @@ int ManipDrawFigure(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Can
   if (b != st.b || (IsBuffer(b) && s.Buf[b].Generation != st.generation)) ManipLoad(s, st, f, b);
   if (!IsBuffer(b)) return 1;
   pic.cls();
-  ProfileDrawing d;
-  {
-    Scope scope(s, b);
-    d = DrawProfile(s, ui, pic, b);
-    if (!d.failed) {
-      st.fig = s.Plot;
-      st.figNegY = s.Buf[b].NegY;
-      st.figValid = st.fig.XScale.v != 0 && st.fig.YScale.v != 0;
-    }
+  const ProfileDrawing d = DrawProfile(s, ui, pic, b, ProfileWindow::Manipulation);
+  if (!d.failed) {
+    st.fig = s.Plot;
+    st.figNegY = s.Buf[b].NegY;
+    st.figValid = st.fig.XScale.v != 0 && st.fig.YScale.v != 0;
   }
   RefreshDftButtons(s, st, f);
   if (d.failed) return 1;
@@ -483,28 +455,22 @@ void ManipPrint(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f,
   f.CurveColour[2] = PrintColour(s.PrintBkgColor, f.CurveColour[2]);
   std::unique_ptr<Canvas> prn = ui.printDialog(PrintOrientation::Landscape);
   if (!prn) return;
-  const PlotGeometry screen = s.Plot;
-  const std::int16_t negY = s.Buf[st.b].NegY;
-  {
-    Scope scope(s, st.b);
-    PrintPlotFrame(s, ui, *prn, st.winXMin, st.winXMax, st.winYMin, st.winYMax, 80, 50);
-    const PlotGeometry& g = s.Plot;
-    const double base = PlotBase(s);
-    const ProfileBuffer& p = s.Buf[st.b];
-    const int n = PointCount(p.NPtsTemp);
-    auto X = [&](int i) { return g.PlotLeft.v + g.XScale.v * (p.XPerm[i].v - st.winXMin); };
-    auto seg = [&](int i, double v1, double v2, VbColor c) {
-      const double Y1 = base - g.YScale.v * v1, Y2 = base - g.YScale.v * v2;
-      if (Y1 < g.PlotTop.v || Y2 < g.PlotTop.v) return;
-      prn->line(X(i - 1), Y1, X(i), Y2, c);
-    };
-    DashedBackground(s, st, f, n, seg);
-    for (int i = 2; i <= n; ++i) seg(i, p.YTemp[i - 1].v, p.YTemp[i].v, f.CurveColour[1]);
-  }
+  const ProfileBuffer& p = s.Buf[st.b];
+  const PaperFrame paper = PrintPlotFrame(ui, *prn, p, s.Plot, st.winXMin, st.winXMax,
+                                          st.winYMin, st.winYMax, 80, 50);
+  const PlotGeometry& g = paper.g;
+  const double base = PlotBase(g, paper.negY);
+  const int n = PointCount(p.NPtsTemp);
+  auto X = [&](int i) { return g.PlotLeft.v + g.XScale.v * (p.XPerm[i].v - st.winXMin); };
+  auto seg = [&](int i, double v1, double v2, VbColor c) {
+    const double Y1 = base - g.YScale.v * v1, Y2 = base - g.YScale.v * v2;
+    if (Y1 < g.PlotTop.v || Y2 < g.PlotTop.v) return;
+    prn->line(X(i - 1), Y1, X(i), Y2, c);
+  };
+  DashedBackground(s, st, f, n, seg);
+  for (int i = 2; i <= n; ++i) seg(i, p.YTemp[i - 1].v, p.YTemp[i].v, f.CurveColour[1]);
   const bool written = prn->endDoc();
   prn.reset();
-  s.Plot = screen;
-  s.Buf[st.b].NegY = negY;
   if (!written)
     ui.message("The printout could not be finished.", "Error", MsgButtons::Ok, MsgIcon::Critical);
 }

@@ -76,7 +76,7 @@ TEST(DrawPlotFrame, ScreenWindow10To80) {
   store.CurBuf = 1;
   ScriptedUi ui;
   RecordingCanvas pic;
-  DrawPlotFrame(store, ui, pic, 10, 80, 0, 5000);
+  DrawPlotFrame(store, ui, pic, 1, 10, 80, 0, 5000);
   EXPECT_TRUE(ui.calls.empty());
 
   const auto& g = store.Plot;
@@ -150,7 +150,7 @@ TEST(DrawPlotFrame, DecimalLabelsUnderBothSeparators) {
     ScriptedUi ui;
     ui.separator = sep;
     RecordingCanvas pic;
-    DrawPlotFrame(store, ui, pic, 1.2, 2.0, 0, 100);
+    DrawPlotFrame(store, ui, pic, store.CurBuf, 1.2, 2.0, 0, 100);
     FrameLayout f = LayoutFrame(1.2, 2.0, 0, 100, FramePlace::Screen, sep);
     ASSERT_EQ(f.xTicks.size(), 5u);
     const std::string c = sep;
@@ -173,15 +173,16 @@ TEST(DrawPlotFrame, DecimalLabelsUnderBothSeparators) {
 TEST(DrawPlotFrame, NegativeMinimumDrawsRedZeroLine) {
   auto storeOwner = std::make_unique<ProfileStore>();
   ProfileStore& store = *storeOwner;
-  store.CurBuf = 2;
+  store.CurBuf = 1;  // the figure's buffer is the argument, not CurBuf
   ScriptedUi ui;
   RecordingCanvas pic;
-  DrawPlotFrame(store, ui, pic, 0, 10, -100, 1000);
+  DrawPlotFrame(store, ui, pic, 2, 0, 10, -100, 1000);
   EXPECT_EQ(store.Buf[2].NegY, 1);
+  EXPECT_EQ(store.Buf[1].NegY, 0);
   const double ys = 71.25 / 1100, yz = 21.477272727272727;
   EXPECT_NEAR(store.Plot.YScale, ys, 1e-12);
   EXPECT_NEAR(store.Plot.YZero, yz, 1e-9);
-  EXPECT_NEAR(PlotBase(store), yz, 1e-9);
+  EXPECT_NEAR(PlotBase(store.Plot, store.Buf[2].NegY), yz, 1e-9);
 
   FrameLayout f = LayoutFrame(0, 10, -100, 1000, FramePlace::Screen, ".");
   ASSERT_EQ(f.yTicks.size(), 7u);
@@ -239,7 +240,7 @@ TEST(DrawPlotFrame, ZeroSpanIsRefusedAfterTheFrame) {
     store.Plot.YZero = 7.0;
     ScriptedUi ui;
     RecordingCanvas pic;
-    DrawPlotFrame(store, ui, pic, c.xmin, c.xmax, c.ymin, c.ymax);
+    DrawPlotFrame(store, ui, pic, 1, c.xmin, c.xmax, c.ymin, c.ymax);
     ASSERT_EQ(ui.callsOf("message").size(), 1u);
     const auto& m = ui.calls[0];
     EXPECT_EQ(m.title, "Error");
@@ -350,9 +351,10 @@ TEST(SetPlotScale, RestoresScreenCellsAndKeepsScaleOfZeroSpan) {
   store.CurBuf = 1;
   ScriptedUi ui;
   RecordingCanvas page(UserScale{0, 0, 56.6929, 56.6929, false, 270, 180});
-  PrintPlotFrame(store, ui, page, 10, 80, -100, 1000, 80, 50);
+  // Paper cells in the store, as a printed frame gives them.
+  store.Plot = PrintPlotFrame(ui, page, store.Buf[1], store.Plot, 10, 80, -100, 1000, 80, 50).g;
   EXPECT_DOUBLE_EQ(store.Plot.PlotBottom, 130);
-  SetPlotScale(store, 10, 80, -100, 1000);
+  SetPlotScale(store, 1, 10, 80, -100, 1000);
   FrameLayout f = LayoutFrame(10, 80, -100, 1000, FramePlace::Screen, ".");
   EXPECT_DOUBLE_EQ(store.Plot.PlotBottom, 15);
   EXPECT_DOUBLE_EQ(store.Plot.FrameTop, 95);
@@ -362,7 +364,7 @@ TEST(SetPlotScale, RestoresScreenCellsAndKeepsScaleOfZeroSpan) {
   EXPECT_EQ(store.Buf[1].NegY, 1);
 
   // An all-zero figure: NegY and the x scale follow, the y scale stays.
-  SetPlotScale(store, 0, 95, 0, 0);
+  SetPlotScale(store, 1, 0, 95, 0, 0);
   EXPECT_EQ(store.Buf[1].NegY, 0);
   EXPECT_DOUBLE_EQ(store.Plot.XScale, 1);
   EXPECT_DOUBLE_EQ(store.Plot.YScale, f.yScale);

@@ -35,8 +35,9 @@ TEST(PrintPlotFrame, PaperFrameAt80_50) {
   PrintFixture f;
   f.store.Plot.FrameLeft = 5;
   f.store.Plot.FrameBottom = 5;
-  PrintPlotFrame(f.store, f.ui, f.prn, 10, 80, 0, 5000, 80, 50);
-  const auto& g = f.store.Plot;
+  const PaperFrame paper =
+      PrintPlotFrame(f.ui, f.prn, f.store.Buf[1], f.store.Plot, 10, 80, 0, 5000, 80, 50);
+  const auto& g = paper.g;
   EXPECT_DOUBLE_EQ(g.FrameRight, 195);
   EXPECT_DOUBLE_EQ(g.FrameTop, 140);
   EXPECT_DOUBLE_EQ(g.PlotLeft, 95);
@@ -73,10 +74,15 @@ TEST(PrintPlotFrame, PaperFrameAt80_50) {
 // and its red "0" 2 mm above the line.
 TEST(PrintPlotFrame, ZeroLineAboveTheAxis) {
   PrintFixture f;
-  PrintPlotFrame(f.store, f.ui, f.prn, 0, 10, -100, 1000, 80, 50);
+  const PaperFrame paper =
+      PrintPlotFrame(f.ui, f.prn, f.store.Buf[1], f.store.Plot, 0, 10, -100, 1000, 80, 50);
   const double yz = 130 - 100 * 71.25 / 1100;
-  EXPECT_NEAR(f.store.Plot.YZero, yz, 1e-9);
-  EXPECT_EQ(f.store.Buf[1].NegY, 1);
+  EXPECT_NEAR(paper.g.YZero, yz, 1e-9);
+  EXPECT_EQ(paper.negY, 1);
+  EXPECT_NEAR(PlotBase(paper.g, paper.negY), yz, 1e-9);
+  // The screen's cells are not the printout's business.
+  EXPECT_EQ(f.store.Buf[1].NegY, 0);
+  EXPECT_DOUBLE_EQ(f.store.Plot.YZero, 0);
   const CanvasOp* zero = f.prn.findText("0");
   ASSERT_NE(zero, nullptr);
   EXPECT_EQ(zero->color, kRed);
@@ -143,7 +149,7 @@ TEST(PrintPlotFrame, CaptionFontsFromThePrintersList) {
     PrintFixture f(c.step);
     f.prn.printerFonts = c.fonts;
     f.prn.setFont("Printer default", 12);
-    PrintPlotFrame(f.store, f.ui, f.prn, 10, 80, 0, 5000, 80, 50);
+    PrintPlotFrame(f.ui, f.prn, f.store.Buf[1], f.store.Plot, 10, 80, 0, 5000, 80, 50);
     for (const char* cap : {"2q", "2-theta", "Channel"}) {
       const CanvasOp* p = f.prn.findText(cap);
       if (c.xCaption && std::string(cap) == c.xCaption) {
@@ -172,7 +178,8 @@ TEST(PrintPlotFrame, CaptionFontsFromThePrintersList) {
 TEST(PrintPlotFrame, ZeroSpanPrintsOnlyTheFrame) {
   PrintFixture f;
   f.store.Plot.YScale = 0.01425;
-  PrintPlotFrame(f.store, f.ui, f.prn, 10, 80, 0, 0, 80, 50);
+  const PaperFrame paper =
+      PrintPlotFrame(f.ui, f.prn, f.store.Buf[1], f.store.Plot, 10, 80, 0, 0, 80, 50);
   ASSERT_NE(f.ui.lastMessage(), nullptr);
   EXPECT_EQ(f.ui.lastMessage()->text,
             "For some reason the width of the window to be displayed is NULL. This leads to an "
@@ -180,7 +187,7 @@ TEST(PrintPlotFrame, ZeroSpanPrintsOnlyTheFrame) {
   EXPECT_EQ(f.ui.lastMessage()->icon, MsgIcon::Critical);
   EXPECT_EQ(f.prn.ops.size(), 4u);
   EXPECT_TRUE(f.prn.texts().empty());
-  EXPECT_DOUBLE_EQ(f.store.Plot.YScale, 0.01425);
+  EXPECT_DOUBLE_EQ(paper.g.YScale, 0.01425);
 }
 
 // 400 x 300 on 270 x 180 mm: p = 1.5 > a = 1.333, limited by the height:

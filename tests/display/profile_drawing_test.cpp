@@ -43,7 +43,7 @@ std::vector<CanvasOp> AfterFrame(const RecordingCanvas& pic, const ProfileStore&
   auto copyOwner = std::make_unique<ProfileStore>();
   ProfileStore& copy = *copyOwner;
   copy.CurBuf = s.CurBuf;
-  DrawPlotFrame(copy, ui, frame, s.Plot.PlotXMin, s.Plot.PlotXMax, s.Plot.PlotYMin,
+  DrawPlotFrame(copy, ui, frame, s.CurBuf, s.Plot.PlotXMin, s.Plot.PlotXMax, s.Plot.PlotYMin,
                 s.Plot.PlotYMax);
   return {pic.ops.begin() + static_cast<long>(frame.ops.size()), pic.ops.end()};
 }
@@ -58,7 +58,7 @@ TEST(DrawProfile, SkipsSegmentsOutsideTheWindowAndAbovePlotTop) {
        0, 100);
   ScriptedUi ui;
   RecordingCanvas pic;
-  ProfileDrawing d = DrawProfile(s, ui, pic, 1);
+  ProfileDrawing d = DrawProfile(s, ui, pic, 1, ProfileWindow::DisplayAndWork);
   EXPECT_FALSE(d.failed);
   EXPECT_DOUBLE_EQ(s.Plot.PlotXMin, 30);
   EXPECT_DOUBLE_EQ(s.Plot.PlotYMax, 100);
@@ -85,7 +85,7 @@ TEST(DrawProfile, NegativeWindowDrawsFromZeroLine) {
   Fill(s, {{0, -100}, {10, 1000}}, 0, 10, -100, 1000);
   ScriptedUi ui;
   RecordingCanvas pic;
-  DrawProfile(s, ui, pic, 1);
+  DrawProfile(s, ui, pic, 1, ProfileWindow::DisplayAndWork);
   std::vector<CanvasOp> curve;
   for (const auto& op : AfterFrame(pic, s))
     if (op.kind == CanvasOp::Line) curve.push_back(op);
@@ -103,8 +103,7 @@ TEST(DrawProfile, CaptionsByFirstStep) {
     Fill(s, {{0, 1}, {c.x2, 2}, {2, 3}}, 0, 2, 0, 10);
     ScriptedUi ui;
     RecordingCanvas pic;
-    ProfileDrawing d = DrawProfile(s, ui, pic, 1);
-    EXPECT_EQ(d.window, ProfileWindow::DisplayAndWork);
+    ProfileDrawing d = DrawProfile(s, ui, pic, 1, ProfileWindow::DisplayAndWork);
     EXPECT_TRUE(d.captionsDrawn);
     EXPECT_EQ(d.channels, c.channels);
     const CanvasOp* cap = pic.findText(c.channels ? "Channel" : "2q");
@@ -147,7 +146,7 @@ TEST(DrawProfile, TextsUnderBothSeparators) {
     ScriptedUi ui;
     ui.separator = c.sep;
     RecordingCanvas pic;
-    ProfileDrawing d = DrawProfile(s, ui, pic, 1);
+    ProfileDrawing d = DrawProfile(s, ui, pic, 1, ProfileWindow::DisplayAndWork);
     EXPECT_EQ(d.Text6, c.xmin);
     EXPECT_EQ(d.Text7, c.xmax);
     EXPECT_EQ(d.Text9, c.step);
@@ -171,8 +170,8 @@ TEST(DrawProfile, ModeFlagsChooseTheWindow) {
     s.FitMode = c.fit;
     ScriptedUi ui;
     RecordingCanvas pic;
-    ProfileDrawing d = DrawProfile(s, ui, pic, 1);
-    EXPECT_EQ(d.window, c.w);
+    EXPECT_EQ(RoadProfileWindow(s), c.w);
+    ProfileDrawing d = DrawProfile(s, ui, pic, 1, c.w);
     EXPECT_FALSE(d.captionsDrawn);
     EXPECT_FALSE(d.askWavelength);  // only Display and Work asks
     EXPECT_EQ(pic.findText("Intensity"), nullptr);
@@ -187,8 +186,31 @@ TEST(DrawProfile, ModeFlagsChooseTheWindow) {
     s.Buf[1].Lambda = lambda;
     ScriptedUi ui;
     RecordingCanvas pic;
-    EXPECT_EQ(DrawProfile(s, ui, pic, 1).askWavelength, lambda == 0);
+    EXPECT_EQ(RoadProfileWindow(s), ProfileWindow::DisplayAndWork);
+    EXPECT_EQ(DrawProfile(s, ui, pic, 1, ProfileWindow::DisplayAndWork).askWavelength,
+              lambda == 0);
   }
+}
+
+// The figure follows its arguments, not the road's selectors: with the
+// manipulation flag set and another buffer current, a Display and Work
+// figure of buffer 1 still prints the captions, and the frame marks buffer
+// 1's zero line; the store's selectors stay as they were.
+TEST(DrawProfile, WindowAndBufferAreArgumentsNotStoreSelectors) {
+  auto sOwner = std::make_unique<ProfileStore>();
+  ProfileStore& s = *sOwner;
+  Fill(s, {{0, -5}, {0.02f, 2}}, 0, 1, -10, 10);
+  s.ManipMode = True;
+  s.CurBuf = 2;
+  ScriptedUi ui;
+  RecordingCanvas pic;
+  ProfileDrawing d = DrawProfile(s, ui, pic, 1, ProfileWindow::DisplayAndWork);
+  EXPECT_TRUE(d.captionsDrawn);
+  EXPECT_NE(pic.findText("Intensity"), nullptr);
+  EXPECT_EQ(s.Buf[1].NegY, 1);
+  EXPECT_EQ(s.Buf[2].NegY, 0);
+  EXPECT_EQ(s.CurBuf, 2);
+  EXPECT_EQ(s.ManipMode, True);
 }
 
 TEST(DrawProfile, TooNarrowWindowFailsSilently) {
@@ -199,7 +221,7 @@ TEST(DrawProfile, TooNarrowWindowFailsSilently) {
     Fill(s, {{1, 1}, {1.000005f, 2}}, c.xmin, c.xmax, 0, 10);
     ScriptedUi ui;
     RecordingCanvas pic;
-    ProfileDrawing d = DrawProfile(s, ui, pic, 1);
+    ProfileDrawing d = DrawProfile(s, ui, pic, 1, ProfileWindow::DisplayAndWork);
     EXPECT_EQ(d.failed, c.failed) << c.xmax;
     EXPECT_DOUBLE_EQ(s.Plot.PlotXMax, c.xmax);  // the window is kept even when refused
     if (c.failed) {
@@ -220,7 +242,7 @@ TEST(DrawProfile, ZeroSpanGoesOnAfterTheMessage) {
   Fill(s, {{0, 0}, {1, 0}, {2, 0}}, 0, 2, 0, 0);
   ScriptedUi ui;
   RecordingCanvas pic;
-  ProfileDrawing d = DrawProfile(s, ui, pic, 1);
+  ProfileDrawing d = DrawProfile(s, ui, pic, 1, ProfileWindow::DisplayAndWork);
   EXPECT_FALSE(d.failed);
   EXPECT_EQ(ui.callsOf("message").size(), 1u);
   int axisLines = 0;

@@ -212,7 +212,7 @@ int Form19::DrawFigure(int b) {
   pf_->LoadReset(b);
   Picture1->cls();
   store().CurBuf = static_cast<std::int16_t>(b);
-  ProfileDrawing d = DrawProfile(store(), ui(), Picture1->canvas(), b);
+  ProfileDrawing d = DrawProfile(store(), ui(), Picture1->canvas(), b, ProfileWindow::Fit);
   if (d.failed) return 1;
   pf_->c.Text6 = d.Text6;
   pf_->c.Text7 = d.Text7;

@@ -73,7 +73,7 @@ void Form30::cmdCancel_Click() {
   // Multiprofile's commands come back and the scales are its figure's
   // again.
   if (!a.nav().ReturnToMultiprofile()) {
-    SetPlotScale(s, s.Plot.PlotXMin, s.Plot.PlotXMax, s.Plot.PlotYMin, s.Plot.PlotYMax);
+    SetPlotScale(s, s.CurBuf, s.Plot.PlotXMin, s.Plot.PlotXMax, s.Plot.PlotYMin, s.Plot.PlotYMax);
   }
 }
 
