@@ -149,16 +149,11 @@ int DrawWorkFigure(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
     // No scales of this figure: nothing under the cursor can be read or
     // selected until a figure is drawn again.
     st.figValid = false;
-    v.Text3.clear();
-    v.Text4.clear();
+    v.xReadout.clear();
+    v.yReadout.clear();
   }
   if (d.failed) return 1;
-  v.Text6 = d.Text6;
-  v.Text7 = d.Text7;
-  v.Text9 = d.Text9;
-  v.Text1 = d.Text1;
-  v.Text2 = d.Text2;
-  v.Text5 = d.Text5;
+  v.info = d.info;
   st.fig = s.Plot;
   st.figNegY = s.Buf[st.b].NegY;
   const double xs = st.fig.XScale.v, ys = st.fig.YScale.v;
@@ -191,7 +186,7 @@ void WorkLoad(ProfileStore& s, Ui& ui, WorkState& st, int b) {
     ApplyWorkButtons(s, st, WorkEvent::LoadLambdaZero);
   } else {
     ApplyWorkButtons(s, st, WorkEvent::LoadLambdaKnown);
-    v.Text16 = "l = " + SingleText(s.Buf[b].Lambda, ui.decimalSeparator());
+    v.wavelengthText = "l = " + SingleText(s.Buf[b].Lambda, ui.decimalSeparator());
   }
 }
 
@@ -200,7 +195,7 @@ void WorkWavelengthOk(ProfileStore& s, Ui& ui, WorkState& st,
   ProfileBuffer& p = Buf(s, st.b);
   const std::string sep = ui.decimalSeparator();
   const float oldLambda = p.Lambda;
-  const std::string oldText16 = st.view.Text16;
+  const std::string oldWavelengthText = st.view.wavelengthText;
   const std::optional<float> lambda = WavelengthFromText(st.view.comboText, sep, ui);
   if (!lambda) return;  // refused: the frame stays for another value
   if (!WavelengthInRange(*lambda)) {
@@ -209,7 +204,7 @@ void WorkWavelengthOk(ProfileStore& s, Ui& ui, WorkState& st,
     return;
   }
   p.Lambda = *lambda;
-  st.view.Text16 = "l = " + SingleText(p.Lambda, sep);
+  st.view.wavelengthText = "l = " + SingleText(p.Lambda, sep);
   if (s.ManExplMode != False) {
     st.view.frame3Visible = false;
     st.view.line1Visible = true;
@@ -225,7 +220,7 @@ void WorkWavelengthOk(ProfileStore& s, Ui& ui, WorkState& st,
       // open for another try.
       s.AbortFlag = 0;
       p.Lambda = oldLambda;
-      st.view.Text16 = oldText16;
+      st.view.wavelengthText = oldWavelengthText;
       return;
     }
   }
@@ -302,8 +297,8 @@ void WorkMouseMove(ProfileStore& s, Ui& ui, WorkState& st, int /*button*/, doubl
   if (x < g.PlotLeft) x = g.PlotLeft;
   if (y < g.PlotBottom) y = g.PlotBottom;
   const CursorReadout r = ReadCursor(s, st, ui.decimalSeparator(), x, y);
-  st.view.Text3 = "x = " + r.xs;
-  st.view.Text4 = "y = " + r.ys;
+  st.view.xReadout = "x = " + r.xs;
+  st.view.yReadout = "y = " + r.ys;
   if (st.MouseIsDown != False && Armed(s, st)) {
     RubberBand& band = st.view.shape;
     band.width = std::max(0.0, x - band.left);
@@ -349,12 +344,12 @@ void WorkMouseUp(ProfileStore& s, Ui& ui, WorkState& st, int button, double x, d
   st.SelXmax = RoundBound(st.SelXmax, sep, s2);
   s.ManExplMode = False;
   if (!st.selectionPending) {
-    st.SavedText6 = st.view.Text6;
-    st.SavedText7 = st.view.Text7;
+    st.savedXMin = st.view.info.xmin;
+    st.savedXMax = st.view.info.xmax;
   }
   st.selectionPending = true;
-  st.view.Text6 = "xmin " + s1;
-  st.view.Text7 = "xmax " + s2;
+  st.view.info.xmin = "xmin " + s1;
+  st.view.info.xmax = "xmax " + s2;
 }
 
 bool WorkSelectionOk(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
@@ -415,8 +410,8 @@ void WorkSelectionCancel(ProfileStore& s, WorkState& st) {
   }
   ApplyWorkButtons(s, st, WorkEvent::SelectionCancel);
   Buf(s, st.b).YMaxTemp = Cell(st.SavedYmax);
-  st.view.Text6 = st.SavedText6;
-  st.view.Text7 = st.SavedText7;
+  st.view.info.xmin = st.savedXMin;
+  st.view.info.xmax = st.savedXMax;
 }
 
 void WorkUndoZoom(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "display/figure_info.h"
 #include "shell/dialogs.h"
 #include "shell/store.h"
 
@@ -77,7 +78,10 @@ struct RubberBand {
 struct WorkView {
   std::array<bool, kWorkButtons> enabled{true, true, true, true, true,
                                          true, true, true, true};
-  std::string Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text9, Text16;
+  FigureInfo info;  // Text6, Text7, Text9, Text1, Text2, Text5
+  // The cursor read-out "x = ...", "y = ..." (Text3, Text4) and the
+  // wavelength "l = ..." (Text16, the l shown as a Greek lambda).
+  std::string xReadout, yReadout, wavelengthText;
   std::string comboText = WavelengthOpeningText;  // Combo1 of Frame3
   std::string manExplCaption = "Man. Expl.";
   bool frame1Visible = false, frame2Visible = false, frame3Visible = false,
@@ -85,14 +89,15 @@ struct WorkView {
   RubberBand shape;
   Pointer pointer = Pointer::Default;
 
-  // Edit mode: the listing Text8 (CR LF line ends) and the enabled state of
+  // Edit mode: the listing (Text8, CR LF line ends) and the enabled state of
   // Accept (cmdAccept) and Cancel (cmdEditNO) of Frame1.
-  std::string Text8;
+  std::string editListing;
   bool acceptEnabled = false, editNoEnabled = false;
-  // The explorer: the read-out boxes X, 2-theta and d of Frame2, the list
-  // text Text17 (CR LF line ends), the enabled state of Erase, Clear list and
-  // Save list, and the x of the cursor line Line1 (from y 15 to y 90).
-  std::string Text10, Text14, Text15, Text17;
+  // The explorer: the read-out boxes X, 2-theta and d of Frame2 (Text10,
+  // Text14, Text15), the list of picks (Text17, CR LF line ends), the
+  // enabled state of Erase, Clear list and Save list, and the x of the
+  // cursor line Line1 (from y 15 to y 90).
+  std::string explorerXReadout, twoThetaReadout, dReadout, pickListing;
   bool listButtonsEnabled = false;
   double line1X = 0;
 
@@ -110,7 +115,7 @@ struct WorkState {
   std::int16_t NSelected = 1;
   Flag MouseIsDown = False, EditMode = False, OutOfPlot = False;
   float SelXmin = 0, SelXmax = 0, SelYtop = 0, SelYmin = 0, SavedYmax = 0;
-  std::string SavedText6, SavedText7;
+  std::string savedXMin, savedXMax;  // the bounds' texts before a selection
   // A release has completed a selection that OK or Cancel has not yet ended;
   // the saved top and texts then stay those from before the selection.
   bool selectionPending = false;

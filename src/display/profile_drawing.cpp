@@ -51,12 +51,12 @@ ProfileDrawing DrawProfile(ProfileStore& store, Ui& ui, Canvas& pic, int b,
   out.channels = !(s <= 0.97f);
 
   const std::string sep = ui.decimalSeparator();
-  out.Text6 = "xmin " + CellText(buf.XMinTemp, sep);
-  out.Text7 = "xmax " + CellText(buf.XMaxTemp, sep);
-  out.Text9 = "step " + SingleText(buf.XStep, sep);
-  out.Text1 = store.FileName;
-  out.Text2 = "buffer " + buf.BufName;
-  out.Text5 = buf.Title;
+  out.info.xmin = "xmin " + CellText(buf.XMinTemp, sep);
+  out.info.xmax = "xmax " + CellText(buf.XMaxTemp, sep);
+  out.info.step = "step " + SingleText(buf.XStep, sep);
+  out.info.fileName = store.FileName;
+  out.info.bufferName = "buffer " + buf.BufName;
+  out.info.title = buf.Title;
 
   if (window == ProfileWindow::DisplayAndWork) {
     pic.setCurrent(103, 10);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display/canvas.h"
+#include "display/figure_info.h"
 #include "platform/ui.h"
 #include "shell/store.h"
 
@@ -28,8 +29,7 @@ struct ProfileDrawing {
   // The frame refused the window (no y span): the scales are not this
   // figure's.
   bool frameRefused = false;
-  // The six texts for Text6, Text7, Text9, Text1, Text2 and Text5.
-  std::string Text6, Text7, Text9, Text1, Text2, Text5;
+  FigureInfo info;
   // Display and Work only: the axis captions were printed.
   bool captionsDrawn = false;
   // Display and Work with Lambda = 0: open the wavelength frame Frame3,

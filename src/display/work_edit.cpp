@@ -53,7 +53,7 @@ void WarnTooLong(Ui& ui) {
 // The listing of EditX, EditY over the portion, optionally with the limit.
 void BuildListing(ProfileStore& s, Ui& ui, WorkState& st, bool limited) {
   const std::string sep = ui.decimalSeparator();
-  std::string& t = st.view.Text8;
+  std::string& t = st.view.editListing;
   t = std::string(kEditHeader) + "\r\n";
   for (int k = 1; k <= st.EditCount; ++k) {
     s.Edit.EditLines[k] = EditListingLine(s.Edit.EditX[k], s.Edit.EditY[k], sep);
@@ -133,7 +133,7 @@ void ListEditPortion(ProfileStore& s, Ui& ui, WorkState& st, int b, int n, float
 }
 
 void ReadEditListing(ProfileStore& s, Ui& ui, WorkState& st) {
-  const std::string& t = st.view.Text8;
+  const std::string& t = st.view.editListing;
   const std::string sep = ui.decimalSeparator();
   std::vector<std::string> lines;
   std::string cur;
@@ -220,7 +220,7 @@ void FillEditPortionConstant(ProfileStore& s, Ui& ui, WorkState& st, int b, int 
   st.EditCount = r.count;
   const std::string sep = ui.decimalSeparator();
   const std::string ks = RoundedSingleText(K, 2, sep);
-  std::string& t = st.view.Text8;
+  std::string& t = st.view.editListing;
   t = std::string(kChangeAllHeader) + "\r\n";
   for (int k = 1; k <= r.count; ++k) {
     s.Edit.EditNewX[k] = p.XTemp[r.first + k - 1].f();
@@ -288,8 +288,8 @@ void WorkQuitEdit(ProfileStore& s, Ui& ui, WorkState& st) {
     SetButton(st, k, true);
   SetButton(st, WorkButton::ManExpl, st.SavedManExplEnabled);
   SetButton(st, WorkButton::Unzoom, IsWorkingProfileChanged(s, st.b) == 1);
-  st.view.Text6 = st.SavedText6;
-  st.view.Text7 = st.SavedText7;
+  st.view.info.xmin = st.savedXMin;
+  st.view.info.xmax = st.savedXMax;
 }
 
 }  // namespace torvel

@@ -64,7 +64,7 @@ void ExplorerReadout(ProfileStore& s, WorkState& st, std::string_view sep, doubl
   const float step = p.XPerm[2].f() - p.XPerm[1].f();
   const bool channels = step > 0.98f;
   st.view.line1X = X;
-  st.view.Text10 = r.xs;
+  st.view.explorerXReadout = r.xs;
   st.CurX = r.xs;
   std::string xs = r.xs;
   float t = 0;
@@ -72,11 +72,11 @@ void ExplorerReadout(ProfileStore& s, WorkState& st, std::string_view sep, doubl
     t = CalibratedTwoTheta(p, r.x);
     xs = SingleText(t, sep);
   }
-  st.view.Text14 = xs;
+  st.view.twoThetaReadout = xs;
   const float theta2 = channels ? t : r.x;
   const float d = BraggD(theta2, p.Lambda);
   const std::string ds = d == 0 ? std::string("0") : RoundedSingleText(d, 4, sep);
-  st.view.Text15 = ds;
+  st.view.dReadout = ds;
   st.Cur2Theta = xs;
   st.CurD = ds;
 }
@@ -133,7 +133,7 @@ void ExplorerStart(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   s.Plot.SavedXScale = st.fig.XScale.f();
   s.Plot.SavedYScale = st.fig.YScale.f();
   v.frame4Visible = true;
-  v.Text17 = p.PeakListText;
+  v.pickListing = p.PeakListText;
   for (WorkButton k : {WorkButton::Edit, WorkButton::Zoom, WorkButton::ManExpl,
                        WorkButton::Unzoom, WorkButton::Mod, WorkButton::Save})
     SetButton(st, k, false);
@@ -193,7 +193,7 @@ void ExplorerPick(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   st.view.listButtonsEnabled = true;
   const bool channels = IsChannelProfile(p);
   const std::string& pos = channels ? st.CurX : st.Cur2Theta;
-  st.view.Text17 += PeakListLine(n, pos, st.CurD, st.CurInt, sep);
+  st.view.pickListing += PeakListLine(n, pos, st.CurD, st.CurInt, sep);
   p.PeakPos[n] = st.Cur2Theta;
   p.PeakInt[n] = st.CurInt;
   p.PeakD[n] = st.CurD;
@@ -207,7 +207,7 @@ void ExplorerErase(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   if (n <= 0) return;
   const std::string sep = ui.decimalSeparator();
   s.LastPeakLine = StoredPeakLine(p, n, sep);
-  std::string& t = st.view.Text17;
+  std::string& t = st.view.pickListing;
   const std::size_t at = t.find(s.LastPeakLine);
   // A line the user has edited away leaves the text as it is; the peak
   // still goes.
@@ -235,7 +235,7 @@ void ExplorerClear(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
     p.PeakInt[i].clear();
   }
   p.NPeaks = 0;
-  st.view.Text17.clear();
+  st.view.pickListing.clear();
   st.view.listButtonsEnabled = false;
 }
 
@@ -253,8 +253,8 @@ void ExplorerQuit(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   v.pointer = Pointer::Arrow;
   v.line1X = 0;
   v.line1Visible = false;
-  p.PeakListText = v.Text17;
-  v.Text17.clear();
+  p.PeakListText = v.pickListing;
+  v.pickListing.clear();
   const std::string sep = ui.decimalSeparator();
   for (int i = 1; i <= p.NPeaks; ++i)
     DrawPeakMark(s, st, pic, PeakX(p, i, sep), PeakValue(p.PeakInt[i], sep), true);
@@ -303,7 +303,7 @@ void DrawExplorerZoom(ProfileStore& s, Ui& ui, const WorkState& st, Canvas& zoom
 
 void ExplorerZoomPicked(ProfileStore& s, WorkState& st, Canvas& pic, const std::string& line,
                         double x, double intensity) {
-  st.view.Text17 += line;
+  st.view.pickListing += line;
   SetListButtons(st, s.Buf[st.b]);
   DrawPeakMark(s, st, pic, x, intensity, false);
 }
@@ -318,8 +318,8 @@ void ExplorerZoomReturned(ProfileStore& s, Ui& ui, WorkState& st) {
   for (WorkButton k : {WorkButton::ManExpl, WorkButton::Print, WorkButton::Bitmap})
     SetButton(st, k, true);
   SetListButtons(st, p);
-  v.Text6 = "xmin " + CellText(p.XMinTemp, sep);
-  v.Text7 = "xmax " + CellText(p.XMaxTemp, sep);
+  v.info.xmin = "xmin " + CellText(p.XMinTemp, sep);
+  v.info.xmax = "xmax " + CellText(p.XMaxTemp, sep);
 }
 
 }  // namespace torvel

@@ -74,7 +74,7 @@ void ExplorerZoomPicked(ProfileStore& s, WorkState& st, Canvas& pic, const std::
                         double x, double intensity);
 // The Zoom window's Return: the selection is hidden, Man. Expl., the list
 // buttons (while the list has peaks), Print profile and Bitmap enabled, and
-// the window's bounds shown again in Text6 and Text7.
+// the window's bounds shown again in the xmin and xmax boxes.
 void ExplorerZoomReturned(ProfileStore& s, Ui& ui, WorkState& st);
 
 }  // namespace torvel

@@ -165,12 +165,7 @@ int ManipDrawFigure(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Can
   st.x0 = s.Buf[b].XMinTemp.v;
   st.zoomShown = false;
   ManipView& v = st.view;
-  v.Text1 = d.Text1;
-  v.Text2 = d.Text2;
-  v.Text5 = d.Text5;
-  v.Text6 = d.Text6;
-  v.Text7 = d.Text7;
-  v.Text9 = d.Text9;
+  v.info = d.info;
   return 0;
 }
 
@@ -200,9 +195,9 @@ void ManipMouseMove(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, dou
   if (y < g.PlotBottom.v) y = g.PlotBottom.v;
   const ProfileBuffer& p = Buf(s, st);
   const float xv = static_cast<float>(st.x0 + (x - g.PlotLeft.v) / g.XScale.v);
-  st.view.Text3 = "x = " + Num(static_cast<float>(RoundHalfEven(xv, 3)), ui);
+  st.view.xReadout = "x = " + Num(static_cast<float>(RoundHalfEven(xv, 3)), ui);
   const double base = p.YMinTemp.v < 0 ? g.YZero.v : g.PlotBottom.v;
-  st.view.Text4 = "y = " + Num(static_cast<float>((y - base) / g.YScale.v), ui);
+  st.view.yReadout = "y = " + Num(static_cast<float>((y - base) / g.YScale.v), ui);
   if (f.ZoomDragging && f.ZoomActive) {
     RubberBand& r = st.view.shape;
     r.width = std::max(0.0, x - r.left);
@@ -234,8 +229,8 @@ void ManipMouseUp(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, doubl
   f.ZoomWinYMax = ytop;
   f.ZoomWinYMin = p.YMinTemp.f();
   p.YMaxTemp = Cell(ytop);
-  st.view.Text6 = "xmin " + Num(rxmin, ui);
-  st.view.Text7 = "xmax " + Num(rxmax, ui);
+  st.view.info.xmin = "xmin " + Num(rxmin, ui);
+  st.view.info.xmax = "xmax " + Num(rxmax, ui);
 }
 
 // Background -----------------------------------------------------------

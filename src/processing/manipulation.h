@@ -15,6 +15,7 @@
 
 #include "display/canvas.h"
 #include "display/display_work.h"
+#include "display/figure_info.h"
 #include "processing/fourier.h"
 #include "shell/store.h"
 
@@ -54,7 +55,8 @@ struct ManipView {
   Pointer pointer = Pointer::Default;
   bool line1Visible = false;  // the progress line in Picture2
   double line1End = 2;
-  std::string Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text9;
+  FigureInfo info;  // Text6, Text7, Text9, Text1, Text2, Text5
+  std::string xReadout, yReadout;  // the cursor read-out "x = ", "y = " (Text3, Text4)
 
   ManipView() { enabled.fill(true); }
   bool isOn(ManipButton k) const { return enabled[static_cast<int>(k)]; }

@@ -31,8 +31,8 @@ class SelectionTest : public ::testing::Test {
     FillBuffer(s, 1, 3501, 10.0, 0.02,
                [](int i) { return static_cast<float>((i - 1) * 5000.0 / 3500); });
     WorkLoad(s, ui, st, 1);
-    st.view.Text6 = "xmin 10";
-    st.view.Text7 = "xmax 80";
+    st.view.info.xmin = "xmin 10";
+    st.view.info.xmax = "xmax 80";
     SetFigure(st, 10, 80, 0, 5000);
   }
   void Select(double x1, double y1, double x2, double y2) {
@@ -62,8 +62,8 @@ TEST_F(SelectionTest, WorkedExampleSelectsAndCutsTo1842Points) {
   // = 61.578949 (single), rounded to 24.737 and 61.579; top (70 - 15) / 0.01425 = 3859.6492.
   EXPECT_FLOAT_EQ(st.SelXmin, 24.737f);
   EXPECT_FLOAT_EQ(st.SelXmax, 61.579f);
-  EXPECT_EQ(st.view.Text6, "xmin 24.737");
-  EXPECT_EQ(st.view.Text7, "xmax 61.579");
+  EXPECT_EQ(st.view.info.xmin, "xmin 24.737");
+  EXPECT_EQ(st.view.info.xmax, "xmax 61.579");
   EXPECT_NEAR(s.Buf[1].YMaxTemp.v, 3859.6492, 1e-3);
   EXPECT_TRUE(st.view.optVisible);
   EXPECT_EQ(st.view.pointer, Pointer::Arrow);
@@ -91,15 +91,15 @@ TEST_F(SelectionTest, WorkedExampleSelectsAndCutsTo1842Points) {
   EXPECT_TRUE(On(st, WorkButton::Bitmap));
   // The redraw is the new window's figure: XScale 95 / (61.579 - 24.737).
   EXPECT_NEAR(s.Plot.XScale.v, 2.57858, 1e-5);
-  EXPECT_EQ(st.view.Text6.substr(0, 5), "xmin ");
+  EXPECT_EQ(st.view.info.xmin.substr(0, 5), "xmin ");
 }
 
 TEST_F(SelectionTest, CommaSeparatorShowsCommaAndKeepsTheFraction) {
   ui.separator = ",";
   WorkZoom(s, st);
   Select(40, 70, 90, 30);
-  EXPECT_EQ(st.view.Text6, "xmin 24,737");
-  EXPECT_EQ(st.view.Text7, "xmax 61,579");
+  EXPECT_EQ(st.view.info.xmin, "xmin 24,737");
+  EXPECT_EQ(st.view.info.xmax, "xmax 61,579");
   EXPECT_FLOAT_EQ(st.SelXmin, 24.737f);
   EXPECT_FLOAT_EQ(st.SelXmax, 61.579f);
 }
@@ -108,11 +108,11 @@ TEST_F(SelectionTest, CancelGivesBackTopAndTextsEvenAfterASecondRectangle) {
   WorkZoom(s, st);
   Select(40, 70, 90, 30);
   Select(30, 50, 60, 30);  // pressed again before answering
-  EXPECT_EQ(st.view.Text6.substr(0, 5), "xmin ");
+  EXPECT_EQ(st.view.info.xmin.substr(0, 5), "xmin ");
   WorkSelectionCancel(s, st);
   EXPECT_FLOAT_EQ(s.Buf[1].YMaxTemp.f(), 5000.0f);
-  EXPECT_EQ(st.view.Text6, "xmin 10");
-  EXPECT_EQ(st.view.Text7, "xmax 80");
+  EXPECT_EQ(st.view.info.xmin, "xmin 10");
+  EXPECT_EQ(st.view.info.xmax, "xmax 80");
   EXPECT_EQ(s.ZoomMode, False);
   EXPECT_FALSE(st.view.optVisible);
   EXPECT_FALSE(st.view.shape.visible);
@@ -262,14 +262,14 @@ TEST_F(SelectionTest, ZeroWidthZoomClearsTheScalesAndOffersUndoZoom) {
   EXPECT_TRUE(On(st, WorkButton::Unzoom));
   EXPECT_TRUE(On(st, WorkButton::Main));
   WorkMouseMove(s, ui, st, 0, 60, 50);
-  EXPECT_EQ(st.view.Text3, "");
-  EXPECT_EQ(st.view.Text4, "");
+  EXPECT_EQ(st.view.xReadout, "");
+  EXPECT_EQ(st.view.yReadout, "");
 
   WorkUndoZoom(s, ui, st, pic);
   EXPECT_TRUE(st.figValid);
   EXPECT_TRUE(On(st, WorkButton::Zoom));
   WorkMouseMove(s, ui, st, 0, 20, 50);
-  EXPECT_EQ(st.view.Text3, "x = 10");
+  EXPECT_EQ(st.view.xReadout, "x = 10");
 }
 
 TEST_F(SelectionTest, SecondZoomCutsWithinTheFirstAndOneUndoRestoresAll) {
@@ -359,7 +359,7 @@ TEST(WorkLoadAndWavelength, OpeningStatesFollowTheCommandTable) {
   EXPECT_FALSE(st.view.isOn(WorkButton::Unzoom));
   EXPECT_TRUE(st.view.isOn(WorkButton::Zoom));
   EXPECT_FALSE(st.view.frame3Visible);
-  EXPECT_EQ(st.view.Text16, "l = 1.54056");
+  EXPECT_EQ(st.view.wavelengthText, "l = 1.54056");
 
   s.NSelected = 1;
   s.Buf[3].Lambda = 0;
@@ -383,7 +383,7 @@ TEST(WorkLoadAndWavelength, OpeningStatesFollowTheCommandTable) {
   st.view.comboText = "1,5406";
   WorkWavelengthOk(s, ui, st, [] { FAIL() << "a 2-theta profile needs no calibration"; });
   EXPECT_FLOAT_EQ(s.Buf[3].Lambda, 1.5406f);
-  EXPECT_EQ(st.view.Text16, "l = 1,5406");
+  EXPECT_EQ(st.view.wavelengthText, "l = 1,5406");
   EXPECT_FALSE(st.view.frame3Visible);
   for (int k = 0; k < kWorkButtons; ++k)
     EXPECT_EQ(st.view.enabled[k], k != static_cast<int>(WorkButton::Unzoom)) << k;
@@ -433,7 +433,7 @@ TEST(WorkLoadAndWavelength, FailedCalibrationRequestKeepsTheFrameOpen) {
   EXPECT_EQ(s.Buf[1].Lambda, 0);
   EXPECT_TRUE(st.view.frame3Visible);
   EXPECT_FALSE(st.view.isOn(WorkButton::Zoom));
-  EXPECT_EQ(st.view.Text16, "");
+  EXPECT_EQ(st.view.wavelengthText, "");
 
   // A text without a number is refused: nothing stored, the frame stays.
   s.Buf[1].CalCoef[1] = 10;

@@ -147,13 +147,13 @@ TEST(DrawProfile, TextsUnderBothSeparators) {
     ui.separator = c.sep;
     RecordingCanvas pic;
     ProfileDrawing d = DrawProfile(s, ui, pic, 1, ProfileWindow::DisplayAndWork);
-    EXPECT_EQ(d.Text6, c.xmin);
-    EXPECT_EQ(d.Text7, c.xmax);
-    EXPECT_EQ(d.Text9, c.step);
-    EXPECT_EQ(d.Text1, "/data/quartz.dat");
-    EXPECT_EQ(d.Text2, "buffer a");
-    EXPECT_EQ(d.Text5.size(), 80u);
-    EXPECT_EQ(d.Text5.substr(0, 11), "Quartz scan");
+    EXPECT_EQ(d.info.xmin, c.xmin);
+    EXPECT_EQ(d.info.xmax, c.xmax);
+    EXPECT_EQ(d.info.step, c.step);
+    EXPECT_EQ(d.info.fileName, "/data/quartz.dat");
+    EXPECT_EQ(d.info.bufferName, "buffer a");
+    EXPECT_EQ(d.info.title.size(), 80u);
+    EXPECT_EQ(d.info.title.substr(0, 11), "Quartz scan");
   }
 }
 
@@ -176,7 +176,7 @@ TEST(DrawProfile, ModeFlagsChooseTheWindow) {
     EXPECT_FALSE(d.askWavelength);  // only Display and Work asks
     EXPECT_EQ(pic.findText("Intensity"), nullptr);
     EXPECT_EQ(pic.findText("2q"), nullptr);
-    EXPECT_EQ(d.Text2, "buffer a");
+    EXPECT_EQ(d.info.bufferName, "buffer a");
   }
   // Display and Work asks for the wavelength only when it is 0.
   for (float lambda : {0.0f, 1.54056f}) {
@@ -226,7 +226,7 @@ TEST(DrawProfile, TooNarrowWindowFailsSilently) {
     EXPECT_DOUBLE_EQ(s.Plot.PlotXMax, c.xmax);  // the window is kept even when refused
     if (c.failed) {
       EXPECT_TRUE(pic.ops.empty());
-      EXPECT_TRUE(d.Text6.empty());
+      EXPECT_TRUE(d.info.xmin.empty());
       EXPECT_TRUE(ui.calls.empty());
     } else {
       EXPECT_FALSE(pic.ops.empty());
@@ -249,7 +249,7 @@ TEST(DrawProfile, ZeroSpanGoesOnAfterTheMessage) {
   for (const auto& op : pic.lines())
     if (op.y1 == 15 && op.y2 == 15 && op.x1 >= 20) ++axisLines;
   EXPECT_EQ(axisLines, 2);
-  EXPECT_EQ(d.Text6, "xmin 0");
+  EXPECT_EQ(d.info.xmin, "xmin 0");
   EXPECT_TRUE(d.captionsDrawn);
 }
 

@@ -90,7 +90,7 @@ TEST_F(EditTest, ListingAndButtons) {
   EXPECT_EQ(st.EditMode, False);
   EXPECT_EQ(st.EditFirst, 4);
   EXPECT_EQ(st.EditLast, 6);
-  EXPECT_EQ(st.view.Text8,
+  EXPECT_EQ(st.view.editListing,
             "  X          Y \r\n"
             "  13         400   \r\n"
             "  14         500   \r\n"
@@ -133,7 +133,7 @@ TEST_F(EditTest, ALaterRoadShowingSeveralProfilesLeavesEditAndSave) {
 TEST_F(EditTest, NoPointSelectedListsOnlyTheHeader) {
   List(12.2f, 12.8f);
   EXPECT_EQ(st.EditCount, 0);
-  EXPECT_EQ(st.view.Text8, "  X          Y \r\n");
+  EXPECT_EQ(st.view.editListing, "  X          Y \r\n");
   WorkEditShowChanges(s, ui, st, pic);
   EXPECT_TRUE(pic.lines().empty());
   WorkEditAccept(s, ui, st, pic);
@@ -167,7 +167,7 @@ TEST_F(EditTest, ReadingBackMatchesLinesByPosition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ui.separator = c.sep;
-    st.view.Text8 = c.text;
+    st.view.editListing = c.text;
     ReadEditListing(s, ui, st);
     for (int k = 0; k < 3; ++k) {
       EXPECT_FLOAT_EQ(s.Edit.EditNewX[k + 1], c.x[k]) << k;
@@ -179,7 +179,7 @@ TEST_F(EditTest, ReadingBackMatchesLinesByPosition) {
 TEST_F(EditTest, ShowCancelAccept) {
   List(12.5f, 15.0f);
   // Raise point 5 (x 14) to 800.
-  st.view.Text8 = "  X          Y \r\n  13 400\r\n  14 800\r\n  15 600\r\n";
+  st.view.editListing = "  X          Y \r\n  13 400\r\n  14 800\r\n  15 600\r\n";
   WorkEditShowChanges(s, ui, st, pic);
   EXPECT_TRUE(st.view.acceptEnabled);
   EXPECT_TRUE(st.view.editNoEnabled);
@@ -200,14 +200,14 @@ TEST_F(EditTest, ShowCancelAccept) {
   EXPECT_NEAR(LinesOf(kWhite)[0].y2, 15 + 800 * 0.07125, 1e-9);
   ASSERT_EQ(LinesOf(kBlack).size(), 2u);
   EXPECT_NEAR(LinesOf(kBlack)[0].y2, 15 + 500 * 0.07125, 1e-9);
-  EXPECT_EQ(st.view.Text8.substr(st.view.Text8.find("\r\n") + 2, 19), "  13         400   ");
-  EXPECT_NE(st.view.Text8.find("  14         500   \r\n"), std::string::npos);
+  EXPECT_EQ(st.view.editListing.substr(st.view.editListing.find("\r\n") + 2, 19), "  13         400   ");
+  EXPECT_NE(st.view.editListing.find("  14         500   \r\n"), std::string::npos);
   WorkEditAccept(s, ui, st, pic);
   EXPECT_FLOAT_EQ(Y(5), 500.0f);
 
   // Show changes then Accept writes the listing into the working profile
   // and redraws; the window and the change test are left alone.
-  st.view.Text8 = "  X          Y \r\n  13 400\r\n  14 800\r\n  15 650\r\n";
+  st.view.editListing = "  X          Y \r\n  13 400\r\n  14 800\r\n  15 650\r\n";
   WorkEditShowChanges(s, ui, st, pic);
   pic.clearOps();
   WorkEditAccept(s, ui, st, pic);
@@ -220,7 +220,7 @@ TEST_F(EditTest, ShowCancelAccept) {
   EXPECT_FALSE(On(WorkButton::Main));
   // A later Cancel goes back to the accepted values, not to the first ones.
   WorkEditCancel(s, ui, st, pic);
-  EXPECT_NE(st.view.Text8.find("  14         800   \r\n"), std::string::npos);
+  EXPECT_NE(st.view.editListing.find("  14         800   \r\n"), std::string::npos);
   WorkEditAccept(s, ui, st, pic);
   EXPECT_FLOAT_EQ(Y(5), 800.0f);
   WorkQuitEdit(s, ui, st);
@@ -228,7 +228,7 @@ TEST_F(EditTest, ShowCancelAccept) {
 
   // Moving the first point sideways is a change for Undo-Zoom.
   List(9.5f, 10.5f);
-  st.view.Text8 = "  X          Y \r\n  9.5 100\r\n";
+  st.view.editListing = "  X          Y \r\n  9.5 100\r\n";
   WorkEditShowChanges(s, ui, st, pic);
   WorkEditAccept(s, ui, st, pic);
   EXPECT_FLOAT_EQ(s.Buf[1].XTemp[1].f(), 9.5f);
@@ -244,7 +244,7 @@ TEST_F(EditTest, ChangeAll) {
   EXPECT_EQ(ui.callsOf("input")[0].text, "Give K\n(real number)");
   EXPECT_EQ(ui.callsOf("input")[0].title, "Y = K");
   EXPECT_EQ(ui.callsOf("input")[0].defaultText, "0");
-  EXPECT_EQ(st.view.Text8, " X        Y \r\n13       2.5\r\n14       2.5\r\n15       2.5\r\n");
+  EXPECT_EQ(st.view.editListing, " X        Y \r\n13       2.5\r\n14       2.5\r\n15       2.5\r\n");
   EXPECT_FLOAT_EQ(s.Edit.EditNewY[2], 2.5f);
   // Accept writes what Change all set; the buttons stay as they were.
   EXPECT_FALSE(st.view.acceptEnabled);
@@ -253,21 +253,21 @@ TEST_F(EditTest, ChangeAll) {
   EXPECT_FLOAT_EQ(Y(6), 2.5f);
   EXPECT_FLOAT_EQ(Y(7), 700.0f);
 
-  const std::string before = st.view.Text8;
+  const std::string before = st.view.editListing;
   ui.inputs.push_back("");  // Cancel
   WorkEditChangeAll(s, ui, st);
-  EXPECT_EQ(st.view.Text8, before);
+  EXPECT_EQ(st.view.editListing, before);
   // Not a number: refused and asked again, the text offered for mending.
   ui.inputs.push_back("abc");
   ui.inputs.push_back("0");
   WorkEditChangeAll(s, ui, st);
   EXPECT_EQ(ui.callsOf("input").back().defaultText, "abc");
-  EXPECT_EQ(st.view.Text8, " X        Y \r\n13       0\r\n14       0\r\n15       0\r\n");
+  EXPECT_EQ(st.view.editListing, " X        Y \r\n13       0\r\n14       0\r\n15       0\r\n");
   ui.separator = ",";
   ui.inputs.push_back("0,5");
   WorkEditChangeAll(s, ui, st);
   EXPECT_FLOAT_EQ(s.Edit.EditNewY[1], 0.5f);
-  EXPECT_EQ(st.view.Text8.substr(14, 12), "13       0,5");
+  EXPECT_EQ(st.view.editListing.substr(14, 12), "13       0,5");
 }
 
 TEST(EditLimit, ALongPortionStopsTheListingWithAMessage) {
@@ -281,7 +281,7 @@ TEST(EditLimit, ALongPortionStopsTheListingWithAMessage) {
   ListEditPortion(s, ui, st, 1, 3501, 10, 80);
   // A header of 17 characters and lines of 21: the 952nd line brings the
   // text to 17 + 21 * 952 = 20009 characters.
-  EXPECT_EQ(st.view.Text8.size(), 20009u);
+  EXPECT_EQ(st.view.editListing.size(), 20009u);
   EXPECT_EQ(st.EditCount, 3501);
   EXPECT_EQ(st.EditLast, 3501);
   ASSERT_EQ(ui.callsOf("message").size(), 1u);

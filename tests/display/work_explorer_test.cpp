@@ -37,15 +37,15 @@ TEST_F(ExplorerTest, ReadOutOfATwoThetaProfile) {
   // = 39.47368 (float32), y = 35 / 0.01425 = 2456.14035087719 in double,
   // d = 1.54056 / (2 sin(19.73684 deg)) = 2.2810 (float32 steps: 2.280956).
   WorkMouseMove(s, ui, st, 0, 60, 50);
-  EXPECT_EQ(st.view.Text3, "x = 39.4737");
-  EXPECT_EQ(st.view.Text4, "y = 2456.14035087719");
-  EXPECT_EQ(st.view.Text10, "");  // the explorer does not run
+  EXPECT_EQ(st.view.xReadout, "x = 39.4737");
+  EXPECT_EQ(st.view.yReadout, "y = 2456.14035087719");
+  EXPECT_EQ(st.view.explorerXReadout, "");  // the explorer does not run
 
   Start();
   WorkMouseMove(s, ui, st, 0, 60, 50);
-  EXPECT_EQ(st.view.Text10, "39.4737");
-  EXPECT_EQ(st.view.Text14, "39.4737");
-  EXPECT_EQ(st.view.Text15, "2.281");
+  EXPECT_EQ(st.view.explorerXReadout, "39.4737");
+  EXPECT_EQ(st.view.twoThetaReadout, "39.4737");
+  EXPECT_EQ(st.view.dReadout, "2.281");
   EXPECT_DOUBLE_EQ(st.view.line1X, 60);
   EXPECT_EQ(st.Cur2Theta, "39.4737");
   EXPECT_EQ(st.CurD, "2.281");
@@ -53,15 +53,15 @@ TEST_F(ExplorerTest, ReadOutOfATwoThetaProfile) {
   // Left of the y axis and above the plot the cursor is clamped: x is the
   // window's left edge and y the intensity of PlotTop, 75 / 0.01425.
   WorkMouseMove(s, ui, st, 0, 3, 97);
-  EXPECT_EQ(st.view.Text3, "x = 10");
-  EXPECT_EQ(st.view.Text4, "y = 5263.15789473684");
+  EXPECT_EQ(st.view.xReadout, "x = 10");
+  EXPECT_EQ(st.view.yReadout, "y = 5263.15789473684");
   EXPECT_DOUBLE_EQ(st.view.line1X, 20);
 
   // Under "," every text takes the system's separator.
   ui.separator = ",";
   WorkMouseMove(s, ui, st, 0, 60, 50);
-  EXPECT_EQ(st.view.Text3, "x = 39,4737");
-  EXPECT_EQ(st.view.Text15, "2,281");
+  EXPECT_EQ(st.view.xReadout, "x = 39,4737");
+  EXPECT_EQ(st.view.dReadout, "2,281");
 }
 
 TEST_F(ExplorerTest, NegativeMinimumMeasuresYFromTheZeroLine) {
@@ -70,17 +70,17 @@ TEST_F(ExplorerTest, NegativeMinimumMeasuresYFromTheZeroLine) {
   // YScale = 71.25 / 1100, YZero = 15 + 100 * YScale = 21.47727; the cursor
   // at the zero line reads 0, at PlotBottom -100.
   WorkMouseMove(s, ui, st, 0, 60, 15 + 100 * 71.25 / 1100);
-  EXPECT_EQ(st.view.Text4, "y = 0");
+  EXPECT_EQ(st.view.yReadout, "y = 0");
   WorkMouseMove(s, ui, st, 0, 60, 15);
-  EXPECT_EQ(st.view.Text4, "y = -100");
+  EXPECT_EQ(st.view.yReadout, "y = -100");
 }
 
 TEST_F(ExplorerTest, NoWavelengthStopsTheExplorerReadOut) {
   Start();
   s.Buf[1].Lambda = 0;
   WorkMouseMove(s, ui, st, 0, 60, 50);
-  EXPECT_EQ(st.view.Text3, "x = 39.4737");
-  EXPECT_EQ(st.view.Text10, "");
+  EXPECT_EQ(st.view.xReadout, "x = 39.4737");
+  EXPECT_EQ(st.view.explorerXReadout, "");
   EXPECT_EQ(st.CurX, "");
   // A pick before any read-out files nothing.
   WorkMouseDown(s, ui, st, pic, 2, 60, 50);
@@ -101,9 +101,9 @@ class ExplorerChannels : public test::WorkFixture {
 TEST_F(ExplorerChannels, CalibratedUncalibratedAndTheStepBoundary) {
   // Uncalibrated: the channel in both boxes, d 0.
   WorkMouseMove(s, ui, st, 0, 70, 50);
-  EXPECT_EQ(st.view.Text10, "500");
-  EXPECT_EQ(st.view.Text14, "500");
-  EXPECT_EQ(st.view.Text15, "0");
+  EXPECT_EQ(st.view.explorerXReadout, "500");
+  EXPECT_EQ(st.view.twoThetaReadout, "500");
+  EXPECT_EQ(st.view.dReadout, "0");
   WorkMouseDown(s, ui, st, pic, 2, 70, 50);
   EXPECT_EQ(s.Buf[1].PeakChan[1], "500");
   EXPECT_EQ(s.Buf[1].PeakPos[1], "500");
@@ -114,21 +114,21 @@ TEST_F(ExplorerChannels, CalibratedUncalibratedAndTheStepBoundary) {
   s.Buf[1].CalCoef[1] = 10;
   s.Buf[1].CalCoef[2] = 0.02;
   WorkMouseMove(s, ui, st, 0, 70, 50);
-  EXPECT_EQ(st.view.Text10, "500");
-  EXPECT_EQ(st.view.Text14, "20");
-  EXPECT_EQ(st.view.Text15, "4.4359");
+  EXPECT_EQ(st.view.explorerXReadout, "500");
+  EXPECT_EQ(st.view.twoThetaReadout, "20");
+  EXPECT_EQ(st.view.dReadout, "4.4359");
 
   // A first step of exactly 0.98 is 2-theta: the abscissa 20 in both boxes
   // and its d; a step of 0.99 is channels, calibrated to 10 + 0.02 * 20.
   s.Buf[1].XPerm[1] = Cell(0.0f);
   s.Buf[1].XPerm[2] = Cell(0.98f);
   WorkMouseMove(s, ui, st, 0, 22, 50);
-  EXPECT_EQ(st.view.Text10, "20");
-  EXPECT_EQ(st.view.Text14, "20");
-  EXPECT_EQ(st.view.Text15, "4.4359");
+  EXPECT_EQ(st.view.explorerXReadout, "20");
+  EXPECT_EQ(st.view.twoThetaReadout, "20");
+  EXPECT_EQ(st.view.dReadout, "4.4359");
   s.Buf[1].XPerm[2] = Cell(0.99f);
   WorkMouseMove(s, ui, st, 0, 22, 50);
-  EXPECT_EQ(st.view.Text14, "10.4");
+  EXPECT_EQ(st.view.twoThetaReadout, "10.4");
 }
 
 TEST(ExplorerMath, BraggAndCalibration) {
@@ -164,7 +164,7 @@ TEST_F(ExplorerTest, PicksFileTheReadOutMarkAndListThePeaks) {
   PickAt(36.2);
   const ProfileBuffer& p = s.Buf[1];
   ASSERT_EQ(p.NPeaks, 3);
-  EXPECT_EQ(st.view.Text17, std::string(kLine1) + kLine2 + kLine3);
+  EXPECT_EQ(st.view.pickListing, std::string(kLine1) + kLine2 + kLine3);
   EXPECT_EQ(p.PeakPos[1], "44.1");
   EXPECT_EQ(p.PeakInt[1], "1806");
   EXPECT_EQ(p.PeakD[1], "2.0518");
@@ -192,12 +192,12 @@ TEST_F(ExplorerTest, TheListStopsAtOneHundredPeaksWithAMessage) {
   for (int k = 1; k <= 100; ++k) WorkMouseDown(s, ui, st, pic, 2, FigX(44.1, 10, 80), 50);
   ASSERT_EQ(s.Buf[1].NPeaks, 100);
   EXPECT_TRUE(ui.messageTexts().empty());
-  const std::string last = st.view.Text17.substr(st.view.Text17.size() - 32);
+  const std::string last = st.view.pickListing.substr(st.view.pickListing.size() - 32);
   EXPECT_EQ(last, "100) 44.1      2.0518   1806  \r\n");
-  const std::string before = st.view.Text17;
+  const std::string before = st.view.pickListing;
   WorkMouseDown(s, ui, st, pic, 2, FigX(44.1, 10, 80), 50);
   EXPECT_EQ(s.Buf[1].NPeaks, 100);
-  EXPECT_EQ(st.view.Text17, before);
+  EXPECT_EQ(st.view.pickListing, before);
   ASSERT_NE(ui.lastMessage(), nullptr);
   EXPECT_EQ(ui.lastMessage()->title, "Warning");
   EXPECT_EQ(ui.lastMessage()->text,
@@ -205,8 +205,8 @@ TEST_F(ExplorerTest, TheListStopsAtOneHundredPeaksWithAMessage) {
   // Erase on the 100th removes the line that begins with "100)".
   ExplorerErase(s, ui, st, pic);
   EXPECT_EQ(s.Buf[1].NPeaks, 99);
-  EXPECT_EQ(st.view.Text17.find("100)"), std::string::npos);
-  EXPECT_EQ(st.view.Text17.substr(st.view.Text17.size() - 32, 3), " 99");
+  EXPECT_EQ(st.view.pickListing.find("100)"), std::string::npos);
+  EXPECT_EQ(st.view.pickListing.substr(st.view.pickListing.size() - 32, 3), " 99");
 }
 
 TEST_F(ExplorerTest, EraseRemovesTheLastLineAndItsMark) {
@@ -217,7 +217,7 @@ TEST_F(ExplorerTest, EraseRemovesTheLastLineAndItsMark) {
   ExplorerErase(s, ui, st, pic);
   const ProfileBuffer& p = s.Buf[1];
   EXPECT_EQ(p.NPeaks, 2);
-  EXPECT_EQ(st.view.Text17, std::string(kLine1) + kLine2);
+  EXPECT_EQ(st.view.pickListing, std::string(kLine1) + kLine2);
   EXPECT_EQ(s.LastPeakLine, kLine3);
   EXPECT_EQ(p.PeakPos[3], "");
   EXPECT_EQ(p.PeakInt[3], "");
@@ -229,17 +229,17 @@ TEST_F(ExplorerTest, EraseRemovesTheLastLineAndItsMark) {
   EXPECT_NEAR(white[0].y2, 15 + 1411 * 0.01425 + 2.5, 1e-4);
 
   // A line the user typed over is not found: the peak goes, the text stays.
-  st.view.Text17 = "my own notes\r\n";
+  st.view.pickListing = "my own notes\r\n";
   ExplorerErase(s, ui, st, pic);
   EXPECT_EQ(p.NPeaks, 1);
-  EXPECT_EQ(st.view.Text17, "my own notes\r\n");
+  EXPECT_EQ(st.view.pickListing, "my own notes\r\n");
 
   // The last line held twice: the first occurrence loses its 32 characters
   // and the first 3 of the line after it.
-  st.view.Text17 = std::string(kLine1) + kLine1 + "end";
+  st.view.pickListing = std::string(kLine1) + kLine1 + "end";
   ExplorerErase(s, ui, st, pic);
   EXPECT_EQ(p.NPeaks, 0);
-  EXPECT_EQ(st.view.Text17, std::string(35, ' ') + ") 44.1      2.0518   1806  \r\nend");
+  EXPECT_EQ(st.view.pickListing, std::string(35, ' ') + ") 44.1      2.0518   1806  \r\nend");
   EXPECT_FALSE(st.view.listButtonsEnabled);
   ExplorerErase(s, ui, st, pic);  // an empty list: nothing happens
   EXPECT_EQ(p.NPeaks, 0);
@@ -253,7 +253,7 @@ TEST_F(ExplorerTest, QuitStoresTheTextAndTheNextStartRebuildsAndMarks) {
   const ProfileBuffer& p = s.Buf[1];
   EXPECT_EQ(s.ManExplMode, False);
   EXPECT_EQ(p.PeakListText, std::string(kLine1) + kLine2);
-  EXPECT_EQ(st.view.Text17, "");
+  EXPECT_EQ(st.view.pickListing, "");
   EXPECT_FALSE(st.view.frame4Visible);
   EXPECT_FALSE(st.view.line1Visible);
   EXPECT_EQ(st.view.manExplCaption, "Manual Explorer");
@@ -266,8 +266,8 @@ TEST_F(ExplorerTest, QuitStoresTheTextAndTheNextStartRebuildsAndMarks) {
   s.Buf[1].PeakListText = "stale";
   pic.clearOps();
   Start();
-  EXPECT_EQ(st.view.Text17, std::string(kLine1) + kLine2);
-  EXPECT_EQ(p.PeakListText, st.view.Text17);
+  EXPECT_EQ(st.view.pickListing, std::string(kLine1) + kLine2);
+  EXPECT_EQ(p.PeakListText, st.view.pickListing);
   EXPECT_EQ(LinesOf(kRed).size(), 1u);
   EXPECT_TRUE(st.view.listButtonsEnabled);
 
@@ -282,7 +282,7 @@ TEST_F(ExplorerTest, QuitStoresTheTextAndTheNextStartRebuildsAndMarks) {
   // An empty list with a text: the start shows the text unchanged.
   s.Buf[1].PeakListText = "typed by hand\r\n";
   Start();
-  EXPECT_EQ(st.view.Text17, "typed by hand\r\n");
+  EXPECT_EQ(st.view.pickListing, "typed by hand\r\n");
 }
 
 TEST_F(ExplorerTest, SuspendResumeAndTheCommands) {
@@ -339,9 +339,9 @@ TEST_F(ExplorerTest, CommaSeparatorKeepsTheFractions) {
   EXPECT_EQ(p.PeakD[1], "2,0518");
   // The intensity was looked up at 44.1, not at 44.
   EXPECT_EQ(p.PeakInt[1], "1806");
-  EXPECT_EQ(st.view.Text17, "  1) 44,1      2,0518   1806  \r\n");
+  EXPECT_EQ(st.view.pickListing, "  1) 44,1      2,0518   1806  \r\n");
   ExplorerErase(s, ui, st, pic);
-  EXPECT_EQ(st.view.Text17, "");
+  EXPECT_EQ(st.view.pickListing, "");
   EXPECT_NEAR(LinesOf(kWhite).at(0).x1, 66.27857, 1e-4);
 }
 
@@ -351,10 +351,10 @@ TEST_F(ExplorerChannels, EraseFindsAFreshlyPickedChannelLine) {
   // intensity "10" aligned on their implied points), so Erase finds it.
   WorkMouseMove(s, ui, st, 0, 71.25, 50);
   WorkMouseDown(s, ui, st, pic, 2, 71.25, 50);
-  EXPECT_EQ(st.view.Text17, "  1)512.5      0          10  \r\n");
-  EXPECT_EQ(st.view.Text17, StoredPeakLine(s.Buf[1], 1, "."));
+  EXPECT_EQ(st.view.pickListing, "  1)512.5      0          10  \r\n");
+  EXPECT_EQ(st.view.pickListing, StoredPeakLine(s.Buf[1], 1, "."));
   ExplorerErase(s, ui, st, pic);
-  EXPECT_EQ(st.view.Text17, "");
+  EXPECT_EQ(st.view.pickListing, "");
 }
 
 TEST_F(ExplorerTest, ZoomRouteFigure) {

@@ -39,10 +39,10 @@ TEST_F(ManipTest, OpeningStateAndBoxes) {
   EXPECT_TRUE(st.view.frame1Visible);
   EXPECT_TRUE(st.view.frame3Visible);
   EXPECT_FALSE(st.view.frame2Visible);
-  EXPECT_EQ(st.view.Text2, "buffer " + s->Buf[1].BufName);
-  EXPECT_EQ(st.view.Text6, "xmin 20");
-  EXPECT_EQ(st.view.Text7, "xmax 22");
-  EXPECT_EQ(st.view.Text9, "step 0.02");
+  EXPECT_EQ(st.view.info.bufferName, "buffer " + s->Buf[1].BufName);
+  EXPECT_EQ(st.view.info.xmin, "xmin 20");
+  EXPECT_EQ(st.view.info.xmax, "xmax 22");
+  EXPECT_EQ(st.view.info.step, "step 0.02");
   // Nothing of the Fourier frame to filter, invert or save yet.
   EXPECT_FALSE(st.view.isOn(B::Filter));
   EXPECT_FALSE(st.view.isOn(B::DftInv));
@@ -53,10 +53,10 @@ TEST_F(ManipTest, ReadoutMeasuresFromTheFigureShown) {
   // Plot area from 20 mm; XScale = 95 / 2 mm per degree.
   ui.separator = ",";
   ManipMouseMove(*s, ui, st, f, 20 + 47.5 * 0.5, 15);
-  EXPECT_EQ(st.view.Text3, "x = 20,5");
-  EXPECT_EQ(st.view.Text4, "y = 0");
+  EXPECT_EQ(st.view.xReadout, "x = 20,5");
+  EXPECT_EQ(st.view.yReadout, "y = 0");
   ManipMouseMove(*s, ui, st, f, 0, 200);  // clamped into the plot area
-  EXPECT_EQ(st.view.Text3, "x = 20");
+  EXPECT_EQ(st.view.xReadout, "x = 20");
 }
 
 TEST_F(ManipTest, SmoothingRoad) {
@@ -107,15 +107,15 @@ TEST_F(ManipTest, ZoomSelectsAWindowAndDrawsIt) {
   // YScale = 71.25 / 1000 counts per mm: 45 mm is 631.579 counts.
   EXPECT_NEAR(f.ZoomWinYMax, 45 / 0.07125, 1e-3);
   EXPECT_NEAR(s->Buf[1].YMaxTemp.v, 45 / 0.07125, 1e-3);
-  EXPECT_EQ(st.view.Text6, "xmin 21");
-  EXPECT_EQ(st.view.Text7, "xmax 21.5");
+  EXPECT_EQ(st.view.info.xmin, "xmin 21");
+  EXPECT_EQ(st.view.info.xmax, "xmax 21.5");
   ManipZoomOk(*s, ui, st, f, pic);
   EXPECT_TRUE(st.zoomShown);
   EXPECT_FALSE(st.view.optVisible);
   EXPECT_EQ(st.x0, 21.0f);
   // The read-out now measures from the zoom window's left end.
   ManipMouseMove(*s, ui, st, f, 20, 20);
-  EXPECT_EQ(st.view.Text3, "x = 21");
+  EXPECT_EQ(st.view.xReadout, "x = 21");
   ManipZoom(*s, ui, st, f, pic);  // Un-zoom
   EXPECT_FALSE(f.ZoomActive);
   EXPECT_EQ(st.view.zoomCaption, "Zoom");

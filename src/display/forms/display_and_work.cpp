@@ -253,37 +253,37 @@ QPushButton* Form6::button(WorkButton k) const {
 
 void Form6::Pull() {
   WorkView& v = st_.view;
-  v.Text1 = Text1->text().toStdString();
-  v.Text2 = Text2->text().toStdString();
-  v.Text3 = Text3->text().toStdString();
-  v.Text4 = Text4->text().toStdString();
-  v.Text5 = Text5->text().toStdString();
-  v.Text6 = Text6->text().toStdString();
-  v.Text7 = Text7->text().toStdString();
-  v.Text9 = Text9->text().toStdString();
+  v.info.fileName = Text1->text().toStdString();
+  v.info.bufferName = Text2->text().toStdString();
+  v.xReadout = Text3->text().toStdString();
+  v.yReadout = Text4->text().toStdString();
+  v.info.title = Text5->text().toStdString();
+  v.info.xmin = Text6->text().toStdString();
+  v.info.xmax = Text7->text().toStdString();
+  v.info.step = Text9->text().toStdString();
   v.comboText = Combo1->currentText().toStdString();
-  v.Text10 = Text10->text().toStdString();
-  v.Text14 = Text14->text().toStdString();
-  v.Text15 = Text15->text().toStdString();
-  v.Text8 = FromBox(Text8);
-  v.Text17 = FromBox(Text17);
+  v.explorerXReadout = Text10->text().toStdString();
+  v.twoThetaReadout = Text14->text().toStdString();
+  v.dReadout = Text15->text().toStdString();
+  v.editListing = FromBox(Text8);
+  v.pickListing = FromBox(Text17);
 }
 
 void Form6::Push() {
   const WorkView& v = st_.view;
-  SetText(Text1, v.Text1);
-  SetText(Text2, v.Text2);
-  SetText(Text3, v.Text3);
-  SetText(Text4, v.Text4);
-  SetText(Text5, v.Text5);
-  SetText(Text6, v.Text6);
-  SetText(Text7, v.Text7);
-  SetText(Text9, v.Text9);
-  SetText(Text10, v.Text10);
-  SetText(Text14, v.Text14);
-  SetText(Text15, v.Text15);
-  SetBox(Text8, v.Text8);
-  SetBox(Text17, v.Text17);
+  SetText(Text1, v.info.fileName);
+  SetText(Text2, v.info.bufferName);
+  SetText(Text3, v.xReadout);
+  SetText(Text4, v.yReadout);
+  SetText(Text5, v.info.title);
+  SetText(Text6, v.info.xmin);
+  SetText(Text7, v.info.xmax);
+  SetText(Text9, v.info.step);
+  SetText(Text10, v.explorerXReadout);
+  SetText(Text14, v.twoThetaReadout);
+  SetText(Text15, v.dReadout);
+  SetBox(Text8, v.editListing);
+  SetBox(Text17, v.pickListing);
   Frame1->setVisible(v.frame1Visible);
   Frame2->setVisible(v.frame2Visible);
   Frame4->setVisible(v.frame4Visible);
@@ -292,7 +292,7 @@ void Form6::Push() {
   for (QPushButton* b : {cmdErsLaIt, cmdClearPeaks, cmdSavePeaks})
     b->setEnabled(v.listButtonsEnabled);
   // Shown in the Symbol font: "l" is the Greek lambda.
-  SetText(Text16, SymbolToGreek(v.Text16));
+  SetText(Text16, SymbolToGreek(v.wavelengthText));
   if (Combo1->currentText().toStdString() != v.comboText)
     Combo1->setEditText(QString::fromStdString(v.comboText));
   for (int k = 0; k < kWorkButtons; ++k)

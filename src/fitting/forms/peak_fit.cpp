@@ -214,12 +214,12 @@ int Form19::DrawFigure(int b) {
   store().CurBuf = static_cast<std::int16_t>(b);
   ProfileDrawing d = DrawProfile(store(), ui(), Picture1->canvas(), b, ProfileWindow::Fit);
   if (d.failed) return 1;
-  pf_->c.Text6 = d.Text6;
-  pf_->c.Text7 = d.Text7;
-  Text9->setText(QString::fromStdString(d.Text9));
-  Text1->setText(QString::fromStdString(d.Text1));
-  Text2->setText(QString::fromStdString(d.Text2));
-  Text5->setText(QString::fromStdString(d.Text5));
+  pf_->c.Text6 = d.info.xmin;
+  pf_->c.Text7 = d.info.xmax;
+  Text9->setText(QString::fromStdString(d.info.step));
+  Text1->setText(QString::fromStdString(d.info.fileName));
+  Text2->setText(QString::fromStdString(d.info.bufferName));
+  Text5->setText(QString::fromStdString(d.info.title));
   Sync();
   show();
   return 0;

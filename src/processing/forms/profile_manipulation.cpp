@@ -191,14 +191,14 @@ void Form12::Push() {
   auto set = [](QLineEdit* box, const std::string& text) {
     SetText(box, QString::fromStdString(text));
   };
-  set(Text1, v.Text1);
-  set(Text2, v.Text2);
-  set(Text3, v.Text3);
-  set(Text4, v.Text4);
-  set(Text5, v.Text5);
-  set(Text6, v.Text6);
-  set(Text7, v.Text7);
-  set(Text9, v.Text9);
+  set(Text1, v.info.fileName);
+  set(Text2, v.info.bufferName);
+  set(Text3, v.xReadout);
+  set(Text4, v.yReadout);
+  set(Text5, v.info.title);
+  set(Text6, v.info.xmin);
+  set(Text7, v.info.xmax);
+  set(Text9, v.info.step);
   for (int k = 0; k < kManipButtons; ++k)
     button(static_cast<ManipButton>(k))->setEnabled(v.enabled[k]);
   Frame1->setVisible(v.frame1Visible);
