@@ -1,8 +1,8 @@
 #pragma once
 // Display and Work: edit mode. A portion of the working profile, chosen
-// with the rectangle selection, is listed in the editListing box (one line of x and y per
-// point); the user edits the listing or sets every intensity to a constant,
-// shows the changes over the figure, cancels them or accepts them into the
+// with the rectangle selection, is listed (one line of x and y per point);
+// the user edits the listing or sets every intensity to a constant, shows
+// the changes over the figure, cancels them or accepts them into the
 // working profile.
 //
 // Line k of the listing belongs to point EditFirst + k - 1 of the working
@@ -39,8 +39,8 @@ EditPortion FindEditPortion(const ProfileBuffer& p, int n, float xmin, float xma
 // Edit: arms the edit selection.
 void WorkEdit(ProfileStore& s, WorkState& st);
 
-// Lists the portion of buffer b in [xmin, xmax] into the edit listing and keeps its
-// points in EditX, EditY and its lines in EditLines; the portion goes to
+// Lists the portion of buffer b in [xmin, xmax] into the edit listing and
+// keeps its points in EditX, EditY and its lines in EditLines; the portion goes to
 // EditFirst, EditLast, EditCount. A listing that reaches 20000 characters
 // stops with a message, keeping the whole portion.
 void ListEditPortion(ProfileStore& s, Ui& ui, WorkState& st, int b, int n, float xmin,
