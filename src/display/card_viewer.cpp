@@ -52,7 +52,7 @@ bool CardFigure::hasScale() const {
 CardFigureTexts DrawCardPeaks(Ui& ui, Canvas& pic, const ProfileBuffer& p, CardFigure& fig) {
   const std::string sep = ui.decimalSeparator();
   CardFigureTexts t;
-  if (p.Lambda != 0) t.Text3 = "  l = " + SingleText(p.Lambda, sep);
+  if (p.Lambda != 0) t.wavelength = "  l = " + SingleText(p.Lambda, sep);
   const int n = ReflectionCount(p.NPtsTemp);
   if (n < 1) {
     // The window runs from the first to the last reflection: without one
@@ -66,8 +66,8 @@ CardFigureTexts DrawCardPeaks(Ui& ui, Canvas& pic, const ProfileBuffer& p, CardF
   fig.xmax = static_cast<float>(p.XMaxPerm.v + 5);
   fig.ymin = 0;
   fig.ymax = 120;
-  t.Text1 = "xmin = " + RoundedDoubleText(fig.xmin, 3, sep);
-  t.Text2 = "xmax = " + RoundedDoubleText(fig.xmax, 3, sep);
+  t.xmin = "xmin = " + RoundedDoubleText(fig.xmin, 3, sep);
+  t.xmax = "xmax = " + RoundedDoubleText(fig.xmax, 3, sep);
 
   DrawAxes(ui, pic, fig.xmin, fig.xmax, fig.ymin, fig.ymax, fig.scales);
   fig.drawn = true;
@@ -93,9 +93,9 @@ std::optional<CardReadout> CardCursorReadout(const ProfileBuffer& p, const CardF
   const float s = static_cast<float>(std::sin(x * 0.5 * static_cast<double>(0.017453292f)));
   const float d = s <= 0 ? 0.0f : p.Lambda / (2.0f * s);
   CardReadout r;
-  r.Text4 = "x = " + RoundedDoubleText(x, 4, sep);
-  r.Text5 = "y = " + RoundedDoubleText(y, 1, sep);
-  r.Text12 = "d = " + RoundedDoubleText(d, 4, sep);
+  r.xReadout = "x = " + RoundedDoubleText(x, 4, sep);
+  r.yReadout = "y = " + RoundedDoubleText(y, 1, sep);
+  r.dReadout = "d = " + RoundedDoubleText(d, 4, sep);
   return r;
 }
 

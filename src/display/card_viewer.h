@@ -47,8 +47,8 @@ struct CardFigure {
 
 // The texts the stick figure fills.
 struct CardFigureTexts {
-  std::string Text1, Text2;  // "xmin = ...", "xmax = ..."
-  std::string Text3;         // "  l = ..." (Symbol font), "" when Lambda is 0
+  std::string xmin, xmax;   // "xmin = ...", "xmax = ..." (Text1, Text2)
+  std::string wavelength;   // "  l = ..." (Text3, Symbol font), "" when Lambda is 0
 };
 
 // Draws the stick figure of buffer p on a picture with the small scale:
@@ -59,9 +59,9 @@ CardFigureTexts DrawCardPeaks(Ui& ui, Canvas& pic, const ProfileBuffer& p, CardF
 
 // The cursor read-out at (X, Y) in the picture's units.
 struct CardReadout {
-  std::string Text4;   // "x = " 2-theta, 4 decimals
-  std::string Text5;   // "y = " intensity, 1 decimal
-  std::string Text12;  // "d = " d-spacing, 4 decimals (0 where sin(theta) <= 0)
+  std::string xReadout;  // "x = " 2-theta, 4 decimals (Text4)
+  std::string yReadout;  // "y = " intensity, 1 decimal (Text5)
+  std::string dReadout;  // "d = " d-spacing, 4 decimals, 0 where sin(theta) <= 0 (Text12)
 };
 // Nothing when the figure has no usable scale (never drawn or refused).
 std::optional<CardReadout> CardCursorReadout(const ProfileBuffer& p, const CardFigure& fig,

@@ -165,8 +165,8 @@ MultiFigure DrawPreparedProfiles(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& l
   DrawAxisCaptions(pic, out.channels);
 
   const std::string sep = ui.decimalSeparator();
-  out.Text6 = "xmin " + CellText(xmin, sep);
-  out.Text7 = "xmax " + CellText(xmax, sep);
+  out.xmin = "xmin " + CellText(xmin, sep);
+  out.xmax = "xmax " + CellText(xmax, sep);
   out.fig = g;
   out.figNegY = s.Buf[s.CurBuf].NegY;
   out.figValid = drawable && ValidScales(g);
@@ -191,8 +191,8 @@ void MultiLoad(const ProfileStore& s, MultiState& st) {
 
 void MultiFigureDrawn(MultiState& st, const MultiFigure& f) {
   st.figure = f;
-  st.view.Text6 = f.Text6;
-  st.view.Text7 = f.Text7;
+  st.view.xmin = f.xmin;
+  st.view.xmax = f.xmax;
 }
 
 void MultiZoom(const ProfileStore& /*s*/, MultiState& st) {
@@ -242,8 +242,8 @@ void MultiMouseMove(const ProfileStore& /*s*/, MultiState& st, std::string_view 
   const double base = st.figure.figNegY == 1 ? g.YZero.v : g.PlotBottom.v;
   const double xv = g.PlotXMin.v + (x - g.PlotLeft.v) / g.XScale.v;
   const double yv = (y - base) / g.YScale.v;
-  st.view.Text3 = "x = " + DoubleText(xv, sep);
-  st.view.Text4 = "y = " + DoubleText(yv, sep);
+  st.view.xReadout = "x = " + DoubleText(xv, sep);
+  st.view.yReadout = "y = " + DoubleText(yv, sep);
   if (st.MouseIsDown != False && st.ZoomArmed != False) {
     RubberBand& r = st.view.shape;
     r.width = std::max(0.0, x - r.left);
@@ -279,8 +279,8 @@ void MultiMouseUp(const ProfileStore& /*s*/, MultiState& st, std::string_view se
   st.SelXmin = static_cast<float>(RoundHalfEven(st.SelXmin, 3));
   st.SelXmax = static_cast<float>(RoundHalfEven(st.SelXmax, 3));
   if (st.ZoomArmed != False) {
-    st.view.Text6 = "xmin " + SingleText(st.SelXmin, sep);
-    st.view.Text7 = "xmax " + SingleText(st.SelXmax, sep);
+    st.view.xmin = "xmin " + SingleText(st.SelXmin, sep);
+    st.view.xmax = "xmax " + SingleText(st.SelXmax, sep);
   }
 }
 
@@ -315,8 +315,8 @@ void MultiZoomUndone(ProfileStore& s, MultiState& st, std::string_view sep) {
   SetModButton(s, st);
   const PlotGeometry& w = st.figure.fig;
   SetPlotScale(s, s.CurBuf, w.PlotXMin, w.PlotXMax, w.PlotYMin, w.PlotYMax);
-  st.view.Text6 = "xmin " + RoundedDoubleText(w.PlotXMin.v, 3, sep);
-  st.view.Text7 = "xmax " + RoundedDoubleText(w.PlotXMax.v, 3, sep);
+  st.view.xmin = "xmin " + RoundedDoubleText(w.PlotXMin.v, 3, sep);
+  st.view.xmax = "xmax " + RoundedDoubleText(w.PlotXMax.v, 3, sep);
 }
 
 void MultiPrint(ProfileStore& s, Ui& ui, const MultiState& st) {
@@ -490,14 +490,14 @@ void ZoomMouseMove(const ProfileStore& s, ZoomState& st, std::string_view sep, d
     pos = RoundedSingleText(t, 4, sep);
     posValue = static_cast<float>(RoundHalfEven(t, 4));
   }
-  st.view.Text1 = "X-pos = " + pos;
-  st.view.Text3 = RoundedSingleText(y, 2, sep);
+  st.view.xPosReadout = "X-pos = " + pos;
+  st.view.intensityReadout = RoundedSingleText(y, 2, sep);
   const float theta2 = channel ? t : x;
   const float h = theta2 * 0.5f;
   const float sn = static_cast<float>(std::sin(h * 0.017453292f));
   const float d = sn == 0 ? 0.0f : p.Lambda / (sn + sn);
   st.CurD = RoundedSingleText(d, 4, sep);
-  st.view.Text2 = "d = " + st.CurD;
+  st.view.dReadout = "d = " + st.CurD;
   st.Cur2Theta = pos;
   st.cur2ThetaValue = posValue;
 }

@@ -46,7 +46,7 @@ bool PrepareSelectedProfiles(ProfileStore& s, Ui& ui);
 
 // What a drawn common figure leaves for its window.
 struct MultiFigure {
-  std::string Text6, Text7;  // "xmin ...", "xmax ..."
+  std::string xmin, xmax;  // "xmin ...", "xmax ..."
   PlotGeometry fig;          // the geometry of this figure
   std::int16_t figNegY = 0;
   bool figValid = false;     // the scales can turn the cursor into data
@@ -76,7 +76,9 @@ inline constexpr int kMultiButtons = 6;
 
 struct MultiView {
   std::array<bool, kMultiButtons> enabled{true, true, true, true, true, true};
-  std::string Text3, Text4, Text6, Text7;  // "x = ", "y = ", "xmin ", "xmax "
+  // The cursor read-out "x = ", "y = " (Text3, Text4) and the bounds
+  // "xmin ", "xmax " (Text6, Text7).
+  std::string xReadout, yReadout, xmin, xmax;
   bool optVisible = false;                 // optOK and optNO
   RubberBand shape;                        // Shape1
   Pointer pointer = Pointer::Default;
@@ -147,7 +149,8 @@ struct ZoomPick {
 };
 
 struct ZoomView {
-  std::string Text1, Text2, Text3;  // "X-pos = ", "d = ", the intensity
+  // "X-pos = ", "d = " and the intensity (Text1, Text2, Text3).
+  std::string xPosReadout, dReadout, intensityReadout;
   std::string cancelCaption = "Cancel ";
   bool cancelEnabled = true, retEnabled = true;
   bool line1Visible = false;

@@ -426,9 +426,9 @@ ResultReadout ResultMouseMove(const ProfileStore& s, const ResultFigure& f, int 
   const float sn = static_cast<float>(std::sin(h * 0.017453292));
   const float lambda = p ? p->Lambda : 0.0f;
   const float d = sn == 0 ? 0.0f : lambda / (2 * sn);
-  out.Text1 = "X-pos = " + xText;
-  out.Text3 = RoundedSingleText(y, 2, sep);
-  out.Text2 = "d = " + RoundedSingleText(d, 4, sep);
+  out.xPosReadout = "X-pos = " + xText;
+  out.intensityReadout = RoundedSingleText(y, 2, sep);
+  out.dReadout = "d = " + RoundedSingleText(d, 4, sep);
   return out;
 }
 

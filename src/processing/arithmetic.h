@@ -129,11 +129,11 @@ struct ResultFigure {
 ResultFigure DrawArithResult(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legend, TwoOp op,
                              double xmin, double xmax);
 
-// The cursor read-out over the result figure: Text1 "X-pos = ...",
-// Text2 "d = ...", Text3 the intensity; with the calibration and wavelength
-// of buffer b.
+// The cursor read-out over the result figure: "X-pos = ...", "d = ..."
+// and the intensity (the window's Text1, Text2, Text3); with the
+// calibration and wavelength of buffer b.
 struct ResultReadout {
-  std::string Text1, Text2, Text3;
+  std::string xPosReadout, dReadout, intensityReadout;
 };
 ResultReadout ResultMouseMove(const ProfileStore& s, const ResultFigure& f, int b,
                               std::string_view sep, double X, double Y);

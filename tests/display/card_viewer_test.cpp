@@ -78,9 +78,9 @@ TEST_F(CardViewer, SticksStandOnThePlotBottomInRed) {
   EXPECT_FLOAT_EQ(fig.xmax, 71.004448f);
   EXPECT_FLOAT_EQ(fig.scales.XScale, 1.8401884f);
   EXPECT_FLOAT_EQ(fig.scales.YScale, 0.2375f);
-  EXPECT_EQ(t.Text1, "xmin = 17.206");
-  EXPECT_EQ(t.Text2, "xmax = 71.004");
-  EXPECT_EQ(t.Text3, "  l = 1.54056");
+  EXPECT_EQ(t.xmin, "xmin = 17.206");
+  EXPECT_EQ(t.xmax, "xmax = 71.004");
+  EXPECT_EQ(t.wavelength, "  l = 1.54056");
 
   std::vector<CanvasOp> red;
   for (const CanvasOp& op : pic.lines())
@@ -132,8 +132,8 @@ TEST_F(CardViewer, CrystalDataUnderBothSeparators) {
   RecordingCanvas pic(kSmallScale);
   CardFigure fig;
   const CardFigureTexts t = DrawCardPeaks(ui, pic, p, fig);
-  EXPECT_EQ(t.Text1, "xmin = 17,206");
-  EXPECT_EQ(t.Text3, "  l = 1,54056");
+  EXPECT_EQ(t.xmin, "xmin = 17,206");
+  EXPECT_EQ(t.wavelength, "  l = 1,54056");
   // The frame's tick labels take the separator too: the window has whole
   // ticks only, so they stay plain.
   EXPECT_NE(pic.findText("20"), nullptr);
@@ -160,9 +160,9 @@ TEST_F(CardViewer, CursorReadoutClampsToThePlotArea) {
   for (const Case& c : cases) {
     std::optional<CardReadout> r = CardCursorReadout(card(), fig, c.X, c.Y, c.sep);
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->Text4, c.x) << c.X;
-    EXPECT_EQ(r->Text5, c.y) << c.X;
-    EXPECT_EQ(r->Text12, c.d) << c.X;
+    EXPECT_EQ(r->xReadout, c.x) << c.X;
+    EXPECT_EQ(r->yReadout, c.y) << c.X;
+    EXPECT_EQ(r->dReadout, c.d) << c.X;
   }
 }
 
@@ -334,7 +334,7 @@ TEST_F(CardViewer, CardsThatCannotBeDrawn) {
     const CardFigureTexts t = DrawCardPeaks(ui, pic, p, fig);
     EXPECT_FALSE(fig.drawn);
     EXPECT_TRUE(pic.ops.empty());
-    EXPECT_EQ(t.Text1, "");
+    EXPECT_EQ(t.xmin, "");
     ASSERT_NE(ui.lastMessage(), nullptr);
     EXPECT_EQ(ui.lastMessage()->text, kCardNoReflection);
     EXPECT_FALSE(CardCursorReadout(p, fig, 60, 25, ".").has_value());
@@ -366,11 +366,11 @@ TEST_F(CardViewer, CardsThatCannotBeDrawn) {
     ui.clear();
     RecordingCanvas pic(kSmallScale);
     CardFigure fig;
-    EXPECT_EQ(DrawCardPeaks(ui, pic, p, fig).Text3, "");
+    EXPECT_EQ(DrawCardPeaks(ui, pic, p, fig).wavelength, "");
     EXPECT_TRUE(ui.calls.empty());
     std::optional<CardReadout> r = CardCursorReadout(p, fig, 60, 25, ".");
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->Text12, "d = 0");
+    EXPECT_EQ(r->dReadout, "d = 0");
   }
 }
 

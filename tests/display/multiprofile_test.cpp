@@ -153,8 +153,8 @@ TEST_F(Multi, TwoProfilesTakeTheirColoursOneWindowAndLabelledLegend) {
   EXPECT_EQ(pic.fontName(), "MS Sans Serif");
   EXPECT_NE(pic.findText("Intensity"), nullptr);
   EXPECT_NE(pic.findText("        (counts)"), nullptr);
-  EXPECT_EQ(f.Text6, "xmin 10");
-  EXPECT_EQ(f.Text7, "xmax 80");
+  EXPECT_EQ(f.xmin, "xmin 10");
+  EXPECT_EQ(f.xmax, "xmax 80");
   EXPECT_TRUE(f.figValid);
   EXPECT_TRUE(ui.calls.empty());
 }
@@ -321,8 +321,8 @@ TEST_F(Band, WorkedExampleReleasesAndOpensTheZoom) {
   // Read-out at (60, 50): 10 + (60 - 20) x 70/95 and (50 - 15)/0.01425,
   // unrounded.
   MultiMouseMove(*s, st, ".", 0, 60, 50);
-  EXPECT_EQ(st.view.Text3, "x = 39.4736842105263");
-  EXPECT_EQ(st.view.Text4, "y = 2456.14035087719");
+  EXPECT_EQ(st.view.xReadout, "x = 39.4736842105263");
+  EXPECT_EQ(st.view.yReadout, "y = 2456.14035087719");
   MultiMouseDown(*s, st, 1, 40, 70);
   MultiMouseMove(*s, st, ".", 1, 90, 30);
   // The band reaches from its top down to the axis whatever the mouse does.
@@ -330,8 +330,8 @@ TEST_F(Band, WorkedExampleReleasesAndOpensTheZoom) {
   EXPECT_DOUBLE_EQ(st.view.shape.height, 55);
   MultiMouseUp(*s, st, ".", 1, 90, 30);
   EXPECT_TRUE(st.view.optVisible);
-  EXPECT_EQ(st.view.Text6, "xmin 24.737");
-  EXPECT_EQ(st.view.Text7, "xmax 61.579");
+  EXPECT_EQ(st.view.xmin, "xmin 24.737");
+  EXPECT_EQ(st.view.xmax, "xmax 61.579");
   EXPECT_FLOAT_EQ(st.SelYtop, 3859.6492f);  // (70 - 15) / 0.01425
 
   ASSERT_TRUE(MultiSelectionOk(*s, st));
@@ -360,8 +360,8 @@ TEST_F(Band, WorkedExampleReleasesAndOpensTheZoom) {
   MultiZoomUndone(*s, st, ",");
   for (int k = 0; k < kMultiButtons; ++k) EXPECT_TRUE(st.view.enabled[k]) << k;
   EXPECT_NEAR(s->Plot.XScale.v, 95.0 / 70, 1e-12);
-  EXPECT_EQ(st.view.Text6, "xmin 10");
-  EXPECT_EQ(st.view.Text7, "xmax 80");
+  EXPECT_EQ(st.view.xmin, "xmin 10");
+  EXPECT_EQ(st.view.xmax, "xmax 80");
 }
 
 TEST_F(Band, PressesOutsideAndEmptyBandsOfferNoOk) {
@@ -371,7 +371,7 @@ TEST_F(Band, PressesOutsideAndEmptyBandsOfferNoOk) {
   MultiMouseUp(*s, st, ".", 1, 60, 50);
   EXPECT_FALSE(st.view.optVisible);
   EXPECT_EQ(st.OutOfPlot, False);
-  EXPECT_EQ(st.view.Text6, "xmin 10");
+  EXPECT_EQ(st.view.xmin, "xmin 10");
   // Below the axis: the same.
   MultiMouseDown(*s, st, 1, 50, 10);
   MultiMouseUp(*s, st, ".", 1, 60, 50);
@@ -385,8 +385,8 @@ TEST_F(Band, PressesOutsideAndEmptyBandsOfferNoOk) {
   MultiMouseDown(*s, st, 1, 40, 70);
   MultiMouseUp(*s, st, ",", 1, 90, 70);
   EXPECT_TRUE(st.view.optVisible);
-  EXPECT_EQ(st.view.Text6, "xmin 24,737");
-  EXPECT_EQ(st.view.Text7, "xmax 61,579");
+  EXPECT_EQ(st.view.xmin, "xmin 24,737");
+  EXPECT_EQ(st.view.xmax, "xmax 61,579");
   // Dragged leftwards: no OK either; the zoom stays armed.
   MultiMouseDown(*s, st, 1, 60, 50);
   MultiMouseUp(*s, st, ".", 1, 40, 50);
@@ -576,17 +576,17 @@ TEST_F(Zoom, ReadOutOfATwoThetaProfile) {
   // y = 35 / (71.25/3859.649) = 1895.968, d = 1.54056 / (2 sin 20.1247) = 2.2388.
   EXPECT_EQ(z.CurX, "40.249");
   EXPECT_EQ(z.Cur2Theta, "40.249");
-  EXPECT_EQ(z.view.Text1, "X-pos = 40.249");
-  EXPECT_EQ(z.view.Text3, "1895.97");
-  EXPECT_EQ(z.view.Text2, "d = 2.2388");
+  EXPECT_EQ(z.view.xPosReadout, "X-pos = 40.249");
+  EXPECT_EQ(z.view.intensityReadout, "1895.97");
+  EXPECT_EQ(z.view.dReadout, "d = 2.2388");
   EXPECT_DOUBLE_EQ(z.view.line1X, 60);
   // With "," as separator.
   ZoomMouseMove(*s, z, ",", 60, 50);
-  EXPECT_EQ(z.view.Text1, "X-pos = 40,249");
-  EXPECT_EQ(z.view.Text2, "d = 2,2388");
+  EXPECT_EQ(z.view.xPosReadout, "X-pos = 40,249");
+  EXPECT_EQ(z.view.dReadout, "d = 2,2388");
   // Clamped to the plot area: the left edge is ZoomXMin.
   ZoomMouseMove(*s, z, ".", 0, 200);
-  EXPECT_EQ(z.view.Text1, "X-pos = 24.737");
+  EXPECT_EQ(z.view.xPosReadout, "X-pos = 24.737");
 }
 
 TEST_F(Zoom, ChannelProfilesShowTheChannelOrTheCalibrated2Theta) {
@@ -602,8 +602,8 @@ TEST_F(Zoom, ChannelProfilesShowTheChannelOrTheCalibrated2Theta) {
   z.b = s->CurBuf;
   ZoomFigureDrawn(*s, z, 1.0f);
   ZoomMouseMove(*s, z, ".", 70, 50);
-  EXPECT_EQ(z.view.Text1, "X-pos = 500");
-  EXPECT_EQ(z.view.Text2, "d = 0");
+  EXPECT_EQ(z.view.xPosReadout, "X-pos = 500");
+  EXPECT_EQ(z.view.dReadout, "d = 0");
   std::optional<ZoomPick> pick = ZoomPickPeak(*s, ui, z, zoom);
   ASSERT_TRUE(pick.has_value());
   EXPECT_EQ(s->Buf[5].PeakPos[1], "500");
@@ -616,9 +616,9 @@ TEST_F(Zoom, ChannelProfilesShowTheChannelOrTheCalibrated2Theta) {
   s->Buf[5].CalCoef[1] = 10;
   s->Buf[5].CalCoef[2] = 0.02;
   ZoomMouseMove(*s, z, ".", 70, 50);
-  EXPECT_EQ(z.view.Text1, "X-pos = 20");
+  EXPECT_EQ(z.view.xPosReadout, "X-pos = 20");
   EXPECT_EQ(z.CurX, "500");
-  EXPECT_EQ(z.view.Text2, "d = 4.4359");
+  EXPECT_EQ(z.view.dReadout, "d = 4.4359");
   pick = ZoomPickPeak(*s, ui, z, zoom);
   ASSERT_TRUE(pick.has_value());
   EXPECT_EQ(s->Buf[5].PeakPos[2], "20");
@@ -689,7 +689,7 @@ TEST_F(Zoom, NegativeMinimumReadsFromTheZeroLine) {
   ZoomFigureDrawn(*s, z, 0.02f);
   // 50 mm is (50 - 21.4773) x 1100/71.25 = 440.35 counts.
   ZoomMouseMove(*s, z, ".", 60, 50);
-  EXPECT_EQ(z.view.Text3, "440.35");
+  EXPECT_EQ(z.view.intensityReadout, "440.35");
 }
 
 TEST(ZoomClose, UndoClearsTheArithmeticResultAndReturnRestoresTheScales) {

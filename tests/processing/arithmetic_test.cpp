@@ -642,16 +642,16 @@ TEST_F(ArithTwoTest, ReadOutOverTheResult) {
   f.fig.YScale = 0.5;
   for (const char* sep : {".", ","}) {
     const ResultReadout r = ResultMouseMove(s, f, 1, sep, 20 + 28.442, 15 + 50);
-    EXPECT_EQ(r.Text1, std::string("X-pos = 28") + sep + "442");
-    EXPECT_EQ(r.Text2, std::string("d = 3") + sep + "1356");
-    EXPECT_EQ(r.Text3, "100");
+    EXPECT_EQ(r.xPosReadout, std::string("X-pos = 28") + sep + "442");
+    EXPECT_EQ(r.dReadout, std::string("d = 3") + sep + "1356");
+    EXPECT_EQ(r.intensityReadout, "100");
   }
-  EXPECT_EQ(ResultMouseMove(s, f, 1, ".", 30.06, 20).Text2, "d = 8.7856");
+  EXPECT_EQ(ResultMouseMove(s, f, 1, ".", 30.06, 20).dReadout, "d = 8.7856");
   // Left of the plot and above it: PlotXMin (s = 0 gives d = 0) and PlotTop.
   const ResultReadout edge = ResultMouseMove(s, f, 1, ".", 5, 99);
-  EXPECT_EQ(edge.Text1, "X-pos = 0");
-  EXPECT_EQ(edge.Text2, "d = 0");
-  EXPECT_EQ(edge.Text3, "150");
+  EXPECT_EQ(edge.xPosReadout, "X-pos = 0");
+  EXPECT_EQ(edge.dReadout, "d = 0");
+  EXPECT_EQ(edge.intensityReadout, "150");
 }
 
 TEST_F(ArithTwoTest, ReadOutOfACalibratedChannelResult) {
@@ -665,14 +665,14 @@ TEST_F(ArithTwoTest, ReadOutOfACalibratedChannelResult) {
   f.fig.XScale = 95.0 / 4;
   f.fig.YScale = 1.0;
   // Channel 102 without calibration: the channel, d = 0.
-  EXPECT_EQ(ResultMouseMove(s, f, 1, ".", 20 + 2 * 95.0 / 4, 20).Text1, "X-pos = 102");
-  EXPECT_EQ(ResultMouseMove(s, f, 1, ".", 20 + 2 * 95.0 / 4, 20).Text2, "d = 0");
+  EXPECT_EQ(ResultMouseMove(s, f, 1, ".", 20 + 2 * 95.0 / 4, 20).xPosReadout, "X-pos = 102");
+  EXPECT_EQ(ResultMouseMove(s, f, 1, ".", 20 + 2 * 95.0 / 4, 20).dReadout, "d = 0");
   // 2-theta = 10 + 0.1 x 102 = 20.2: d = 1.5406 / (2 sin 10.1 deg) = 4.3925 (python).
   s.Buf[1].CalCoef[1] = 10;
   s.Buf[1].CalCoef[2] = 0.1;
   const ResultReadout r = ResultMouseMove(s, f, 1, ".", 20 + 2 * 95.0 / 4, 20);
-  EXPECT_EQ(r.Text1, "X-pos = 20.2");
-  EXPECT_EQ(r.Text2, "d = 4.3925");
+  EXPECT_EQ(r.xPosReadout, "X-pos = 20.2");
+  EXPECT_EQ(r.dReadout, "d = 4.3925");
 }
 
 TEST_F(ArithTwoTest, ReturnClearsEveryPointButKeepsTheWavelength) {

@@ -106,10 +106,10 @@ void Form34::DrawCardPeaks() {
   if (b_ == 0) return;
   const CardFigureTexts t =
       torvel::DrawCardPeaks(ui(), Picture1->canvas(), store().Buf[b_], fig_);
-  Text1->setText(QString::fromStdString(t.Text1));
-  Text2->setText(QString::fromStdString(t.Text2));
+  Text1->setText(QString::fromStdString(t.xmin));
+  Text2->setText(QString::fromStdString(t.xmax));
   // Shown in the Symbol font: "l" is the Greek lambda.
-  if (!t.Text3.empty()) Text3->setText(QString::fromStdString(SymbolToGreek(t.Text3)));
+  if (!t.wavelength.empty()) Text3->setText(QString::fromStdString(SymbolToGreek(t.wavelength)));
 }
 
 void Form34::Picture1_MouseMove(int /*button*/, int /*shift*/, double x, double y) {
@@ -117,9 +117,9 @@ void Form34::Picture1_MouseMove(int /*button*/, int /*shift*/, double x, double 
   const std::optional<CardReadout> r =
       CardCursorReadout(store().Buf[b_], fig_, x, y, ui().decimalSeparator());
   if (!r) return;
-  Text4->setText(QString::fromStdString(r->Text4));
-  Text5->setText(QString::fromStdString(r->Text5));
-  Text12->setText(QString::fromStdString(r->Text12));
+  Text4->setText(QString::fromStdString(r->xReadout));
+  Text5->setText(QString::fromStdString(r->yReadout));
+  Text12->setText(QString::fromStdString(r->dReadout));
 }
 
 void Form34::cmdPrint_Click() {

@@ -147,10 +147,10 @@ QPushButton* Form2::button(MultiButton k) const {
 
 void Form2::Push() {
   const MultiView& v = st_.view;
-  SetText(Text3, v.Text3);
-  SetText(Text4, v.Text4);
-  SetText(Text6, v.Text6);
-  SetText(Text7, v.Text7);
+  SetText(Text3, v.xReadout);
+  SetText(Text4, v.yReadout);
+  SetText(Text6, v.xmin);
+  SetText(Text7, v.xmax);
   for (int k = 0; k < kMultiButtons; ++k)
     button(static_cast<MultiButton>(k))->setEnabled(v.enabled[k]);
   ShowSelection(*Picture1, *optOK, *optNO, v.optVisible, v.shape, v.pointer);

@@ -95,9 +95,9 @@ Form15& Form15::OpenExplorerZoom(App& app, ExplorerZoomRoute route) {
 
 void Form15::Push() {
   const ZoomView& v = st_.view;
-  SetText(Text1, v.Text1);
-  SetText(Text2, v.Text2);
-  SetText(Text3, v.Text3);
+  SetText(Text1, v.xPosReadout);
+  SetText(Text2, v.dReadout);
+  SetText(Text3, v.intensityReadout);
   cmdCancel->setText(QString::fromStdString(v.cancelCaption));
   cmdCancel->setEnabled(v.cancelEnabled);
   cmdRet->setEnabled(v.retEnabled);

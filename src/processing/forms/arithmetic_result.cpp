@@ -86,10 +86,10 @@ void Form30::cmdSave_Click() {
 void Form30::Picture1_MouseMove(int, int, double x, double y) {
   const ResultReadout r = ResultMouseMove(store(), fig_, app.formState<ArithResultFields>().b,
                                           ui().decimalSeparator(), x, y);
-  if (r.Text1.empty()) return;
-  Text1->setText(QString::fromStdString(r.Text1));
-  Text2->setText(QString::fromStdString(r.Text2));
-  Text3->setText(QString::fromStdString(r.Text3));
+  if (r.xPosReadout.empty()) return;
+  Text1->setText(QString::fromStdString(r.xPosReadout));
+  Text2->setText(QString::fromStdString(r.dReadout));
+  Text3->setText(QString::fromStdString(r.intensityReadout));
 }
 
 }  // namespace torvel
