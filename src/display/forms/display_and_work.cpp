@@ -451,12 +451,10 @@ void Form6::FollowBuffers() {
     return;
   }
   CopyPermToTemp(p);
-  // The window keeps the road it was opened for, whatever figure another
-  // road shows now.
-  const std::int16_t selected = store().NSelected;
-  store().NSelected = st_.NSelected;
+  // The window keeps the road it was opened for (its own count of profiles
+  // shown), whatever figure another road shows now: the figure is redrawn
+  // for the buffer it already works on, which does not reload the window.
   const int failed = DrawFigure(b);
-  store().NSelected = selected;
   if (failed != 0) app.windows.close<Form6>();
 }
 
