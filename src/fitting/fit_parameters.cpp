@@ -37,30 +37,30 @@ float PeakArea(float I, float wLeft, float wRight, float etaLeft, float etaRight
 ParamTable LoadParamTable(const FitState& fit, std::string_view sep) {
   ParamTable t;
   const int n = std::clamp<int>(fit.NFitPeaks, 0, MaxFitPeaks);
-  t.Text5 = IntText(fit.BkgIsPolynomial ? 6 * n + 4 : 6 * n + 1);
+  t.paramCount = IntText(fit.BkgIsPolynomial ? 6 * n + 4 : 6 * n + 1);
   const FitVector& p = fit.FitParam;
   for (int k = 1; k <= n; ++k) {
     const float area = PeakArea(p[PeakSlot(k, 2)], p[PeakSlot(k, 3)], p[PeakSlot(k, 4)],
                                 p[PeakSlot(k, 5)], p[PeakSlot(k, 6)]);
-    t.Label40[k - 1] = RoundedSingleText(area, 3, sep);
+    t.peakArea[k - 1] = RoundedSingleText(area, 3, sep);
     const float mean = (p[PeakSlot(k, 3)] + p[PeakSlot(k, 4)]) / 2.0f;
-    t.Label41[k - 1] = RoundedSingleText(mean, 4, sep);
+    t.meanFwhm[k - 1] = RoundedSingleText(mean, 4, sep);
     for (int what = 1; what <= 6; ++what) {
       const int i = PeakSlot(k, what) - 1;
-      t.Text1[i] = RoundedSingleText(p[i + 1], what == 2 ? 3 : 5, sep);
-      t.Check1[i] = true;
+      t.peakValues[i] = RoundedSingleText(p[i + 1], what == 2 ? 3 : 5, sep);
+      t.peakRefined[i] = true;
     }
   }
   if (!fit.BkgIsPolynomial) {
-    t.Text3 = SingleText(p[FitBkgScale], sep);
-    t.Check3 = true;
+    t.bkgScale = SingleText(p[FitBkgScale], sep);
+    t.bkgScaleRefined = true;
   } else {
     for (int b = 1; b <= 4; ++b) {
-      t.Text2[b - 1] = RoundedSingleText(p[72 + b], 5, sep);
-      t.Check2[b - 1] = !t.Text2[b - 1].empty();
+      t.bkgValues[b - 1] = RoundedSingleText(p[72 + b], 5, sep);
+      t.bkgRefined[b - 1] = !t.bkgValues[b - 1].empty();
     }
   }
-  t.Text4 = IntText(n);
+  t.peakCount = IntText(n);
   return t;
 }
 
@@ -68,27 +68,27 @@ bool CheckParamTable(const ParamTable& t, Ui& ui) {
   auto readable = [&ui](const std::string& text) {
     return IsBlank(text) || BoxNumber(ui, text).has_value();
   };
-  for (const std::string& text : t.Text1)
+  for (const std::string& text : t.peakValues)
     if (!readable(text)) return false;
-  for (const std::string& text : t.Text2)
+  for (const std::string& text : t.bkgValues)
     if (!readable(text)) return false;
-  return readable(t.Text3);
+  return readable(t.bkgScale);
 }
 
 int ApplyParamTable(ParamTable& t, FitState& fit, std::string_view sep) {
   int q = 0;
   for (int i = 1; i <= 72; ++i) {
-    fit.FitParam[i] = BoxValue(t.Text1[i - 1], sep);
-    if (t.Check1[i - 1]) fit.FitList[++q] = i;
+    fit.FitParam[i] = BoxValue(t.peakValues[i - 1], sep);
+    if (t.peakRefined[i - 1]) fit.FitList[++q] = i;
   }
   for (int b = 1; b <= 4; ++b) {
-    fit.FitParam[72 + b] = BoxValue(t.Text2[b - 1], sep);
-    if (t.Check2[b - 1]) fit.FitList[++q] = 72 + b;
+    fit.FitParam[72 + b] = BoxValue(t.bkgValues[b - 1], sep);
+    if (t.bkgRefined[b - 1]) fit.FitList[++q] = 72 + b;
   }
-  fit.FitParam[FitBkgScale] = BoxValue(t.Text3, sep);
-  if (t.Check3) fit.FitList[++q] = FitBkgScale;
+  fit.FitParam[FitBkgScale] = BoxValue(t.bkgScale, sep);
+  if (t.bkgScaleRefined) fit.FitList[++q] = FitBkgScale;
   fit.NFit = static_cast<std::int16_t>(q);
-  t.Text5 = IntText(q);
+  t.paramCount = IntText(q);
   return q;
 }
 
@@ -102,17 +102,17 @@ bool DeleteParamPeak(ParamTable& t, FitState& fit, int index, Ui& ui) {
     for (int what = 1; what <= 6; ++what) {
       const int i = PeakSlot(r, what) - 1;
       if (r + 1 <= MaxFitPeaks) {
-        t.Text1[i] = t.Text1[i + 6];
-        t.Check1[i] = t.Check1[i + 6];
+        t.peakValues[i] = t.peakValues[i + 6];
+        t.peakRefined[i] = t.peakRefined[i + 6];
       } else {
-        t.Text1[i].clear();
-        t.Check1[i] = false;
+        t.peakValues[i].clear();
+        t.peakRefined[i] = false;
       }
       fit.FitParam[i + 1] = r < n ? fit.FitParam[i + 7] : 0.0f;
     }
   }
   fit.NFitPeaks = static_cast<std::int16_t>(n - 1);
-  t.Text4 = IntText(n - 1);
+  t.peakCount = IntText(n - 1);
   return true;
 }
 

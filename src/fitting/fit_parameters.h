@@ -15,15 +15,23 @@
 
 namespace torvel {
 
+// What the parameter window shows; the window's controls are named in
+// brackets.
 struct ParamTable {
-  std::array<std::string, 72> Text1{};  // the peak grid, box i = FitParam(i + 1)
-  std::array<bool, 72> Check1{};
-  std::array<std::string, 4> Text2{};   // A, B, C, D
-  std::array<bool, 4> Check2{};
-  std::string Text3;                    // the scale factor
-  bool Check3 = false;
-  std::array<std::string, 12> Label40{}, Label41{};  // area and mean FWHM per row
-  std::string Text4, Text5;             // peak count, parameter count
+  // The peak grid, box i = FitParam(i + 1), and whether each is refined
+  // (Text1, Check1).
+  std::array<std::string, 72> peakValues{};
+  std::array<bool, 72> peakRefined{};
+  // The background polynomial A, B, C, D (Text2, Check2).
+  std::array<std::string, 4> bkgValues{};
+  std::array<bool, 4> bkgRefined{};
+  // The scale factor of a loaded background (Text3, Check3).
+  std::string bkgScale;
+  bool bkgScaleRefined = false;
+  // Area and mean FWHM per row (Label40, Label41).
+  std::array<std::string, 12> peakArea{}, meanFwhm{};
+  // The peak count and the parameter count (Text4, Text5).
+  std::string peakCount, paramCount;
 };
 
 // Area of a split pseudo-Voigt peak of height I (each side half a Gaussian
@@ -38,7 +46,7 @@ ParamTable LoadParamTable(const FitState& fit, std::string_view sep);
 bool CheckParamTable(const ParamTable& t, Ui& ui);
 
 // OK: the table into FitParam(1..77), FitList and NFit (ascending); sets
-// Text5 to the refined count, which it returns.
+// the parameter count to the refined count, which it returns.
 int ApplyParamTable(ParamTable& t, FitState& fit, std::string_view sep);
 
 // Delete button `index` (0..11) for peak index + 1. Beyond the peak count:

@@ -87,7 +87,7 @@ void PeakFit::ResetCommon() {
   f.BkgDrawMode = f.PeakSelectMode = False;
   fit.NFitPeaks = 0;
   f.SelectedPeaksText = "0";
-  c.Text18 = f.SelectedPeaksText + " selected peaks";
+  c.selectedPeaksText = f.SelectedPeaksText + " selected peaks";
   c.Frame1 = c.Frame3 = c.Frame4 = false;
   c.cmdShowParam = false;
 }
@@ -101,7 +101,7 @@ void PeakFit::LoadReset(int buffer) {
   rangeAccepted = false;
   bkgDefined = false;
   origin = store.Buf[b].XMinTemp.v;
-  c.Text8 = "l = " + SingleText(store.Buf[b].Lambda, ui.decimalSeparator());
+  c.wavelengthText = "l = " + SingleText(store.Buf[b].Lambda, ui.decimalSeparator());
 }
 
 void PeakFit::FitReset() {
@@ -181,8 +181,8 @@ void PeakFit::MouseDown(int button, double X, double Y, Canvas& pic) {
       f.TrackLowerLimit = f.TrackUpperLimit = False;
       if (f.RangeMax < f.RangeMin) std::swap(f.RangeMin, f.RangeMax);
       const std::string sep = ui.decimalSeparator();
-      c.Text16 = "lower limit = " + RoundedSingleText(f.RangeMin, 3, sep);
-      c.Text17 = "upper limit = " + RoundedSingleText(f.RangeMax, 3, sep);
+      c.lowerLimitText = "lower limit = " + RoundedSingleText(f.RangeMin, 3, sep);
+      c.upperLimitText = "upper limit = " + RoundedSingleText(f.RangeMax, 3, sep);
       c.cursor = FitCursor::Default;
       c.optVisible = true;
     }
@@ -210,13 +210,13 @@ void PeakFit::ReadOut(double X, double Y) {
   const float x = FigureToX(X);
   const std::string sx = RoundedSingleText(x, 3, sep);
   const float y = FigureToY(Y);
-  c.Text3 = "x = " + sx;
-  c.Text4 = "y = " + SingleText(y, sep);
+  c.xReadout = "x = " + sx;
+  c.yReadout = "y = " + SingleText(y, sep);
   const double step = RoundHalfEven(p.XPerm[2].v - p.XPerm[1].v, 3);
   const bool channels = step > 0.98;
   if (f.TrackLowerLimit) c.Line1.place(X, 15, X, 90);
   if (f.TrackUpperLimit) c.Line2.place(X, 15, X, 90);
-  c.Text10 = sx;
+  c.xValueReadout = sx;
   double angle = x;
   if (channels) {
     if (IsCalibrated(p)) {
@@ -225,18 +225,18 @@ void PeakFit::ReadOut(double X, double Y) {
         if (p.CalCoef[k] == 0.0) continue;
         t = static_cast<float>(t + p.CalCoef[k] * std::pow(static_cast<double>(x), k - 1));
       }
-      c.Text14 = SingleText(t, sep);
+      c.twoThetaReadout = SingleText(t, sep);
       angle = t;
     } else {
-      c.Text14 = sx;
+      c.twoThetaReadout = sx;
       angle = 0;
     }
   } else {
-    c.Text14 = sx;
+    c.twoThetaReadout = sx;
   }
   const float s = static_cast<float>(std::sin(angle / 2 * 0.017453292));
   const float d = s == 0.0f ? 0.0f : static_cast<float>(p.Lambda / (2.0 * s));
-  c.Text15 = RoundedSingleText(d, 4, sep);
+  c.dReadout = RoundedSingleText(d, 4, sep);
 }
 
 void PeakFit::CollectFitPoints() {
@@ -288,8 +288,8 @@ void PeakFit::OK(Canvas& pic) {
   CollectFitPoints();
   DrawFitPolyline(pic, fit.FitY, kBlack, true);
   const std::string sep = ui.decimalSeparator();
-  c.Text6 = "xmin " + SingleText(f.RangeMin, sep);
-  c.Text7 = "xmax " + SingleText(f.RangeMax, sep);
+  c.xmin = "xmin " + SingleText(f.RangeMin, sep);
+  c.xmax = "xmax " + SingleText(f.RangeMax, sep);
   c.cmdSelectRange = false;
   c.Frame1 = true;
   origin = f.RangeMin;
@@ -308,8 +308,8 @@ void PeakFit::Cancel() {
   f.RangeMode = f.TrackLowerLimit = f.TrackUpperLimit = False;
   f.ClickCount = 0;
   c.optVisible = false;
-  c.Text16 = " ";
-  c.Text17 = " ";
+  c.lowerLimitText = " ";
+  c.upperLimitText = " ";
   SelectRange();
 }
 
@@ -478,7 +478,7 @@ void PeakFit::TakePeak(float x, float hr, double markerX, Canvas& pic) {
     c.cmdSelPeaks = c.cmdLoadPeaks = false;
   }
   f.SelectedPeaksText = IntText(n);
-  c.Text18 = f.SelectedPeaksText + " selected peaks";
+  c.selectedPeaksText = f.SelectedPeaksText + " selected peaks";
   fit.FitParam[PeakSlot(n, 1)] = x;
   fit.FitParam[PeakSlot(n, 2)] = height;
   fit.FitParam[PeakSlot(n, 3)] = w;

@@ -55,7 +55,13 @@ struct PeakFitControls {
   bool Picture2 = false;  // the progress box with Line5
   double Line5X2 = 2;     // end x of the progress line (twips of Picture2)
   FitCursor cursor = FitCursor::Default;
-  std::string Text3, Text4, Text6, Text7, Text8, Text10, Text14, Text15, Text16, Text17, Text18;
+  // The cursor read-out "x = ", "y = " (Text3, Text4); the figure's bounds
+  // "xmin ", "xmax " (Text6, Text7); the wavelength "l = " (Text8); the
+  // point read-out x, 2-theta and d (Text10, Text14, Text15); the fit range
+  // "lower limit = ", "upper limit = " (Text16, Text17); "... selected
+  // peaks" (Text18).
+  std::string xReadout, yReadout, xmin, xmax, wavelengthText, xValueReadout, twoThetaReadout,
+      dReadout, lowerLimitText, upperLimitText, selectedPeaksText;
 };
 
 // What one click of Start fit (or Continue / Stop of the results window) did.

@@ -35,24 +35,24 @@ TEST(ParamTable, CountsAndListsForBothBackgrounds) {
   for (bool poly : {true, false}) {
     auto fit = StateWithPeaks(3, poly);
     ParamTable t = LoadParamTable(*fit, ".");
-    EXPECT_EQ(t.Text5, poly ? "22" : "19");
-    EXPECT_EQ(t.Text4, "3");
+    EXPECT_EQ(t.paramCount, poly ? "22" : "19");
+    EXPECT_EQ(t.peakCount, "3");
     EXPECT_EQ(ApplyParamTable(t, *fit, "."), poly ? 22 : 19);
     EXPECT_EQ(fit->NFit, poly ? 22 : 19);
     for (int j = 1; j <= 18; ++j) EXPECT_EQ(fit->FitList[j], j);
     if (poly) {
       for (int j = 19; j <= 22; ++j) EXPECT_EQ(fit->FitList[j], 73 + j - 19);
-      EXPECT_TRUE(t.Text3.empty());
+      EXPECT_TRUE(t.bkgScale.empty());
     } else {
       EXPECT_EQ(fit->FitList[19], 77);
-      EXPECT_EQ(t.Text3, "1.25");
-      EXPECT_TRUE(t.Text2[0].empty());
+      EXPECT_EQ(t.bkgScale, "1.25");
+      EXPECT_TRUE(t.bkgValues[0].empty());
     }
   }
   // Unticked eta boxes leave slots 6(k-1)+5 and 6(k-1)+6 out.
   auto fit = StateWithPeaks(2, true);
   ParamTable t = LoadParamTable(*fit, ".");
-  for (int k = 1; k <= 2; ++k) t.Check1[PeakSlot(k, 5) - 1] = t.Check1[PeakSlot(k, 6) - 1] = false;
+  for (int k = 1; k <= 2; ++k) t.peakRefined[PeakSlot(k, 5) - 1] = t.peakRefined[PeakSlot(k, 6) - 1] = false;
   ApplyParamTable(t, *fit, ".");
   const int want[] = {1, 2, 3, 4, 7, 8, 9, 10, 73, 74, 75, 76};
   ASSERT_EQ(fit->NFit, 12);
@@ -65,14 +65,14 @@ TEST(ParamTable, RoundTripUnderPointAndComma) {
     ParamTable t = LoadParamTable(*fit, sep);
     const std::string s(sep);
     // Values to 5 decimals, the intensity to 3.
-    EXPECT_EQ(t.Text1[0], "30" + s + "39632");
-    EXPECT_EQ(t.Text1[1], "1206" + s + "476");
-    EXPECT_EQ(t.Text1[4], "0" + s + "48334");
-    EXPECT_EQ(t.Text2[3], "-1" + s + "94139");
-    EXPECT_TRUE(t.Check1[0]);
-    EXPECT_FALSE(t.Check1[6]);  // row 2 is empty
+    EXPECT_EQ(t.peakValues[0], "30" + s + "39632");
+    EXPECT_EQ(t.peakValues[1], "1206" + s + "476");
+    EXPECT_EQ(t.peakValues[4], "0" + s + "48334");
+    EXPECT_EQ(t.bkgValues[3], "-1" + s + "94139");
+    EXPECT_TRUE(t.peakRefined[0]);
+    EXPECT_FALSE(t.peakRefined[6]);  // row 2 is empty
     // The user's own "0.5" also reads under ",".
-    t.Text1[5] = "0.5";
+    t.peakValues[5] = "0.5";
     ApplyParamTable(t, *fit, sep);
     EXPECT_FLOAT_EQ(fit->FitParam[1], 30.39632f) << sep;
     EXPECT_FLOAT_EQ(fit->FitParam[2], 1206.476f) << sep;
@@ -89,8 +89,8 @@ TEST(ParamTable, TypedParametersAreOneNumber) {
   auto fit = StateWithPeaks(1, true);
   ParamTable t = LoadParamTable(*fit, ".");
   test::ScriptedUi ui;
-  t.Text1[5] = "0,5";
-  t.Text1[3] = " 0.25 ";
+  t.peakValues[5] = "0,5";
+  t.peakValues[3] = " 0.25 ";
   ASSERT_TRUE(CheckParamTable(t, ui));
   EXPECT_TRUE(ui.calls.empty());
   ApplyParamTable(t, *fit, ".");
@@ -98,7 +98,7 @@ TEST(ParamTable, TypedParametersAreOneNumber) {
   EXPECT_FLOAT_EQ(fit->FitParam[4], 0.25f);
   for (const char* bad : {"0,5,1", "abc", "0.1 0.2", "1e"}) {
     ParamTable u = t;
-    u.Text2[1] = bad;
+    u.bkgValues[1] = bad;
     ui.clear();
     EXPECT_FALSE(CheckParamTable(u, ui)) << bad;
     ASSERT_EQ(ui.callsOf("message").size(), 1u) << bad;
@@ -120,27 +120,27 @@ TEST(ParamTable, AreaAndMeanWidth) {
   fit->FitParam[5] = 0.5f;
   fit->FitParam[6] = 0.3f;
   ParamTable t = LoadParamTable(*fit, ",");
-  EXPECT_EQ(t.Label40[0], "207,771");
-  EXPECT_EQ(t.Label41[0], "0,15");
-  EXPECT_TRUE(t.Label40[1].empty());
+  EXPECT_EQ(t.peakArea[0], "207,771");
+  EXPECT_EQ(t.meanFwhm[0], "0,15");
+  EXPECT_TRUE(t.peakArea[1].empty());
 }
 
 TEST(ParamTable, DeletingAPeakMovesTheRowsAndTheParameters) {
   test::ScriptedUi ui;
   auto fit = StateWithPeaks(4, true);
   ParamTable t = LoadParamTable(*fit, ".");
-  const std::string row3 = t.Text1[PeakSlot(3, 1) - 1], row4 = t.Text1[PeakSlot(4, 1) - 1];
-  t.Check1[PeakSlot(3, 5) - 1] = false;
+  const std::string row3 = t.peakValues[PeakSlot(3, 1) - 1], row4 = t.peakValues[PeakSlot(4, 1) - 1];
+  t.peakRefined[PeakSlot(3, 5) - 1] = false;
   ASSERT_TRUE(DeleteParamPeak(t, *fit, 1, ui));
   EXPECT_EQ(fit->NFitPeaks, 3);
-  EXPECT_EQ(t.Text4, "3");
-  EXPECT_EQ(t.Text1[PeakSlot(2, 1) - 1], row3);
-  EXPECT_EQ(t.Text1[PeakSlot(3, 1) - 1], row4);
-  EXPECT_FALSE(t.Check1[PeakSlot(2, 5) - 1]);
-  EXPECT_TRUE(t.Text1[PeakSlot(4, 1) - 1].empty());
-  EXPECT_FALSE(t.Check1[PeakSlot(4, 1) - 1]);
+  EXPECT_EQ(t.peakCount, "3");
+  EXPECT_EQ(t.peakValues[PeakSlot(2, 1) - 1], row3);
+  EXPECT_EQ(t.peakValues[PeakSlot(3, 1) - 1], row4);
+  EXPECT_FALSE(t.peakRefined[PeakSlot(2, 5) - 1]);
+  EXPECT_TRUE(t.peakValues[PeakSlot(4, 1) - 1].empty());
+  EXPECT_FALSE(t.peakRefined[PeakSlot(4, 1) - 1]);
   // The area labels keep what the load showed; the state follows the grid.
-  EXPECT_FALSE(t.Label40[3].empty());
+  EXPECT_FALSE(t.peakArea[3].empty());
   EXPECT_EQ(fit->FitParam[PeakSlot(2, 1)], 32.39632f);
   EXPECT_EQ(fit->FitParam[PeakSlot(3, 1)], 33.39632f);
   EXPECT_EQ(fit->FitParam[PeakSlot(4, 1)], 0.0f);
@@ -152,16 +152,16 @@ TEST(ParamTable, DeletingAPeakMovesTheRowsAndTheParameters) {
   EXPECT_EQ(ui.messageTexts()[0], "Unacceptable peak number");
   EXPECT_EQ(ui.lastMessage()->title, "Error");
   EXPECT_EQ(fit->NFitPeaks, 3);
-  EXPECT_EQ(t.Text1, before.Text1);
+  EXPECT_EQ(t.peakValues, before.peakValues);
   // The last of twelve, and the first of twelve.
   auto twelve = StateWithPeaks(12, true);
   ParamTable u = LoadParamTable(*twelve, ".");
-  const std::string second = u.Text1[PeakSlot(2, 1) - 1];
+  const std::string second = u.peakValues[PeakSlot(2, 1) - 1];
   ASSERT_TRUE(DeleteParamPeak(u, *twelve, 0, ui));
-  EXPECT_EQ(u.Text1[0], second);
-  EXPECT_TRUE(u.Text1[PeakSlot(12, 1) - 1].empty());
+  EXPECT_EQ(u.peakValues[0], second);
+  EXPECT_TRUE(u.peakValues[PeakSlot(12, 1) - 1].empty());
   ASSERT_TRUE(DeleteParamPeak(u, *twelve, 10, ui));
-  EXPECT_TRUE(u.Text1[PeakSlot(11, 1) - 1].empty());
+  EXPECT_TRUE(u.peakValues[PeakSlot(11, 1) - 1].empty());
   EXPECT_EQ(twelve->NFitPeaks, 10);
 }
 

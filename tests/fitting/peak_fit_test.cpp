@@ -68,15 +68,15 @@ TEST_F(FitFixture, RangeSelectionClampsExchangesAndCollectsTheFitPoints) {
   pf->MouseDown(1, 130, 50, pic);
   EXPECT_EQ(pf->f.RangeMin, 28.0f);
   EXPECT_EQ(pf->f.RangeMax, 32.0f);
-  EXPECT_EQ(pf->c.Text16, "lower limit = 28");
-  EXPECT_EQ(pf->c.Text17, "upper limit = 32");
+  EXPECT_EQ(pf->c.lowerLimitText, "lower limit = 28");
+  EXPECT_EQ(pf->c.upperLimitText, "upper limit = 32");
   EXPECT_TRUE(pf->c.optVisible);
   pf->OK(pic);
   EXPECT_EQ(pf->f.NData, 401);
   EXPECT_EQ(pf->fit.FitNPoints, 401);
   EXPECT_EQ(pf->fit.FitY[141], 1336.0f);  // 29.40 (tests/oracles/peak_fit.py)
-  EXPECT_EQ(pf->c.Text6, "xmin 28");
-  EXPECT_EQ(pf->c.Text7, "xmax 32");
+  EXPECT_EQ(pf->c.xmin, "xmin 28");
+  EXPECT_EQ(pf->c.xmax, "xmax 32");
   EXPECT_TRUE(pf->c.Frame1);
   EXPECT_FALSE(pf->c.cmdSelectRange);
   // 400 black segments, none above the top (the y window holds the data).
@@ -92,20 +92,20 @@ TEST_F(FitFixture, UpperLimitLeftOfTheLowerIsExchanged) {
   // While the upper limit is chosen the figure still starts at 28: the
   // read-out converts with the figure's own origin.
   pf->MouseMove(0, FigX(30), 50);
-  EXPECT_EQ(pf->c.Text10, "30");
-  EXPECT_EQ(pf->c.Text15, "2.9762");  // 1.5406 / (2 sin 15°)
+  EXPECT_EQ(pf->c.xValueReadout, "30");
+  EXPECT_EQ(pf->c.dReadout, "2.9762");  // 1.5406 / (2 sin 15°)
   EXPECT_TRUE(pf->c.Line2.visible);
   EXPECT_DOUBLE_EQ(pf->c.Line2.x1, FigX(30));
   pf->MouseDown(1, FigX(29), 50, pic);
-  EXPECT_EQ(pf->c.Text16, "lower limit = 29");
-  EXPECT_EQ(pf->c.Text17, "upper limit = 31.5");
+  EXPECT_EQ(pf->c.lowerLimitText, "lower limit = 29");
+  EXPECT_EQ(pf->c.upperLimitText, "upper limit = 31.5");
   pf->OK(pic);
   EXPECT_EQ(pf->f.NData, 251);  // 29.00 .. 31.50
   EXPECT_EQ(pf->fit.FitX[1], 29.0f);
   // Afterwards the figure starts at 29 with 38 mm per degree.
   pf->MouseMove(0, 20 + 38, 50);
-  EXPECT_EQ(pf->c.Text3, "x = 30");
-  EXPECT_EQ(pf->c.Text14, "30");
+  EXPECT_EQ(pf->c.xReadout, "x = 30");
+  EXPECT_EQ(pf->c.twoThetaReadout, "30");
   // Clicks after the acceptance do not start a new range.
   pf->MouseDown(1, 30, 50, pic);
   pf->MouseDown(1, 60, 50, pic);
@@ -125,13 +125,13 @@ TEST_F(FitFixture, ZeroWidthRangeIsRefusedAndCancelStartsAfresh) {
   EXPECT_FALSE(pf->c.Frame1);
   EXPECT_EQ(pf->f.ClickCount, 1);
   EXPECT_EQ(pf->f.RangeMin, 28.0f);
-  EXPECT_EQ(pf->c.Text16, " ");
+  EXPECT_EQ(pf->c.lowerLimitText, " ");
   // Cancel after the upper-limit click: blank texts, a fresh selection.
   pf->MouseDown(1, FigX(29), 50, pic);
   pf->MouseDown(1, FigX(31), 50, pic);
   pf->Cancel();
-  EXPECT_EQ(pf->c.Text16, " ");
-  EXPECT_EQ(pf->c.Text17, " ");
+  EXPECT_EQ(pf->c.lowerLimitText, " ");
+  EXPECT_EQ(pf->c.upperLimitText, " ");
   EXPECT_EQ(pf->f.ClickCount, 1);
   EXPECT_EQ(pf->f.RangeMax, 32.0f);
   EXPECT_FALSE(pf->c.optVisible);
@@ -245,7 +245,7 @@ TEST_F(FitFixture, ClickedPeakHeightWidthDialogueAndPreview) {
   EXPECT_EQ(msgs[1].title, "Peak's FWHM");
   EXPECT_EQ(msgs[1].text, "OK?");
   EXPECT_EQ(pf->fit.NFitPeaks, 1);
-  EXPECT_EQ(pf->c.Text18, "1 selected peaks");
+  EXPECT_EQ(pf->c.selectedPeaksText, "1 selected peaks");
   // Height: max(1277, 1305) of the bracketing pair minus the drawn line,
   // 1305 - 137.625 = 1167.375.
   EXPECT_NEAR(pf->fit.FitParam[1], 29.385, 1e-4);
@@ -300,7 +300,7 @@ TEST_F(FitFixture, ListedPeaksUpToTwelveAndPast) {
   EXPECT_FALSE(pf->c.cmdSelPeaks);
   EXPECT_FALSE(pf->c.cmdLoadPeaks);
   EXPECT_EQ(pf->f.PeakLimitReached, 0);
-  EXPECT_EQ(pf->c.Text18, "12 selected peaks");
+  EXPECT_EQ(pf->c.selectedPeaksText, "12 selected peaks");
   // Nothing takes a thirteenth peak.
   ui.clear();
   pf->SelectPeaks();
@@ -330,9 +330,9 @@ TEST_F(FitFixture, StartFitRefusesParametersThatCannotChangeTheModel) {
   pf->LoadBkgClick();
   pf->LoadBkgLoaded(401, pic);
   t = LoadParamTable(pf->fit, ".");
-  t.Check1[6] = true;  // peak 2 position
-  t.Text2[0] = "100";
-  t.Check2[0] = true;
+  t.peakRefined[6] = true;  // peak 2 position
+  t.bkgValues[0] = "100";
+  t.bkgRefined[0] = true;
   ApplyParamTable(t, pf->fit, ".");
   ui.clear();
   EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Refused);
@@ -341,7 +341,7 @@ TEST_F(FitFixture, StartFitRefusesParametersThatCannotChangeTheModel) {
       << ui.messageTexts()[0];
   // A width of 0.
   t = LoadParamTable(pf->fit, ".");
-  t.Text1[2] = "0";
+  t.peakValues[2] = "0";
   ApplyParamTable(t, pf->fit, ".");
   ui.clear();
   EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Refused);
@@ -349,7 +349,7 @@ TEST_F(FitFixture, StartFitRefusesParametersThatCannotChangeTheModel) {
   EXPECT_EQ(pf->fit.FitRunning, False);
   // No more fit points than refined parameters.
   t = LoadParamTable(pf->fit, ".");
-  t.Text1[2] = "0.1";
+  t.peakValues[2] = "0.1";
   const int nfit = ApplyParamTable(t, pf->fit, ".");
   pf->f.NData = nfit;
   ui.clear();
@@ -381,7 +381,7 @@ TEST_F(FitFixture, SyntheticTwoPeakFitThroughTheWindow) {
   EXPECT_TRUE(pf->c.cmdShowParam);
   EXPECT_FALSE(pf->c.cmdStartFit);
   ParamTable t = LoadParamTable(pf->fit, ".");
-  EXPECT_EQ(t.Text5, "16");
+  EXPECT_EQ(t.paramCount, "16");
   EXPECT_EQ(ApplyParamTable(t, pf->fit, "."), 16);
   pf->ParametersConfirmed();
   EXPECT_TRUE(pf->c.cmdStartFit);
@@ -456,7 +456,7 @@ TEST_F(FitFixture, ConfirmedParametersEndARunningFit) {
   EXPECT_EQ(pf->fit.FitRunning, True);
   // The user fixes both eta and confirms: the next click initialises.
   t = LoadParamTable(pf->fit, ".");
-  t.Check1[4] = t.Check1[5] = false;
+  t.peakRefined[4] = t.peakRefined[5] = false;
   ApplyParamTable(t, pf->fit, ".");
   pf->ParametersConfirmed();
   EXPECT_EQ(pf->fit.FitRunning, False);
@@ -482,7 +482,7 @@ TEST_F(FitFixture, AParameterOutOfRangeRefusesTheStartAndClearsTheResults) {
   for (const char* typed : {"1e39", "nan"}) {
     SCOPED_TRACE(typed);
     t = LoadParamTable(pf->fit, ".");
-    t.Text1[1] = typed;
+    t.peakValues[1] = typed;
     ApplyParamTable(t, pf->fit, ".");
     if (std::string(typed) == "nan") pf->fit.FitParam[2] = std::nanf("");
     pf->ParametersConfirmed();
@@ -603,7 +603,7 @@ TEST_F(FitFixture, QuittingThePeakFrameEndsPeakSelection) {
   EXPECT_TRUE(ui.calls.empty());  // no FWHM question
   EXPECT_EQ(pf->fit.NFitPeaks, 0);
   pf->MouseMove(0, FigX(30), 40);
-  EXPECT_EQ(pf->c.Text3, "x = 30");
+  EXPECT_EQ(pf->c.xReadout, "x = 30");
 }
 
 TEST_F(FitFixture, ChannelProfilesCompareTheListedChannels) {

@@ -117,41 +117,41 @@ Form20::Form20(App& a) : Form(a) {
 
 void Form20::Show(const ParamTable& t) {
   for (int i = 0; i < 72; ++i) {
-    Text1[i]->setText(QString::fromStdString(t.Text1[i]));
-    Check1[i]->setChecked(t.Check1[i]);
+    Text1[i]->setText(QString::fromStdString(t.peakValues[i]));
+    Check1[i]->setChecked(t.peakRefined[i]);
   }
   for (int r = 0; r < 12; ++r) {
-    Label40[r]->setText(QString::fromStdString(t.Label40[r]));
-    Label41[r]->setText(QString::fromStdString(t.Label41[r]));
+    Label40[r]->setText(QString::fromStdString(t.peakArea[r]));
+    Label41[r]->setText(QString::fromStdString(t.meanFwhm[r]));
   }
   for (int b = 0; b < 4; ++b) {
-    Text2[b]->setText(QString::fromStdString(t.Text2[b]));
-    Check2[b]->setChecked(t.Check2[b]);
+    Text2[b]->setText(QString::fromStdString(t.bkgValues[b]));
+    Check2[b]->setChecked(t.bkgRefined[b]);
   }
-  Text3->setText(QString::fromStdString(t.Text3));
-  Check3->setChecked(t.Check3);
-  Text4->setText(QString::fromStdString(t.Text4));
-  Text5->setText(QString::fromStdString(t.Text5));
+  Text3->setText(QString::fromStdString(t.bkgScale));
+  Check3->setChecked(t.bkgScaleRefined);
+  Text4->setText(QString::fromStdString(t.peakCount));
+  Text5->setText(QString::fromStdString(t.paramCount));
 }
 
 ParamTable Form20::Read() const {
   ParamTable t;
   for (int i = 0; i < 72; ++i) {
-    t.Text1[i] = Text1[i]->text().toStdString();
-    t.Check1[i] = Check1[i]->isChecked();
+    t.peakValues[i] = Text1[i]->text().toStdString();
+    t.peakRefined[i] = Check1[i]->isChecked();
   }
   for (int r = 0; r < 12; ++r) {
-    t.Label40[r] = Label40[r]->text().toStdString();
-    t.Label41[r] = Label41[r]->text().toStdString();
+    t.peakArea[r] = Label40[r]->text().toStdString();
+    t.meanFwhm[r] = Label41[r]->text().toStdString();
   }
   for (int b = 0; b < 4; ++b) {
-    t.Text2[b] = Text2[b]->text().toStdString();
-    t.Check2[b] = Check2[b]->isChecked();
+    t.bkgValues[b] = Text2[b]->text().toStdString();
+    t.bkgRefined[b] = Check2[b]->isChecked();
   }
-  t.Text3 = Text3->text().toStdString();
-  t.Check3 = Check3->isChecked();
-  t.Text4 = Text4->text().toStdString();
-  t.Text5 = Text5->text().toStdString();
+  t.bkgScale = Text3->text().toStdString();
+  t.bkgScaleRefined = Check3->isChecked();
+  t.peakCount = Text4->text().toStdString();
+  t.paramCount = Text5->text().toStdString();
   return t;
 }
 
@@ -172,7 +172,7 @@ void Form20::Command2_Click() {
   ParamTable t = Read();
   if (!CheckParamTable(t, ui())) return;
   ApplyParamTable(t, fit->model().fit, ui().decimalSeparator());
-  Text5->setText(QString::fromStdString(t.Text5));
+  Text5->setText(QString::fromStdString(t.paramCount));
   if (ui().message("Everything OK?", "Sure?", MsgButtons::YesNo, MsgIcon::None) !=
       MsgAnswer::Yes)
     return;
