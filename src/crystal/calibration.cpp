@@ -140,7 +140,7 @@ void DrawSampleFigure(CalibrationState& st, ProfileStore& s, Ui& ui, Canvas& pic
     st.view.frame3Visible = true;
     st.view.standardsEnabled = false;
   } else {
-    st.view.Text1 = "  l = " + SingleText(p.Lambda, sep);
+    st.view.sampleWavelengthText = "  l = " + SingleText(p.Lambda, sep);
   }
 }
 
@@ -155,7 +155,7 @@ bool CalibWavelengthOk(CalibrationState& st, ProfileStore& s, Ui& ui, std::strin
   }
   ProfileBuffer& p = Buf(s, st.b);
   p.Lambda = lambda;
-  st.view.Text1 = "  l = " + SingleText(p.Lambda, sep);
+  st.view.sampleWavelengthText = "  l = " + SingleText(p.Lambda, sep);
   st.view.frame3Visible = false;
   if (!st.CouplingMode) st.view.standardsEnabled = true;
   return true;
@@ -175,7 +175,7 @@ void ChooseStandard(CalibrationState& st, ProfileStore& s, Ui& ui, Standard whic
   }
   const StandardTable t = StandardOf(which);
   st.StdLambda = t.lambda;
-  st.view.Text7 = " l = " + SingleText(p.Lambda, sep);
+  st.view.standardWavelengthText = " l = " + SingleText(p.Lambda, sep);
   for (int i = 1; i <= t.n; ++i) {
     st.StdTwoTheta[i] = t.lines[i - 1].twoTheta;
     st.StdInt[i] = t.lines[i - 1].intensity;
@@ -183,8 +183,8 @@ void ChooseStandard(CalibrationState& st, ProfileStore& s, Ui& ui, Standard whic
   st.NStdLines = t.n;
   st.FigXMin[1] = 0;
   st.FigXMax[1] = 120;
-  st.view.Text3 = "x-min = 0 ";
-  st.view.Text4 = "x-max = " + RoundedDoubleText(st.FigXMax[1], 3, sep);
+  st.view.standardXMin = "x-min = 0 ";
+  st.view.standardXMax = "x-max = " + RoundedDoubleText(st.FigXMax[1], 3, sep);
   DrawAxes(st.axes, ui, pic1, st.FigXMin[1], st.FigXMax[1], 0, 120, 1, p.NegY);
   for (int i = 1; i <= st.NStdLines; ++i) {
     std::optional<float> pos = StandardLinePosition(st.StdTwoTheta[i], p.Lambda, st.StdLambda);
@@ -210,8 +210,8 @@ bool ShiftStandard(CalibrationState& st, ProfileStore& s, Ui& ui, std::string_vi
   pic1.cls();
   st.FigXMin[1] = xmin;
   st.FigXMax[1] = xmax;
-  st.view.Text3 = "x-min = " + RoundedDoubleText(st.FigXMin[1], 3, sep);
-  st.view.Text4 = "x-max = " + RoundedDoubleText(st.FigXMax[1], 3, sep);
+  st.view.standardXMin = "x-min = " + RoundedDoubleText(st.FigXMin[1], 3, sep);
+  st.view.standardXMax = "x-max = " + RoundedDoubleText(st.FigXMax[1], 3, sep);
   DrawAxes(st.axes, ui, pic1, st.FigXMin[1], st.FigXMax[1], 0, 120, 1, Buf(s, st.b).NegY);
   DrawStandardLines(st, pic1);
   return true;
@@ -225,11 +225,11 @@ void StandardReadout(CalibrationState& st, const ProfileStore& s, Ui& ui, float 
   y = std::clamp(y, a.FigAxisBottom, a.FigAxisTop);
   const float u = (x - a.FigAxisLeft) / a.FigXScale[1] + st.FigXMin[1];
   const float v = (y - a.FigAxisBottom) / a.FigYScale[1];
-  st.view.Text8 = "x = " + RoundedDoubleText(u, 4, sep);
-  st.view.Text6 = "y = " + SingleText(v, sep);
+  st.view.xReadout = "x = " + RoundedDoubleText(u, 4, sep);
+  st.view.yReadout = "y = " + SingleText(v, sep);
   const float sn = std::sin(kCalDegToRad * u / 2);
   const float d = sn > 0 ? Buf(s, st.b).Lambda / (2 * sn) : 0.0f;
-  st.view.Text5 = RoundedDoubleText(d, 4, sep);
+  st.view.dReadout = RoundedDoubleText(d, 4, sep);
 }
 
 void StartCoupling(CalibrationState& st) {
@@ -241,7 +241,7 @@ void StartCoupling(CalibrationState& st) {
   st.view.acceptEnabled = false;
   st.PickedStd = 0;
   st.NCouples = 0;
-  st.view.Text9 = "    2-theta     Channel \n";
+  st.view.couplesListing = "    2-theta     Channel \n";
 }
 
 void PickStandard(CalibrationState& st, Canvas& pic1, float x) {
@@ -313,7 +313,7 @@ bool AcceptCouple(CalibrationState& st, ProfileStore& s, Ui& ui, Canvas& pic1, C
   s.CoupleChannel[n] =
       static_cast<float>(PeakValue(Buf(s, st.b).PeakChan[st.PickedSample], sep));
   st.view.acceptEnabled = false;
-  st.view.Text9 += IntText(n) + ") " + RoundedDoubleText(s.CoupleTwoTheta[n], 3, sep) + "  " +
+  st.view.couplesListing += IntText(n) + ") " + RoundedDoubleText(s.CoupleTwoTheta[n], 3, sep) + "  " +
                    RoundedDoubleText(s.CoupleChannel[n], 2, sep) + "\n";
   return true;
 }
@@ -417,7 +417,7 @@ bool FitCalibration(CalibrationState& st, ProfileStore& s, Ui& ui) {
             SingleText(static_cast<float>(fit.sigma[j]), sep) + "\n";
   }
   text += "res = " + SingleText(static_cast<float>(fit.res), sep);
-  st.view.Text10 = text;
+  st.view.fitResults = text;
   st.view.text10Visible = true;
   st.view.command4Visible = true;
   st.view.command3Enabled = false;

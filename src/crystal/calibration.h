@@ -61,8 +61,14 @@ struct CalibView {
   bool command3Visible = false; // Start calibration
   bool command3Enabled = true;
   bool command4Visible = false; // Save
-  std::string Text1, Text3 = "0", Text4 = "120", Text5, Text6, Text7 = " l =", Text8, Text9,
-                                Text10;
+  // The wavelengths over the sample's and the standard's figures (Text1,
+  // Text7), the standard figure's bounds (Text3, Text4), the cursor read-out
+  // x, y and d (Text8, Text6, Text5), the couples (Text9) and the fit
+  // results (Text10).
+  std::string sampleWavelengthText, standardWavelengthText = " l =";
+  std::string standardXMin = "0", standardXMax = "120";
+  std::string xReadout, yReadout, dReadout;
+  std::string couplesListing, fitResults;
 };
 
 // The window's fields. Those that the start-up does not reset (the

@@ -89,8 +89,8 @@ PeakFigureTexts DrawPeakFigure(CellRefinementState& st, Ui& ui, Canvas& pic,
     st.FigXMin[CellFigure] = pmin - 5;
     st.FigXMax[CellFigure] = pmax + 5;
   }
-  out.Text2 = "xmin = " + RoundedSingleText(st.FigXMin[CellFigure], 3, sep);
-  out.Text3 = "xmax = " + RoundedSingleText(st.FigXMax[CellFigure], 3, sep);
+  out.xmin = "xmin = " + RoundedSingleText(st.FigXMin[CellFigure], 3, sep);
+  out.xmax = "xmax = " + RoundedSingleText(st.FigXMax[CellFigure], 3, sep);
   if (DrawAxes(st.Axes, ui, pic, st.FigXMin[CellFigure], st.FigXMax[CellFigure], 0, 120,
                CellFigure, p.NegY)) {
     for (int i = 1; i <= n; ++i) {
@@ -110,7 +110,7 @@ PeakFigureTexts DrawPeakFigure(CellRefinementState& st, Ui& ui, Canvas& pic,
   if (p.Lambda == 0) {
     out.needsWavelength = true;
   } else {
-    out.Text1 = "  l = " + SingleText(p.Lambda, sep);
+    out.wavelength = "  l = " + SingleText(p.Lambda, sep);
     st.CellLambda = p.Lambda;
   }
   return out;
@@ -127,20 +127,20 @@ CellReadout CellCursorReadout(const CellRefinementState& st, const ProfileBuffer
   const float xs = a.FigXScale[CellFigure], ys = a.FigYScale[CellFigure];
   const float x = xs != 0 ? static_cast<float>((X - a.FigAxisLeft) / xs + st.FigXMin[CellFigure])
                           : st.FigXMin[CellFigure];
-  r.Text4 = "x = " + RoundedSingleText(x, 4, sep);
+  r.xReadout = "x = " + RoundedSingleText(x, 4, sep);
   const float y = ys != 0 ? static_cast<float>((Y - a.FigAxisBottom) / ys) : 0.0f;
-  r.Text5 = "y = " + SingleText(y, sep);
+  r.yReadout = "y = " + SingleText(y, sep);
   double half;
   if (IsChannelPeakList(p)) {
     const double t = ChannelTwoTheta(p, x);
-    r.Text13 = "2q = " + RoundedDoubleText(t, 3, sep);
+    r.twoThetaReadout = "2q = " + RoundedDoubleText(t, 3, sep);
     half = t / 2;
   } else {
     half = x / 2.0;
   }
   const double s = std::sin(half * kDegToRad);
   const double d = s > 0 ? p.Lambda / (2 * s) : 0.0;
-  r.Text12 = RoundedSingleText(d, 4, sep);
+  r.dReadout = RoundedSingleText(d, 4, sep);
   return r;
 }
 
@@ -397,9 +397,9 @@ std::optional<CellPick> PickCellPeak(CellRefinementState& st, Ui& ui, const Prof
   st.PickMarkBottom[CellFigure] = pk.bottom;
   st.PickMarkTop[CellFigure] = pk.top;
   if (IsChannelPeakList(p))
-    pk.Text15 = RoundedDoubleText(ChannelTwoTheta(p, q), 3, sep);
+    pk.positionText = RoundedDoubleText(ChannelTwoTheta(p, q), 3, sep);
   else
-    pk.Text15 = " " + p.PeakPos[n];
+    pk.positionText = " " + p.PeakPos[n];
   st.Picked = true;
   return pk;
 }

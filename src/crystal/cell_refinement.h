@@ -74,8 +74,8 @@ bool ChannelListWithoutCalibration(const ProfileBuffer& p);
 // The figure of the observed peaks of buffer p. Sets MaxPeakIntensity, the
 // abscissa window and, when the buffer has a wavelength, CellLambda.
 struct PeakFigureTexts {
-  std::string Text2, Text3;  // "xmin = ...", "xmax = ..."
-  std::string Text1;         // "  l = ..." when the wavelength is known
+  std::string xmin, xmax;   // "xmin = ...", "xmax = ..." (Text2, Text3)
+  std::string wavelength;   // "  l = ..." when the wavelength is known (Text1)
   bool needsWavelength = false;  // Lambda 0: the wavelength frame is shown
 };
 PeakFigureTexts DrawPeakFigure(CellRefinementState& st, Ui& ui, Canvas& pic,
@@ -83,8 +83,8 @@ PeakFigureTexts DrawPeakFigure(CellRefinementState& st, Ui& ui, Canvas& pic,
 
 // The cursor read-out at figure point (X, Y).
 struct CellReadout {
-  std::string Text4, Text5, Text12;
-  std::optional<std::string> Text13;  // only for a channel list
+  std::string xReadout, yReadout, dReadout;  // (Text4, Text5, Text12)
+  std::optional<std::string> twoThetaReadout;  // (Text13) only for a channel list
 };
 CellReadout CellCursorReadout(const CellRefinementState& st, const ProfileBuffer& p, double X,
                               double Y, std::string_view sep);
@@ -136,7 +136,7 @@ std::string ReflectionLine(float twoTheta, int h, int k, int l, std::string_view
 struct CellPick {
   int peak = 0;
   float Xs = 0, bottom = 0, top = 0;
-  std::string Text15;
+  std::string positionText;  // the peak's 2-theta or position (Text15)
 };
 std::optional<CellPick> PickCellPeak(CellRefinementState& st, Ui& ui, const ProfileBuffer& p,
                                      double X, std::string_view sep);

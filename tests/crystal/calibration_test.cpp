@@ -163,10 +163,10 @@ struct CalFixture : ::testing::Test {
 TEST_F(CalFixture, SampleFigureAndStandard) {
   Open();
   EXPECT_FALSE(st.view.frame3Visible);
-  EXPECT_EQ(st.view.Text1, "  l = 1.54056");
-  EXPECT_EQ(st.view.Text7, " l = 1.54056");
-  EXPECT_EQ(st.view.Text3, "x-min = 0 ");
-  EXPECT_EQ(st.view.Text4, "x-max = 120");
+  EXPECT_EQ(st.view.sampleWavelengthText, "  l = 1.54056");
+  EXPECT_EQ(st.view.standardWavelengthText, " l = 1.54056");
+  EXPECT_EQ(st.view.standardXMin, "x-min = 0 ");
+  EXPECT_EQ(st.view.standardXMax, "x-max = 120");
   EXPECT_TRUE(st.view.startCouEnabled);
   EXPECT_EQ(st.MaxPeakIntensity, 110);
   // Red sample sticks, the strongest at full height 23.75 (28.5/120·100);
@@ -197,8 +197,8 @@ TEST_F(CalFixture, ShiftAccumulates) {
   ASSERT_TRUE(ShiftStandard(st, *s, ui, "-4", pic1));
   EXPECT_EQ(st.FigXMin[1], -6);
   EXPECT_EQ(st.FigXMax[1], 114);
-  EXPECT_EQ(st.view.Text3, "x-min = -6");
-  EXPECT_EQ(st.view.Text4, "x-max = 114");
+  EXPECT_EQ(st.view.standardXMin, "x-min = -6");
+  EXPECT_EQ(st.view.standardXMax, "x-max = 114");
   ASSERT_FALSE(pic1.ops.empty());
   EXPECT_EQ(pic1.ops[0].kind, CanvasOp::Cls);
   bool found = false;
@@ -223,14 +223,14 @@ TEST_F(CalFixture, ShiftAccumulates) {
 TEST_F(CalFixture, CursorReadout) {
   Open();
   StandardReadout(st, *s, ui, X1(28.443f), 10 + 0.2375f * 50);
-  EXPECT_EQ(st.view.Text8, "x = 28.443");
-  EXPECT_EQ(st.view.Text6, "y = 50");
-  EXPECT_EQ(st.view.Text5, "3.1354");
+  EXPECT_EQ(st.view.xReadout, "x = 28.443");
+  EXPECT_EQ(st.view.yReadout, "y = 50");
+  EXPECT_EQ(st.view.dReadout, "3.1354");
   // Clamped to the axis box.
   StandardReadout(st, *s, ui, 0, 100);
-  EXPECT_EQ(st.view.Text8, "x = 0");
-  EXPECT_EQ(st.view.Text6, "y = 126.3158");
-  EXPECT_EQ(st.view.Text5, "0");
+  EXPECT_EQ(st.view.xReadout, "x = 0");
+  EXPECT_EQ(st.view.yReadout, "y = 126.3158");
+  EXPECT_EQ(st.view.dReadout, "0");
 }
 
 // Couple all eleven lines, fit, and check the couples' list and the result
@@ -240,7 +240,7 @@ TEST_F(CalFixture, CouplingRoadToTheFit) {
   StartCoupling(st);
   EXPECT_FALSE(st.view.standardsEnabled);
   EXPECT_FALSE(st.view.shiftEnabled);
-  EXPECT_EQ(st.view.Text9, "    2-theta     Channel \n");
+  EXPECT_EQ(st.view.couplesListing, "    2-theta     Channel \n");
   const char* chans[] = {"1020.81", "1648.49", "1943.13", "2379.02", "2622.35", "3014.18",
                          "3247.32", "3644.11", "3892.91", "4347.17", "4662.87"};
   // Picks go by the nearest abscissa, also for lines and peaks outside
@@ -253,7 +253,7 @@ TEST_F(CalFixture, CouplingRoadToTheFit) {
     ASSERT_TRUE(AcceptCouple(st, *s, ui, pic1, pic2));
   }
   EXPECT_EQ(st.NCouples, 11);
-  EXPECT_EQ(st.view.Text9.substr(0, 44), "    2-theta     Channel \n1) 28.442  1020.81\n");
+  EXPECT_EQ(st.view.couplesListing.substr(0, 44), "    2-theta     Channel \n1) 28.442  1020.81\n");
   EXPECT_FLOAT_EQ(s->CoupleChannel[11], 4662.87f);
   EXPECT_NEAR(s->CoupleTwoTheta[11], 136.8898f, 1.5e-4);
   QuitCoupling(st);
@@ -263,9 +263,9 @@ TEST_F(CalFixture, CouplingRoadToTheFit) {
   ASSERT_TRUE(FitCalibration(st, *s, ui));
   EXPECT_EQ(st.NCalParams, 4);
   EXPECT_NEAR(st.CalResult[1], -2.500383f, 2e-5);
-  EXPECT_EQ(st.view.Text10.substr(0, 36), "     Parameter        Sigma\n A0 =  -");
-  EXPECT_NE(st.view.Text10.find("\n A3 =  1.50"), std::string::npos);
-  EXPECT_EQ(st.view.Text10.substr(st.view.Text10.rfind('\n') + 1, 6), "res = ");
+  EXPECT_EQ(st.view.fitResults.substr(0, 36), "     Parameter        Sigma\n A0 =  -");
+  EXPECT_NE(st.view.fitResults.find("\n A3 =  1.50"), std::string::npos);
+  EXPECT_EQ(st.view.fitResults.substr(st.view.fitResults.rfind('\n') + 1, 6), "res = ");
   EXPECT_TRUE(st.view.command4Visible);
   EXPECT_FALSE(st.view.command3Enabled);
   EXPECT_TRUE(ui.calls.empty());
@@ -357,7 +357,7 @@ TEST_F(CalFixture, WavelengthFrame) {
   ui.separator = std::string(1, ',');
   ASSERT_TRUE(CalibWavelengthOk(st, *s, ui, "1,5406"));
   EXPECT_FLOAT_EQ(s->Buf[2].Lambda, 1.5406f);
-  EXPECT_EQ(st.view.Text1, "  l = 1,5406");
+  EXPECT_EQ(st.view.sampleWavelengthText, "  l = 1,5406");
   EXPECT_FALSE(st.view.frame3Visible);
   EXPECT_TRUE(st.view.standardsEnabled);
   ASSERT_TRUE(CalibWavelengthOk(st, *s, ui, "1.79026   (Co   K-a1 + K-a2)"));

@@ -281,9 +281,9 @@ TEST(CellIndexing, FigurePickEvaluateAccept) {
   auto st = Trial(6, 0, {"4", "", "", "", "", ""}, ui);
   RecordingCanvas pic(kSmallScale);
   PeakFigureTexts t = DrawPeakFigure(*st, ui, pic, *p, ".");
-  EXPECT_EQ(t.Text2, "xmin = 17.206");
-  EXPECT_EQ(t.Text3, "xmax = 43.968");
-  EXPECT_EQ(t.Text1, "  l = 1.54056");
+  EXPECT_EQ(t.xmin, "xmin = 17.206");
+  EXPECT_EQ(t.xmax, "xmax = 43.968");
+  EXPECT_EQ(t.wavelength, "  l = 1.54056");
   EXPECT_FALSE(t.needsWavelength);
   EXPECT_EQ(st->CellLambda, 1.54056f);
   EXPECT_EQ(st->MaxPeakIntensity, 100.0f);
@@ -300,22 +300,22 @@ TEST(CellIndexing, FigurePickEvaluateAccept) {
   // Read-out at the tallest stick: x, y and d.
   const double X = StickX(st->Axes, CellFigure, st->FigXMin[CellFigure], 31.607f);
   CellReadout r = CellCursorReadout(*st, *p, X, 20, ",");
-  EXPECT_EQ(r.Text4, "x = 31,607");
-  EXPECT_EQ(r.Text12, "2,8284");  // d of 1 1 0 at a = 4
-  EXPECT_FALSE(r.Text13);
+  EXPECT_EQ(r.xReadout, "x = 31,607");
+  EXPECT_EQ(r.dReadout, "2,8284");  // d of 1 1 0 at a = 4
+  EXPECT_FALSE(r.twoThetaReadout);
 
   // Accept is not possible before a pick and an OK.
   EXPECT_FALSE(AcceptAllowed(*st));
   std::optional<CellPick> pk = PickCellPeak(*st, ui, *p, X + 0.5, ".");
   ASSERT_TRUE(pk);
   EXPECT_EQ(pk->peak, 2);
-  EXPECT_EQ(pk->Text15, " 31.607");
+  EXPECT_EQ(pk->positionText, " 31.607");
   EXPECT_NEAR(pk->top - pk->bottom, 23.75, 1e-4);
   EXPECT_FALSE(AcceptAllowed(*st));
   EXPECT_EQ(EvaluateTriplet(*st, ui, "1", "1", "0", "."), "31.607");
   EXPECT_TRUE(AcceptAllowed(*st));
-  EXPECT_TRUE(AcceptReflection(*st, ui, pk->Text15, "."));
-  EXPECT_TRUE(AcceptReflection(*st, ui, pk->Text15, "."));  // twice: stored twice
+  EXPECT_TRUE(AcceptReflection(*st, ui, pk->positionText, "."));
+  EXPECT_TRUE(AcceptReflection(*st, ui, pk->positionText, "."));  // twice: stored twice
   EXPECT_EQ(st->NAccepted, 2);
   EXPECT_EQ(st->AccH[2], 1);
   EXPECT_EQ(st->AccL[2], 0);
@@ -389,8 +389,8 @@ TEST(CellIndexing, PickRulesAndChannelLists) {
   p->PeakChan[3] = "5000";  // beyond the window: not drawn
   RecordingCanvas pic2(kSmallScale);
   PeakFigureTexts t = DrawPeakFigure(*st, ui, pic2, *p, ".");
-  EXPECT_EQ(t.Text2, "xmin = 0");
-  EXPECT_EQ(t.Text3, "xmax = 4096");
+  EXPECT_EQ(t.xmin, "xmin = 0");
+  EXPECT_EQ(t.xmax, "xmax = 4096");
   int red = 0;
   for (const CanvasOp& op : pic2.lines()) red += op.color == kRed;
   EXPECT_EQ(red, 2);
@@ -409,10 +409,10 @@ TEST(CellIndexing, PickRulesAndChannelLists) {
   EXPECT_FALSE(ChannelListWithoutCalibration(*p));
   std::optional<CellPick> pk = PickCellPeak(*st, ui, *p, X, ",");
   ASSERT_TRUE(pk);
-  EXPECT_EQ(pk->Text15, "28,442");
+  EXPECT_EQ(pk->positionText, "28,442");
   CellReadout r = CellCursorReadout(*st, *p, X, 100, ".");
-  EXPECT_EQ(r.Text13, "2q = 28.442");
-  EXPECT_EQ(r.Text5, "y = 126.3158");  // clamped to the axis top (30 / 0.2375)
+  EXPECT_EQ(r.twoThetaReadout, "2q = 28.442");
+  EXPECT_EQ(r.yReadout, "y = 126.3158");  // clamped to the axis top (30 / 0.2375)
 }
 
 // ---------------------------------------------------------------------------

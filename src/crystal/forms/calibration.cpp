@@ -155,15 +155,15 @@ void Form24::ShowSamplePeaks() {
 void Form24::ShowState() {
   const CalibView& v = st_.view;
   // Text1 and Text7 are in the Symbol font: "l" shows as lambda.
-  SetText(Text1, SymbolToGreek(v.Text1));
-  SetText(Text7, SymbolToGreek(v.Text7));
-  SetText(Text3, v.Text3);
-  SetText(Text4, v.Text4);
-  SetText(Text5, v.Text5);
-  SetText(Text6, v.Text6);
-  SetText(Text8, v.Text8);
-  SetList(Text9, v.Text9);
-  SetList(Text10, v.Text10);
+  SetText(Text1, SymbolToGreek(v.sampleWavelengthText));
+  SetText(Text7, SymbolToGreek(v.standardWavelengthText));
+  SetText(Text3, v.standardXMin);
+  SetText(Text4, v.standardXMax);
+  SetText(Text5, v.dReadout);
+  SetText(Text6, v.yReadout);
+  SetText(Text8, v.xReadout);
+  SetList(Text9, v.couplesListing);
+  SetList(Text10, v.fitResults);
   Frame3->setVisible(v.frame3Visible);
   Frame1->setVisible(v.frame1Visible);
   Text9->setVisible(v.text9Visible);

@@ -237,13 +237,13 @@ void Form26::DrawPeakFigure() {
   const PeakFigureTexts t =
       torvel::DrawPeakFigure(state(), ui(), Picture1->canvas(), store().Buf[b_], sep);
   Picture1->update();
-  Text2->setText(QString::fromStdString(t.Text2));
-  Text3->setText(QString::fromStdString(t.Text3));
+  Text2->setText(QString::fromStdString(t.xmin));
+  Text3->setText(QString::fromStdString(t.xmax));
   if (t.needsWavelength) {
     Frame3->show();
     Frame1->hide();
   } else {
-    Text1->setText(QString::fromStdString(SymbolToGreek(t.Text1)));
+    Text1->setText(QString::fromStdString(SymbolToGreek(t.wavelength)));
   }
 }
 
@@ -331,7 +331,7 @@ void Form26::Picture1_MouseDown(int, int, double x, double) {
   if (!pk) return;
   Picture1->canvas().line(pk->Xs, pk->bottom, pk->Xs, pk->top, kBlue);
   Picture1->update();
-  Text15->setText(QString::fromStdString(pk->Text15));
+  Text15->setText(QString::fromStdString(pk->positionText));
   cmdAccept->setEnabled(AcceptAllowed(state()));
 }
 
@@ -339,10 +339,10 @@ void Form26::Picture1_MouseMove(int, int, double x, double y) {
   if (b_ == 0) return;
   const CellReadout r =
       CellCursorReadout(state(), store().Buf[b_], x, y, ui().decimalSeparator());
-  Text4->setText(QString::fromStdString(r.Text4));
-  Text5->setText(QString::fromStdString(r.Text5));
-  if (r.Text13) Text13->setText(QString::fromStdString(SymbolToGreek(*r.Text13)));
-  Text12->setText(QString::fromStdString(r.Text12));
+  Text4->setText(QString::fromStdString(r.xReadout));
+  Text5->setText(QString::fromStdString(r.yReadout));
+  if (r.twoThetaReadout) Text13->setText(QString::fromStdString(SymbolToGreek(*r.twoThetaReadout)));
+  Text12->setText(QString::fromStdString(r.dReadout));
 }
 
 void Form26::Command4_Click() {
