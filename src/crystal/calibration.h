@@ -149,9 +149,9 @@ struct CalFit {
 CalFit FitCalibrationCouples(const float* channel, const float* twoTheta, int n);
 
 // "Start calibration": fits the couples 1..NCouples of the store, fills
-// NCalParams, CalResult and Text10 and offers Save. Fewer than 4 couples or
-// couples that do not fix the polynomial are refused with a message and
-// nothing is shown. True when fitted.
+// NCalParams, CalResult and the fit results and offers Save. Fewer than 4
+// couples or couples that do not fix the polynomial are refused with a
+// message and nothing is shown. True when fitted.
 bool FitCalibration(CalibrationState& st, ProfileStore& s, Ui& ui);
 
 // The calibration file: the title cut or padded to 80 characters, one
