@@ -282,7 +282,6 @@ void PeakFit::OK(Canvas& pic) {
   f.ClickCount = 0;
   c.optVisible = false;
   pic.cls();
-  store.CurBuf = static_cast<std::int16_t>(b);
   DrawPlotFrame(store, ui, pic, b, f.RangeMin, f.RangeMax, store.Plot.PlotYMin.v,
                 store.Plot.PlotYMax.v);
   CollectFitPoints();
@@ -645,7 +644,6 @@ StartFitOutcome PeakFit::StartFit(Canvas& pic, const std::function<void()>& prog
     pic.cls();
     c.Line3.place(0, 0, 1, 1);
     c.Line3.visible = false;
-    store.CurBuf = static_cast<std::int16_t>(b);
     DrawPlotFrame(store, ui, pic, b, f.RangeMin, f.RangeMax, store.Plot.PlotYMin.v,
                   store.Plot.PlotYMax.v);
     DrawFitCurves(pic);

@@ -60,6 +60,17 @@ struct FitFixture : ::testing::Test {
   }
 };
 
+// The window draws its own buffer: another road's choice of CurBuf stays.
+TEST_F(FitFixture, RangeFigureLeavesTheRoadsBufferAlone) {
+  store->CurBuf = 3;
+  pf->SelectRange();
+  pf->MouseDown(1, 5, 50, pic);
+  pf->MouseDown(1, 130, 50, pic);
+  pf->OK(pic);
+  EXPECT_EQ(pf->c.xmin, "xmin 28");
+  EXPECT_EQ(store->CurBuf, 3);
+}
+
 TEST_F(FitFixture, RangeSelectionClampsExchangesAndCollectsTheFitPoints) {
   // Clicks beyond both plot edges take the whole profile.
   pf->SelectRange();

@@ -211,7 +211,6 @@ int Form19::DrawFigure(int b) {
   CloseSatellites();
   pf_->LoadReset(b);
   Picture1->cls();
-  store().CurBuf = static_cast<std::int16_t>(b);
   ProfileDrawing d = DrawProfile(store(), ui(), Picture1->canvas(), b, ProfileWindow::Fit);
   if (d.failed) return 1;
   pf_->c.xmin = d.info.xmin;
@@ -359,9 +358,7 @@ void Form19::FollowBuffers() {
   app.windows.close<Form23>();
   if (!p.IsEmpty() && p.NPtsPerm >= 1) {
     CopyPermToTemp(p);
-    const std::int16_t cur = store().CurBuf;
     const int failed = DrawFigure(b);
-    store().CurBuf = cur;
     if (failed == 0) return;
   }
   pf_->FitReset();
