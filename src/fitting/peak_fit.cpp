@@ -287,8 +287,8 @@ void PeakFit::OK(Canvas& pic) {
   CollectFitPoints();
   DrawFitPolyline(pic, fit.FitY, kBlack, true);
   const std::string sep = ui.decimalSeparator();
-  c.xmin = "xmin " + SingleText(f.RangeMin, sep);
-  c.xmax = "xmax " + SingleText(f.RangeMax, sep);
+  c.info.xmin = "xmin " + SingleText(f.RangeMin, sep);
+  c.info.xmax = "xmax " + SingleText(f.RangeMax, sep);
   c.cmdSelectRange = false;
   c.Frame1 = true;
   origin = f.RangeMin;

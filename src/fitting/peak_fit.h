@@ -13,6 +13,7 @@
 #include <string>
 
 #include "display/canvas.h"
+#include "display/figure_info.h"
 #include "fitting/fit_state.h"
 #include "fitting/marquardt.h"
 #include "platform/ui.h"
@@ -55,13 +56,15 @@ struct PeakFitControls {
   bool Picture2 = false;  // the progress box with Line5
   double Line5X2 = 2;     // end x of the progress line (twips of Picture2)
   FitCursor cursor = FitCursor::Default;
-  // The cursor read-out "x = ", "y = " (Text3, Text4); the figure's bounds
-  // "xmin ", "xmax " (Text6, Text7); the wavelength "l = " (Text8); the
-  // point read-out x, 2-theta and d (Text10, Text14, Text15); the fit range
-  // "lower limit = ", "upper limit = " (Text16, Text17); "... selected
-  // peaks" (Text18).
-  std::string xReadout, yReadout, xmin, xmax, wavelengthText, xValueReadout, twoThetaReadout,
-      dReadout, lowerLimitText, upperLimitText, selectedPeaksText;
+  // The figure's information (Text6, Text7, Text9, Text1, Text2, Text5;
+  // the bounds become the fit range's once it is accepted).
+  FigureInfo info;
+  // The cursor read-out "x = ", "y = " (Text3, Text4); the wavelength
+  // "l = " (Text8); the point read-out x, 2-theta and d (Text10, Text14,
+  // Text15); the fit range "lower limit = ", "upper limit = " (Text16,
+  // Text17); "... selected peaks" (Text18).
+  std::string xReadout, yReadout, wavelengthText, xValueReadout, twoThetaReadout, dReadout,
+      lowerLimitText, upperLimitText, selectedPeaksText;
 };
 
 // What one click of Start fit (or Continue / Stop of the results window) did.

@@ -67,7 +67,7 @@ TEST_F(FitFixture, RangeFigureLeavesTheRoadsBufferAlone) {
   pf->MouseDown(1, 5, 50, pic);
   pf->MouseDown(1, 130, 50, pic);
   pf->OK(pic);
-  EXPECT_EQ(pf->c.xmin, "xmin 28");
+  EXPECT_EQ(pf->c.info.xmin, "xmin 28");
   EXPECT_EQ(store->CurBuf, 3);
 }
 
@@ -86,8 +86,8 @@ TEST_F(FitFixture, RangeSelectionClampsExchangesAndCollectsTheFitPoints) {
   EXPECT_EQ(pf->f.NData, 401);
   EXPECT_EQ(pf->fit.FitNPoints, 401);
   EXPECT_EQ(pf->fit.FitY[141], 1336.0f);  // 29.40 (tests/oracles/peak_fit.py)
-  EXPECT_EQ(pf->c.xmin, "xmin 28");
-  EXPECT_EQ(pf->c.xmax, "xmax 32");
+  EXPECT_EQ(pf->c.info.xmin, "xmin 28");
+  EXPECT_EQ(pf->c.info.xmax, "xmax 32");
   EXPECT_TRUE(pf->c.Frame1);
   EXPECT_FALSE(pf->c.cmdSelectRange);
   // 400 black segments, none above the top (the y window holds the data).

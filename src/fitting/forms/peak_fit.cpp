@@ -213,12 +213,7 @@ int Form19::DrawFigure(int b) {
   Picture1->cls();
   ProfileDrawing d = DrawProfile(store(), ui(), Picture1->canvas(), b, ProfileWindow::Fit);
   if (d.failed) return 1;
-  pf_->c.xmin = d.info.xmin;
-  pf_->c.xmax = d.info.xmax;
-  Text9->setText(QString::fromStdString(d.info.step));
-  Text1->setText(QString::fromStdString(d.info.fileName));
-  Text2->setText(QString::fromStdString(d.info.bufferName));
-  Text5->setText(QString::fromStdString(d.info.title));
+  pf_->c.info = d.info;
   Sync();
   show();
   return 0;
@@ -232,8 +227,12 @@ void Form19::Sync() {
   };
   text(Text3, c.xReadout);
   text(Text4, c.yReadout);
-  text(Text6, c.xmin);
-  text(Text7, c.xmax);
+  text(Text6, c.info.xmin);
+  text(Text7, c.info.xmax);
+  text(Text9, c.info.step);
+  text(Text1, c.info.fileName);
+  text(Text2, c.info.bufferName);
+  text(Text5, c.info.title);
   text(Text8, c.wavelengthText);
   text(Text10, c.xValueReadout);
   text(Text14, c.twoThetaReadout);
