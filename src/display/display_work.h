@@ -167,8 +167,8 @@ int DrawWorkFigure(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic);
 void WorkLoad(ProfileStore& s, Ui& ui, WorkState& st, int b);
 
 // OK of the wavelength frame. `askCalibrationFile` asks for a calibration
-// file for CurBuf and reports a failed request in AbortFlag. A text that
-// holds no wavelength is refused and changes nothing.
+// file for the window's buffer and reports a failed request in AbortFlag.
+// A text that holds no wavelength is refused and changes nothing.
 void WorkWavelengthOk(ProfileStore& s, Ui& ui, WorkState& st,
                       const std::function<void()>& askCalibrationFile);
 

@@ -5,8 +5,10 @@
 // stick-figure frame.
 //
 // The layout is computed once as data (LayoutFrame) and drawn by any canvas
-// (DrawFrameLayout); DrawPlotFrame, PrintPlotFrame and DrawAxes add the
-// shared cells, the refusal message and, on paper, the captions.
+// (DrawFrameLayout); DrawPlotFrame adds the shared cells of the buffer it
+// is given, PrintPlotFrame returns the paper's cells instead, DrawAxes
+// keeps its window's own; each adds the refusal message and, on paper, the
+// captions.
 #include <string>
 #include <string_view>
 #include <vector>
