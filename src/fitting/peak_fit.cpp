@@ -73,8 +73,8 @@ float PeakFit::FigureToY(double Y) const {
 }
 
 void PeakFit::ResetCommon() {
-  c.Picture2 = false;
-  c.Line5X2 = 2;
+  c.progressVisible = false;
+  c.progressEnd = 2;
   f.PeakLimitReached = 0;
   f.BkgLoadPending = 0;
   fit.BkgIsPolynomial = False;
@@ -82,13 +82,13 @@ void PeakFit::ResetCommon() {
   fit.FitStopRequested = False;
   c.optVisible = false;
   f.ClickCount = 0;
-  c.Line1.visible = c.Line2.visible = c.Line3.visible = c.Line4.visible = false;
+  c.lowerLimitLine.visible = c.upperLimitLine.visible = c.bkgLine.visible = c.peakCursorLine.visible = false;
   f.TrackLowerLimit = f.TrackUpperLimit = False;
   f.BkgDrawMode = f.PeakSelectMode = False;
   fit.NFitPeaks = 0;
   f.SelectedPeaksText = "0";
   c.selectedPeaksText = f.SelectedPeaksText + " selected peaks";
-  c.Frame1 = c.Frame3 = c.Frame4 = false;
+  c.bkgFrameVisible = c.peaksFrameVisible = c.fitFrameVisible = false;
   c.cmdShowParam = false;
 }
 
@@ -117,19 +117,19 @@ void PeakFit::SelectRange() {
   f.RangeMax = p.XMaxTemp.f();
   f.TrackLowerLimit = True;
   f.ClickCount = 1;
-  c.Line1.visible = true;
+  c.lowerLimitLine.visible = true;
   c.cursor = FitCursor::SizeWE;
-  c.Line1.place(0, 15, 0, 90);
-  c.Line2.place(0, 15, 0, 90);
-  c.Line2.visible = false;
+  c.lowerLimitLine.place(0, 15, 0, 90);
+  c.upperLimitLine.place(0, 15, 0, 90);
+  c.upperLimitLine.visible = false;
 }
 
 void PeakFit::MouseDown(int button, double X, double Y, Canvas& pic) {
   const PlotGeometry& g = store.Plot;
   if (button != 1) {
     f.PeakSelectMode = False;
-    c.Line4.visible = false;
-    c.Line4.place(0, 0, 1, 1);
+    c.peakCursorLine.visible = false;
+    c.peakCursorLine.place(0, 0, 1, 1);
     return;
   }
   if (f.PeakSelectMode) {
@@ -151,7 +151,7 @@ void PeakFit::MouseDown(int button, double X, double Y, Canvas& pic) {
       if (f.BkgClickX2 == f.BkgClickX1) {
         // A vertical line has no slope: draw it again.
         ui.message(kNoBkgWidthMessage, "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
-        c.Line3.place(1, 1, 2, 2);
+        c.bkgLine.place(1, 1, 2, 2);
         f.ClickCount = 1;
         return;
       }
@@ -171,8 +171,8 @@ void PeakFit::MouseDown(int button, double X, double Y, Canvas& pic) {
     if (f.ClickCount == 2) {
       X = std::max(X, g.PlotLeft.v);
       f.RangeMin = FigureToX(X);
-      c.Line1.place(X, 15, X, 90);
-      c.Line2.visible = true;
+      c.lowerLimitLine.place(X, 15, X, 90);
+      c.upperLimitLine.visible = true;
       f.TrackUpperLimit = True;
       f.TrackLowerLimit = False;
     } else if (f.ClickCount == 3) {
@@ -191,11 +191,11 @@ void PeakFit::MouseDown(int button, double X, double Y, Canvas& pic) {
 
 void PeakFit::MouseMove(int /*button*/, double X, double Y) {
   if (f.PeakSelectMode) {
-    c.Line4.place(X, 15, X, 90);
+    c.peakCursorLine.place(X, 15, X, 90);
     return;
   }
   if (f.BkgDrawMode) {
-    if (f.ClickCount == 2) c.Line3.place(f.BkgClickX1, f.BkgClickY1, X, Y);
+    if (f.ClickCount == 2) c.bkgLine.place(f.BkgClickX1, f.BkgClickY1, X, Y);
     return;
   }
   ReadOut(X, Y);
@@ -214,8 +214,8 @@ void PeakFit::ReadOut(double X, double Y) {
   c.yReadout = "y = " + SingleText(y, sep);
   const double step = RoundHalfEven(p.XPerm[2].v - p.XPerm[1].v, 3);
   const bool channels = step > 0.98;
-  if (f.TrackLowerLimit) c.Line1.place(X, 15, X, 90);
-  if (f.TrackUpperLimit) c.Line2.place(X, 15, X, 90);
+  if (f.TrackLowerLimit) c.lowerLimitLine.place(X, 15, X, 90);
+  if (f.TrackUpperLimit) c.upperLimitLine.place(X, 15, X, 90);
   c.xValueReadout = sx;
   double angle = x;
   if (channels) {
@@ -277,7 +277,7 @@ void PeakFit::OK(Canvas& pic) {
     Cancel();
     return;
   }
-  c.Line1.visible = c.Line2.visible = false;
+  c.lowerLimitLine.visible = c.upperLimitLine.visible = false;
   f.TrackLowerLimit = f.TrackUpperLimit = False;
   f.ClickCount = 0;
   c.optVisible = false;
@@ -290,20 +290,20 @@ void PeakFit::OK(Canvas& pic) {
   c.info.xmin = "xmin " + SingleText(f.RangeMin, sep);
   c.info.xmax = "xmax " + SingleText(f.RangeMax, sep);
   c.cmdSelectRange = false;
-  c.Frame1 = true;
+  c.bkgFrameVisible = true;
   origin = f.RangeMin;
   rangeAccepted = true;
 }
 
 void PeakFit::Cancel() {
   if (f.BkgDrawMode) {
-    c.Line3.place(1, 1, 2, 2);
+    c.bkgLine.place(1, 1, 2, 2);
     c.optVisible = false;
     f.ClickCount = 1;
     return;
   }
   if (rangeAccepted) return;
-  c.Line1.visible = c.Line2.visible = false;
+  c.lowerLimitLine.visible = c.upperLimitLine.visible = false;
   f.RangeMode = f.TrackLowerLimit = f.TrackUpperLimit = False;
   f.ClickCount = 0;
   c.optVisible = false;
@@ -318,8 +318,8 @@ void PeakFit::DrawBkg() {
       "background within the selected range.",
       "Instruction", MsgButtons::Ok, MsgIcon::None);
   fit.BkgIsPolynomial = True;
-  c.Line3.visible = true;
-  c.Line3.place(1, 1, 2, 2);
+  c.bkgLine.visible = true;
+  c.bkgLine.place(1, 1, 2, 2);
   c.optVisible = false;
   f.BkgDrawMode = True;
   f.ClickCount = 1;
@@ -364,8 +364,8 @@ void PeakFit::LoadBkgLoaded(int n, Canvas& pic) {
 }
 
 void PeakFit::QuitBkg() {
-  c.Frame3 = true;
-  c.Frame1 = false;
+  c.peaksFrameVisible = true;
+  c.bkgFrameVisible = false;
   // The drawing ends here: later clicks belong to the peaks.
   if (f.BkgDrawMode) {
     f.BkgDrawMode = False;
@@ -378,22 +378,22 @@ void PeakFit::QuitPeaks() {
   // Peak selection ends with its frame: later clicks take no peak, the
   // read-out runs again and the peak cursor goes.
   f.PeakSelectMode = False;
-  c.Line4.visible = false;
-  c.Line4.place(0, 0, 1, 1);
+  c.peakCursorLine.visible = false;
+  c.peakCursorLine.place(0, 0, 1, 1);
   c.cursor = FitCursor::Default;
   c.cmdShowParam = true;
-  c.Frame3 = false;
-  c.Frame4 = true;
+  c.peaksFrameVisible = false;
+  c.fitFrameVisible = true;
   c.cmdStartFit = false;
   c.cmdSave = false;
 }
 
 void PeakFit::SelectPeaks() {
   if (f.PeakLimitReached || fit.NFitPeaks >= MaxFitPeaks) return;
-  c.Line4.visible = true;
+  c.peakCursorLine.visible = true;
   f.PeakSelectMode = True;
   c.cursor = FitCursor::Cross;
-  c.Line4.place(0, 15, 0, 90);
+  c.peakCursorLine.place(0, 15, 0, 90);
 }
 
 void PeakFit::GetProfileHeightAt(float& h, float x) const {
@@ -472,8 +472,8 @@ void PeakFit::TakePeak(float x, float hr, double markerX, Canvas& pic) {
     ui.message(kTwelvePeaks, "End input", MsgButtons::Ok, MsgIcon::None);
     f.PeakLimitReached = 1;
     f.PeakSelectMode = False;
-    c.Line4.visible = false;
-    c.Line4.place(0, 0, 1, 1);
+    c.peakCursorLine.visible = false;
+    c.peakCursorLine.place(0, 0, 1, 1);
     c.cmdSelPeaks = c.cmdLoadPeaks = false;
   }
   f.SelectedPeaksText = IntText(n);
@@ -615,7 +615,7 @@ void PeakFit::RunCycles(const std::function<void()>& progress) {
   cyc.FitCycle = 0;
   for (;;) {
     ++cyc.FitCycle;
-    c.Line5X2 = cyc.FitCycle / 5.0 * 2000.0;
+    c.progressEnd = cyc.FitCycle / 5.0 * 2000.0;
     if (progress) progress();
     if (cyc.FitCycle > 5) break;
     const FitStepResult r = StepWithinRange();
@@ -629,7 +629,7 @@ void PeakFit::RunCycles(const std::function<void()>& progress) {
   }
   cyc.FitCycle = 0;
   ui.setBusy(false);
-  c.Line5X2 = 2;
+  c.progressEnd = 2;
   if (progress) progress();
 }
 
@@ -642,8 +642,8 @@ StartFitOutcome PeakFit::StartFit(Canvas& pic, const std::function<void()>& prog
     fit.FitStopRequested = False;
     c.cmdStartFit = false;
     pic.cls();
-    c.Line3.place(0, 0, 1, 1);
-    c.Line3.visible = false;
+    c.bkgLine.place(0, 0, 1, 1);
+    c.bkgLine.visible = false;
     DrawPlotFrame(store, ui, pic, b, f.RangeMin, f.RangeMax, store.Plot.PlotYMin.v,
                   store.Plot.PlotYMax.v);
     DrawFitCurves(pic);
@@ -656,8 +656,8 @@ StartFitOutcome PeakFit::StartFit(Canvas& pic, const std::function<void()>& prog
       return StartFitOutcome::Refused;
     }
     ui.setBusy(true);
-    c.Picture2 = true;
-    c.Line5X2 = 2;
+    c.progressVisible = true;
+    c.progressEnd = 2;
     fit.FitRunning = True;
     engine.FitLambda = -1;
     const FitStepResult r = StepWithinRange();
@@ -669,7 +669,7 @@ StartFitOutcome PeakFit::StartFit(Canvas& pic, const std::function<void()>& prog
       // Nothing to show of this fit.
       ClearCycleTexts();
       ui.setBusy(false);
-      c.Picture2 = false;
+      c.progressVisible = false;
       if (engine.FitLambda < 0) {
         // Not initialised: the next click starts afresh.
         fit.FitRunning = False;
@@ -695,7 +695,7 @@ void PeakFit::ClearCycleTexts() {
 void PeakFit::RequestStop() {
   fit.FitRunning = False;
   fit.FitStopRequested = True;
-  c.Picture2 = false;
+  c.progressVisible = false;
 }
 
 void PeakFit::DrawFitCurves(Canvas& pic) {

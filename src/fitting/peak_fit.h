@@ -48,13 +48,17 @@ enum class FitCursor { Default, SizeWE, Cross };
 
 // What the window's controls show.
 struct PeakFitControls {
-  FitOverlay Line1, Line2, Line3, Line4;
+  // The lines over the figure: the fit range's limits (Line1, Line2), the
+  // background line (Line3) and the peak cursor (Line4).
+  FitOverlay lowerLimitLine, upperLimitLine, bkgLine, peakCursorLine;
   bool optVisible = false;  // optOK and optNO
-  bool Frame1 = false, Frame3 = false, Frame4 = false;
+  // The frames "Define Background", "Define Peaks to fit" and "Fit" (Frame1,
+  // Frame3, Frame4).
+  bool bkgFrameVisible = false, peaksFrameVisible = false, fitFrameVisible = false;
   bool cmdSelectRange = true, cmdShowParam = false, cmdStartFit = false, cmdSave = false;
   bool cmdSelPeaks = true, cmdLoadPeaks = true;
-  bool Picture2 = false;  // the progress box with Line5
-  double Line5X2 = 2;     // end x of the progress line (twips of Picture2)
+  bool progressVisible = false;  // the progress box Picture2 with its line Line5
+  double progressEnd = 2;        // end x of the progress line (twips of Picture2)
   FitCursor cursor = FitCursor::Default;
   // The figure's information (Text6, Text7, Text9, Text1, Text2, Text5;
   // the bounds become the fit range's once it is accepted).

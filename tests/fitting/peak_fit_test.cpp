@@ -88,7 +88,7 @@ TEST_F(FitFixture, RangeSelectionClampsExchangesAndCollectsTheFitPoints) {
   EXPECT_EQ(pf->fit.FitY[141], 1336.0f);  // 29.40 (tests/oracles/peak_fit.py)
   EXPECT_EQ(pf->c.info.xmin, "xmin 28");
   EXPECT_EQ(pf->c.info.xmax, "xmax 32");
-  EXPECT_TRUE(pf->c.Frame1);
+  EXPECT_TRUE(pf->c.bkgFrameVisible);
   EXPECT_FALSE(pf->c.cmdSelectRange);
   // 400 black segments, none above the top (the y window holds the data).
   int black = 0;
@@ -105,8 +105,8 @@ TEST_F(FitFixture, UpperLimitLeftOfTheLowerIsExchanged) {
   pf->MouseMove(0, FigX(30), 50);
   EXPECT_EQ(pf->c.xValueReadout, "30");
   EXPECT_EQ(pf->c.dReadout, "2.9762");  // 1.5406 / (2 sin 15°)
-  EXPECT_TRUE(pf->c.Line2.visible);
-  EXPECT_DOUBLE_EQ(pf->c.Line2.x1, FigX(30));
+  EXPECT_TRUE(pf->c.upperLimitLine.visible);
+  EXPECT_DOUBLE_EQ(pf->c.upperLimitLine.x1, FigX(30));
   pf->MouseDown(1, FigX(29), 50, pic);
   EXPECT_EQ(pf->c.lowerLimitText, "lower limit = 29");
   EXPECT_EQ(pf->c.upperLimitText, "upper limit = 31.5");
@@ -133,7 +133,7 @@ TEST_F(FitFixture, ZeroWidthRangeIsRefusedAndCancelStartsAfresh) {
   pf->OK(pic);
   ASSERT_EQ(ui.messageTexts().size(), 1u);
   EXPECT_EQ(ui.messageTexts()[0], kNoRangeWidthMessage);
-  EXPECT_FALSE(pf->c.Frame1);
+  EXPECT_FALSE(pf->c.bkgFrameVisible);
   EXPECT_EQ(pf->f.ClickCount, 1);
   EXPECT_EQ(pf->f.RangeMin, 28.0f);
   EXPECT_EQ(pf->c.lowerLimitText, " ");
@@ -164,7 +164,7 @@ TEST_F(FitFixture, DrawnLineIsReReferredToTheRangeStart) {
   EXPECT_EQ(pf->fit.FitParam[FitBkgC], 0.0f);
   EXPECT_EQ(pf->fit.FitParam[FitBkgD], 0.0f);
   EXPECT_FALSE(pf->f.BkgDrawMode);
-  EXPECT_TRUE(pf->c.Line3.visible);
+  EXPECT_TRUE(pf->c.bkgLine.visible);
 }
 
 TEST_F(FitFixture, BackgroundClicksAtOneXAreRefusedAndCancelReArms) {
@@ -179,11 +179,11 @@ TEST_F(FitFixture, BackgroundClicksAtOneXAreRefusedAndCancelReArms) {
   // A line, then Cancel: two new clicks are needed, the line's values stay.
   pf->MouseDown(1, FigX(28.5), FigY(145), pic);
   pf->MouseMove(0, 80, 30);
-  EXPECT_DOUBLE_EQ(pf->c.Line3.x2, 80);
+  EXPECT_DOUBLE_EQ(pf->c.bkgLine.x2, 80);
   pf->MouseDown(1, FigX(31.5), FigY(120), pic);
   pf->Cancel();
   EXPECT_EQ(pf->f.ClickCount, 1);
-  EXPECT_DOUBLE_EQ(pf->c.Line3.x1, 1);
+  EXPECT_DOUBLE_EQ(pf->c.bkgLine.x1, 1);
   EXPECT_NEAR(pf->fit.FitParam[FitBkgA], 149.1667, 2e-3);
   EXPECT_EQ(pf->f.BkgDrawMode, True);
   // Quit of the frame ends the drawing: a later click is no line point.
@@ -191,7 +191,7 @@ TEST_F(FitFixture, BackgroundClicksAtOneXAreRefusedAndCancelReArms) {
   pf->MouseDown(1, 40, 40, pic);
   EXPECT_EQ(pf->f.BkgDrawMode, False);
   EXPECT_EQ(pf->f.ClickCount, 0);
-  EXPECT_TRUE(pf->c.Frame3);
+  EXPECT_TRUE(pf->c.peaksFrameVisible);
 }
 
 TEST_F(FitFixture, LoadedBackgroundIsMatchedToTheFitAbscissae) {
@@ -238,7 +238,7 @@ TEST_F(FitFixture, ClickedPeakHeightWidthDialogueAndPreview) {
   pf->SelectPeaks();
   EXPECT_EQ(pf->c.cursor, FitCursor::Cross);
   pf->MouseMove(0, 60, 40);
-  EXPECT_DOUBLE_EQ(pf->c.Line4.x1, 60);
+  EXPECT_DOUBLE_EQ(pf->c.peakCursorLine.x1, 60);
   ui.clear();
   pic.clearOps();
   // An empty answer asks again, a width of 0 is refused, "0,15" is not
@@ -277,7 +277,7 @@ TEST_F(FitFixture, ClickedPeakHeightWidthDialogueAndPreview) {
   // A right click ends the peak mode and hides the cursor.
   pf->MouseDown(2, 60, 40, pic);
   EXPECT_EQ(pf->f.PeakSelectMode, False);
-  EXPECT_FALSE(pf->c.Line4.visible);
+  EXPECT_FALSE(pf->c.peakCursorLine.visible);
 }
 
 TEST_F(FitFixture, ListedPeaksUpToTwelveAndPast) {
@@ -398,10 +398,10 @@ TEST_F(FitFixture, SyntheticTwoPeakFitThroughTheWindow) {
   EXPECT_TRUE(pf->c.cmdStartFit);
   ui.clear();
   std::vector<double> progress;
-  auto tick = [&] { progress.push_back(pf->c.Line5X2); };
+  auto tick = [&] { progress.push_back(pf->c.progressEnd); };
   EXPECT_EQ(pf->StartFit(pic, tick), StartFitOutcome::Cycled);
   EXPECT_EQ(progress, (std::vector<double>{400, 800, 1200, 1600, 2000, 2400, 2}));
-  EXPECT_TRUE(pf->c.Picture2);
+  EXPECT_TRUE(pf->c.progressVisible);
   EXPECT_FALSE(ui.isBusy());
   const std::string start = pf->cyc.ChiSqStartText;
   EXPECT_NEAR(std::stod(start), 245627, 1);  // tests/oracles/peak_fit.py, single
@@ -423,7 +423,7 @@ TEST_F(FitFixture, SyntheticTwoPeakFitThroughTheWindow) {
     EXPECT_NEAR(pf->fit.FitParam[w.slot], w.value, 0.05 * w.esd) << "slot " << w.slot;
   // Stop: the final pass and the fit figure.
   pf->RequestStop();
-  EXPECT_FALSE(pf->c.Picture2);
+  EXPECT_FALSE(pf->c.progressVisible);
   pic.clearOps();
   EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Stopped);
   EXPECT_FALSE(pf->c.cmdStartFit);
@@ -602,10 +602,10 @@ TEST_F(FitFixture, QuittingThePeakFrameEndsPeakSelection) {
   pf->QuitBkg();
   pf->SelectPeaks();
   pf->MouseMove(0, FigX(29), 40);
-  EXPECT_TRUE(pf->c.Line4.visible);
+  EXPECT_TRUE(pf->c.peakCursorLine.visible);
   pf->QuitPeaks();
   EXPECT_EQ(pf->f.PeakSelectMode, False);
-  EXPECT_FALSE(pf->c.Line4.visible);
+  EXPECT_FALSE(pf->c.peakCursorLine.visible);
   EXPECT_EQ(pf->c.cursor, FitCursor::Default);
   ui.clear();
   ui.inputs = {"0.1"};

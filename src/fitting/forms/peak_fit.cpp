@@ -33,7 +33,8 @@ class FitPicture : public PictureBox {
   void paintEvent(QPaintEvent* e) override {
     PictureBox::paintEvent(e);
     QPainter p(this);
-    const FitOverlay* lines[] = {&c_.Line1, &c_.Line2, &c_.Line3, &c_.Line4};
+    const FitOverlay* lines[] = {&c_.lowerLimitLine, &c_.upperLimitLine, &c_.bkgLine,
+                                 &c_.peakCursorLine};
     const QColor colors[] = {Qt::black, Qt::black, Qt::black, Qt::blue};
     for (int i = 0; i < 4; ++i) {
       if (!lines[i]->visible) continue;
@@ -46,7 +47,7 @@ class FitPicture : public PictureBox {
   const PeakFitControls& c_;
 };
 
-// Picture2 with its progress line Line5 from (1, 5) to (Line5X2, 5) twips.
+// Picture2 with its progress line Line5 from (1, 5) to (progressEnd, 5) twips.
 class ProgressBox : public QWidget {
  public:
   ProgressBox(const PeakFitControls& c, QWidget* parent) : QWidget(parent), c_(c) {}
@@ -56,7 +57,8 @@ class ProgressBox : public QWidget {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     p.setPen(QPen(Qt::blue, 3));
-    p.drawLine(QPointF(1 / 15.0, height() / 2.0), QPointF(c_.Line5X2 / 15.0, height() / 2.0));
+    p.drawLine(QPointF(1 / 15.0, height() / 2.0),
+               QPointF(c_.progressEnd / 15.0, height() / 2.0));
   }
 
  private:
@@ -244,16 +246,16 @@ void Form19::Sync() {
   optNO->setChecked(false);
   optOK->setVisible(c.optVisible);
   optNO->setVisible(c.optVisible);
-  Frame1->setVisible(c.Frame1);
-  Frame3->setVisible(c.Frame3);
-  Frame4->setVisible(c.Frame4);
+  Frame1->setVisible(c.bkgFrameVisible);
+  Frame3->setVisible(c.peaksFrameVisible);
+  Frame4->setVisible(c.fitFrameVisible);
   cmdSelectRange->setEnabled(c.cmdSelectRange);
   cmdShowParam->setEnabled(c.cmdShowParam);
   cmdStartFit->setEnabled(c.cmdStartFit);
   cmdSave->setEnabled(c.cmdSave);
   cmdSelPeaks->setEnabled(c.cmdSelPeaks);
   cmdLoadPeaks->setEnabled(c.cmdLoadPeaks);
-  Picture2->setVisible(c.Picture2);
+  Picture2->setVisible(c.progressVisible);
   switch (c.cursor) {
     case FitCursor::Default: Picture1->unsetCursor(); break;
     case FitCursor::SizeWE: Picture1->setCursor(Qt::SizeHorCursor); break;
@@ -330,7 +332,7 @@ void Form19::cmdShowParam_Click() { app.windows.open<Form20>(); }
 
 void Form19::cmdStartFit_Click() {
   const StartFitOutcome r = pf_->StartFit(Picture1->canvas(), [this] {
-    Picture2->setVisible(pf_->c.Picture2);
+    Picture2->setVisible(pf_->c.progressVisible);
     Picture2->repaint();
   });
   Sync();
