@@ -11,17 +11,13 @@
 #include "fitting/marquardt.h"
 #include "fitting/peak_model.h"
 
-#include "bench_support.h"
-
 namespace {
 
 using namespace torvel;
-using bench::QuietUi;
 
 struct Problem {
   std::unique_ptr<FitState> fit = std::make_unique<FitState>();
   std::unique_ptr<FitEngineState> eng = std::make_unique<FitEngineState>();
-  QuietUi ui;
   int ndata = 8000;
 
   Problem() {
@@ -71,7 +67,7 @@ struct Problem {
     for (int q = 1; q <= 6 * MaxFitPeaks; ++q) f.FitList[++f.NFit] = q;
     for (int q = 73; q <= 76; ++q) f.FitList[++f.NFit] = q;
     eng->FitLambda = -1.0f;
-    FitMarquardtStep(f, *eng, ndata, ui);
+    FitMarquardtStep(f, *eng, ndata);
   }
 };
 
@@ -97,11 +93,10 @@ static void BM_MarquardtCycle(benchmark::State& state) {
     pr.eng->FitLambda = lambda;
     pr.eng->FitChiSq = chisq;
     state.ResumeTiming();
-    r = FitMarquardtStep(*pr.fit, *pr.eng, pr.ndata, pr.ui);
+    r = FitMarquardtStep(*pr.fit, *pr.eng, pr.ndata);
     benchmark::DoNotOptimize(r);
   }
   state.counters["accepted"] = r == FitStepResult::Accepted;
-  state.counters["messages"] = pr.ui.messages;
 }
 BENCHMARK(BM_MarquardtCycle)->Unit(benchmark::kMillisecond);
 
@@ -129,7 +124,7 @@ static void BM_GaussJordan76(benchmark::State& state) {
     for (int j = 1; j <= n; ++j)
       for (int k = 1; k <= n; ++k) a(j, k) = pr.eng->FitAlpha(j, k) * (j == k ? 1.001f : 1.0f);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(GaussJordanSolve(a, b, n, pr.ui));
+    benchmark::DoNotOptimize(GaussJordanSolve(a, b, n));
   }
 }
 BENCHMARK(BM_GaussJordan76)->Unit(benchmark::kMillisecond);
@@ -165,12 +160,12 @@ static void BM_WholeFit12Peaks(benchmark::State& state) {
     pr.eng = std::make_unique<FitEngineState>();
     pr.eng->FitLambda = -1.0f;
     state.ResumeTiming();
-    FitMarquardtStep(*pr.fit, *pr.eng, pr.ndata, pr.ui);
+    FitMarquardtStep(*pr.fit, *pr.eng, pr.ndata);
     float prev = pr.eng->FitChiSq;
     steps = 1;
     converged = false;
     while (steps < 200) {
-      const FitStepResult r = FitMarquardtStep(*pr.fit, *pr.eng, pr.ndata, pr.ui);
+      const FitStepResult r = FitMarquardtStep(*pr.fit, *pr.eng, pr.ndata);
       ++steps;
       if (r == FitStepResult::Accepted) {
         const float now = pr.eng->FitChiSq;
@@ -184,7 +179,7 @@ static void BM_WholeFit12Peaks(benchmark::State& state) {
       }
     }
     pr.eng->FitLambda = 0;
-    FitMarquardtStep(*pr.fit, *pr.eng, pr.ndata, pr.ui);
+    FitMarquardtStep(*pr.fit, *pr.eng, pr.ndata);
     benchmark::DoNotOptimize(pr.fit->FitParam);
   }
   state.counters["steps"] = steps;

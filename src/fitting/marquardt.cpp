@@ -12,13 +12,6 @@
 namespace torvel {
 namespace {
 
-constexpr const char* kImproperPermutation = "Improper permutation in LISTA";
-constexpr const char* kSingularMatrix = "Singular matrix";
-
-void ShowImproperPermutation(Ui& ui) {
-  ui.message(kImproperPermutation, "Error", MsgButtons::Ok, MsgIcon::Critical);
-}
-
 // FitList(1..NFit) names distinct parameters within 1..FitMA.
 bool IsPartialPermutation(const FitIndexList& list, int nfit, int ma) {
   if (nfit < 0 || nfit > ma) return false;
@@ -170,7 +163,7 @@ void FitNormalEquations(const FitState& fit, int NData, const FitVector& p, int 
     for (int k = 1; k < j; ++k) alpha(k, j) = alpha(j, k);
 }
 
-GaussJordanResult GaussJordanSolve(FitMatrix& a, FitVector& b, int n, Ui& ui,
+GaussJordanResult GaussJordanSolve(FitMatrix& a, FitVector& b, int n,
                                    GaussJordanPivots* pivots) {
   n = std::clamp(n, 0, FitVectorSize);
   if (!EquationsFinite(a, b, n, 0.0f)) return GaussJordanResult::NonFinite;
@@ -183,10 +176,6 @@ GaussJordanResult GaussJordanSolve(FitMatrix& a, FitVector& b, int n, Ui& ui,
   std::array<int, FitVectorSize + 1> open{};  // indices whose use count is 0
   std::array<std::uint32_t, FitVectorSize + 1> colOpen{};  // all ones for those
   int irow = 0, icol = 0;
-  auto singular = [&] {
-    ui.message(kSingularMatrix, "Warning", MsgButtons::Ok, MsgIcon::Critical);
-    return GaussJordanResult::Singular;
-  };
 
   for (int i = 1; i <= n; ++i) {
     // Rows and columns still open are the indices with use count 0; a use
@@ -194,7 +183,7 @@ GaussJordanResult GaussJordanSolve(FitMatrix& a, FitVector& b, int n, Ui& ui,
     // tested as the elimination requires.
     int nopen = 0;
     for (int j = 1; j <= n; ++j) {
-      if (ipiv[j] > 1) return singular();
+      if (ipiv[j] > 1) return GaussJordanResult::Singular;
       colOpen[j] = ipiv[j] == 0 ? 0xffffffffu : 0u;
       if (ipiv[j] == 0) open[nopen++] = j;
     }
@@ -222,7 +211,7 @@ GaussJordanResult GaussJordanSolve(FitMatrix& a, FitVector& b, int n, Ui& ui,
         }
       }
     }
-    if (!found) return singular();
+    if (!found) return GaussJordanResult::Singular;
     ++ipiv[icol];
     if (irow != icol) {
       float* r1 = a.row(irow);
@@ -242,7 +231,7 @@ GaussJordanResult GaussJordanSolve(FitMatrix& a, FitVector& b, int n, Ui& ui,
     const double scale = std::sqrt(diag[irow] * diag[icol]);
     if (a(icol, icol) == 0.0f ||
         std::fabs(static_cast<double>(a(icol, icol))) <= kFitPivotTol * scale)
-      return singular();
+      return GaussJordanResult::Singular;
     float* prow = a.row(icol);
     const float pivinv = 1.0f / prow[icol];
     prow[icol] = 1.0f;
@@ -297,12 +286,11 @@ void FitSortCovariance(FitMatrix& c, int /*FitNCA*/, int FitMA, const FitIndexLi
     for (int i = 1; i < j; ++i) c(i, j) = c(j, i);
 }
 
-FitStepResult FitMarquardtStep(FitState& fit, Ui& ui, int NData, int FitMA, FitMatrix& FitCovar,
+FitStepResult FitMarquardtStep(FitState& fit, int NData, int FitMA, FitMatrix& FitCovar,
                                FitMatrix& FitAlpha, FitVector& FitBeta, int FitNCA,
                                float& FitChiSq, float& FitLambda) {
   NData = std::clamp(NData, 0, MaxPoints);
   if (FitMA < FitParamCount || FitMA > FitVectorSize) {
-    ShowImproperPermutation(ui);
     return FitStepResult::ImproperPermutation;
   }
   const int nfit = fit.NFit;
@@ -318,12 +306,10 @@ FitStepResult FitMarquardtStep(FitState& fit, Ui& ui, int NData, int FitMA, FitM
         if (kk >= 1 && kk <= FitVectorSize) fit.FitList[kk] = j;
         ++kk;
       } else if (ihit > 1) {
-        ShowImproperPermutation(ui);
         return FitStepResult::ImproperPermutation;
       }
     }
     if (kk != FitMA + 1 || !IsPartialPermutation(fit.FitList, nfit, FitMA)) {
-      ShowImproperPermutation(ui);
       return FitStepResult::ImproperPermutation;
     }
     if (!UsedParamsFinite(fit, fit.FitParam)) return FitStepResult::NonFinite;
@@ -337,7 +323,6 @@ FitStepResult FitMarquardtStep(FitState& fit, Ui& ui, int NData, int FitMA, FitM
     }
     fit.ChiSqPrev = FitChiSq;
   } else if (!IsPartialPermutation(fit.FitList, nfit, FitMA)) {
-    ShowImproperPermutation(ui);
     return FitStepResult::ImproperPermutation;
   }
 
@@ -350,7 +335,7 @@ FitStepResult FitMarquardtStep(FitState& fit, Ui& ui, int NData, int FitMA, FitM
                                         (1.0 + static_cast<double>(FitLambda)));
     inc[j] = FitBeta[j];
   }
-  const GaussJordanResult solved = GaussJordanSolve(FitCovar, inc, nfit, ui);
+  const GaussJordanResult solved = GaussJordanSolve(FitCovar, inc, nfit);
 
   if (FitLambda == 0.0f) {
     // Final pass: the covariance and the fitted profile; nothing moves.
@@ -411,8 +396,8 @@ FitStepResult FitMarquardtStep(FitState& fit, Ui& ui, int NData, int FitMA, FitM
   return reject(FitStepResult::Rejected);
 }
 
-FitStepResult FitMarquardtStep(FitState& fit, FitEngineState& e, int NData, Ui& ui) {
-  return FitMarquardtStep(fit, ui, NData, e.FitMA, e.FitCovar, e.FitAlpha, e.FitBeta, e.FitNCA,
+FitStepResult FitMarquardtStep(FitState& fit, FitEngineState& e, int NData) {
+  return FitMarquardtStep(fit, NData, e.FitMA, e.FitCovar, e.FitAlpha, e.FitBeta, e.FitNCA,
                           e.FitChiSq, e.FitLambda);
 }
 

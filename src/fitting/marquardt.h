@@ -2,8 +2,9 @@
 // The least-squares engine of the peak fit: Levenberg-Marquardt steps with
 // Gauss-Jordan elimination and covariance sorting, in single precision, on
 // the parameters that FitList(1..NFit) names. Every fit point counts once.
+// The engine shows nothing: it returns what it did, and the fit that called
+// it tells the user (TellFitStepResult in fitting/peak_fit.h).
 #include "fitting/fit_state.h"
-#include "platform/ui.h"
 
 namespace torvel {
 
@@ -32,11 +33,11 @@ inline constexpr float FitLambdaMin = 1e-20f;
 inline constexpr float FitLambdaMax = 1e10f;
 
 // One Marquardt step. FitLambda < 0 initialises first (and the call still
-// makes a step); FitLambda = 0 is the final pass. Messages go through ui.
-FitStepResult FitMarquardtStep(FitState& fit, Ui& ui, int NData, int FitMA, FitMatrix& FitCovar,
+// makes a step); FitLambda = 0 is the final pass.
+FitStepResult FitMarquardtStep(FitState& fit, int NData, int FitMA, FitMatrix& FitCovar,
                                FitMatrix& FitAlpha, FitVector& FitBeta, int FitNCA,
                                float& FitChiSq, float& FitLambda);
-FitStepResult FitMarquardtStep(FitState& fit, FitEngineState& engine, int NData, Ui& ui);
+FitStepResult FitMarquardtStep(FitState& fit, FitEngineState& engine, int NData);
 
 // Curvature matrix J^T J (rows and columns 1..NFit), gradient J^T (y - model)
 // and the sum of squared residuals for the parameter vector p.
@@ -50,10 +51,10 @@ void FitNormalEquations(const FitState& fit, int NData, const FitVector& p, int 
 inline constexpr double kFitPivotTol = 1e-6;
 
 // Over rows and columns 1..n: replaces a by its inverse and b by the
-// solution of a x = b. "Singular matrix" is shown when no usable pivot is
-// left (a pivot of 0, or one within kFitPivotTol of its scale); a matrix or right-hand side that is not finite, before or after,
-// gives NonFinite without a message.
-GaussJordanResult GaussJordanSolve(FitMatrix& a, FitVector& b, int n, Ui& ui,
+// solution of a x = b. Singular when no usable pivot is left (a pivot of 0,
+// or one within kFitPivotTol of its scale); NonFinite when the matrix or the
+// right-hand side is not finite, before or after.
+GaussJordanResult GaussJordanSolve(FitMatrix& a, FitVector& b, int n,
                                    GaussJordanPivots* pivots = nullptr);
 
 // Spreads the NFit x NFit covariance over all FitMA parameters; entries of

@@ -34,6 +34,13 @@ std::string ParamName(int slot) {
 
 }  // namespace
 
+void TellFitStepResult(Ui& ui, FitStepResult r) {
+  if (r == FitStepResult::ImproperPermutation)
+    ui.message("Improper permutation in LISTA", "Error", MsgButtons::Ok, MsgIcon::Critical);
+  else if (r == FitStepResult::SingularMatrix)
+    ui.message("Singular matrix", "Warning", MsgButtons::Ok, MsgIcon::Critical);
+}
+
 float BackgroundAt(const Table<float, MaxPoints>& bkg, const Table<float, MaxPoints>& bkgX,
                    int n, float x) {
   n = std::clamp(n, 0, MaxPoints);
@@ -579,8 +586,11 @@ FitStepResult PeakFit::StepWithinRange() {
       alpha.insert(alpha.end(), engine.FitAlpha.row(j) + 1, engine.FitAlpha.row(j) + nfit + 1);
     beta.assign(engine.FitBeta.begin() + 1, engine.FitBeta.begin() + nfit + 1);
   }
-  const FitStepResult r = FitMarquardtStep(fit, engine, f.NData, ui);
-  if (r != FitStepResult::Accepted) return r;
+  const FitStepResult r = FitMarquardtStep(fit, engine, f.NData);
+  if (r != FitStepResult::Accepted) {
+    TellFitStepResult(ui, r);
+    return r;
+  }
   const std::optional<std::string> why = WidthLeftItsRange();
   if (!why) return r;
   // The step is taken back as a rejected one: the last parameters whose
@@ -638,7 +648,7 @@ StartFitOutcome PeakFit::StartFit(Canvas& pic, const std::function<void()>& prog
   engine.FitNCA = FitDeclaredDim;
   if (fit.FitStopRequested) {
     engine.FitLambda = 0;
-    FitMarquardtStep(fit, engine, f.NData, ui);
+    TellFitStepResult(ui, FitMarquardtStep(fit, engine, f.NData));
     fit.FitStopRequested = False;
     c.cmdStartFit = false;
     pic.cls();

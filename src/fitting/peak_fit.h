@@ -96,6 +96,11 @@ inline constexpr std::string_view kNonFiniteMessage =
     "The fit went out of range (a value became infinite or not a number). The cycles are "
     "stopped; change the parameters and start again.";
 
+// Tells the user what a step of the engine could not do: "Improper
+// permutation in LISTA" for ImproperPermutation, "Singular matrix" for
+// SingularMatrix; every other result is told (or not) by the fit itself.
+void TellFitStepResult(Ui& ui, FitStepResult r);
+
 class PeakFit {
  public:
   PeakFit(ProfileStore& store, Ui& ui);

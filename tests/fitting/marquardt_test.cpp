@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "fitting/peak_fit.h"
 #include "fitting/peak_model.h"
 #include "fitting/reference_model.h"
 #include "support/scripted_ui.h"
@@ -21,7 +22,12 @@ struct Engine {
   ScriptedUi ui;
   int ndata = 0;
 
-  FitStepResult Step() { return FitMarquardtStep(*fit, *eng, ndata, ui); }
+  // A step as the fit makes it: the engine's result, told as the fit tells it.
+  FitStepResult Step() {
+    const FitStepResult r = FitMarquardtStep(*fit, *eng, ndata);
+    TellFitStepResult(ui, r);
+    return r;
+  }
   FitStepResult Start() {
     eng->FitLambda = -1.0f;
     return Step();
@@ -118,7 +124,6 @@ TEST(FitDamping, EqualChiSquareIsRejectedAndTheDampingGrows) {
 // (adjugate over the determinant).
 
 TEST(GaussJordan, SolvesAndInverts) {
-  ScriptedUi ui;
   FitMatrix a;
   FitVector b{};
   const float m[3][3] = {{4, 1, 2}, {1, 3, 0}, {2, 0, 5}};
@@ -127,43 +132,61 @@ TEST(GaussJordan, SolvesAndInverts) {
   b[1] = 1;
   b[2] = 2;
   b[3] = 3;
-  ASSERT_EQ(GaussJordanSolve(a, b, 3, ui), GaussJordanResult::Ok);
+  ASSERT_EQ(GaussJordanSolve(a, b, 3), GaussJordanResult::Ok);
   EXPECT_NEAR(b[1], -0.3023256f, 1e-6f);
   EXPECT_NEAR(b[2], 0.7674419f, 1e-6f);
   EXPECT_NEAR(b[3], 0.7209302f, 1e-6f);
   EXPECT_NEAR(a(1, 1), 0.3488372f, 1e-6f);
   EXPECT_NEAR(a(1, 2), -0.1162791f, 1e-6f);
   EXPECT_NEAR(a(1, 3), -0.1395349f, 1e-6f);
-  EXPECT_TRUE(ui.calls.empty());
 }
 
 TEST(GaussJordan, SingularAndNonFiniteAreKeptApart) {
-  ScriptedUi ui;
   FitMatrix a;
   FitVector b{};
   a(1, 1) = 1;
   a(1, 2) = 2;
   a(2, 1) = 2;
   a(2, 2) = 4;
-  EXPECT_EQ(GaussJordanSolve(a, b, 2, ui), GaussJordanResult::Singular);
-  ASSERT_EQ(ui.calls.size(), 1u);
-  EXPECT_EQ(ui.calls[0].text, "Singular matrix");
-  EXPECT_EQ(ui.calls[0].title, "Warning");
-  EXPECT_EQ(ui.calls[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(GaussJordanSolve(a, b, 2), GaussJordanResult::Singular);
 
-  ui.clear();
   FitMatrix c;
   FitVector y{};
   c(1, 1) = 1;
   c(2, 2) = 1;
   y[2] = std::nanf("");
-  EXPECT_EQ(GaussJordanSolve(c, y, 2, ui), GaussJordanResult::NonFinite);
+  EXPECT_EQ(GaussJordanSolve(c, y, 2), GaussJordanResult::NonFinite);
   // A pivot so small that its inverse leaves single precision.
   FitMatrix t;
   FitVector z{};
   t(1, 1) = 1e-39f;
   z[1] = 1.0f;
-  EXPECT_EQ(GaussJordanSolve(t, z, 1, ui), GaussJordanResult::NonFinite);
+  EXPECT_EQ(GaussJordanSolve(t, z, 1), GaussJordanResult::NonFinite);
+}
+
+// The engine returns what it could not do; the fit tells it in these words.
+TEST(GaussJordan, TheFitTellsTheEngineFailures) {
+  struct Case {
+    FitStepResult r;
+    const char* text;
+    const char* title;
+  };
+  for (const Case& c : {Case{FitStepResult::SingularMatrix, "Singular matrix", "Warning"},
+                        Case{FitStepResult::ImproperPermutation, "Improper permutation in LISTA",
+                             "Error"}}) {
+    ScriptedUi ui;
+    TellFitStepResult(ui, c.r);
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_EQ(ui.calls[0].text, c.text);
+    EXPECT_EQ(ui.calls[0].title, c.title);
+    EXPECT_EQ(ui.calls[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(ui.calls[0].buttons, MsgButtons::Ok);
+  }
+  ScriptedUi ui;
+  for (FitStepResult r : {FitStepResult::Accepted, FitStepResult::Rejected,
+                          FitStepResult::FinalPass, FitStepResult::NonFinite,
+                          FitStepResult::LeftRange})
+    TellFitStepResult(ui, r);
   EXPECT_TRUE(ui.calls.empty());
 }
 
@@ -173,27 +196,18 @@ TEST(GaussJordan, SingularAndNonFiniteAreKeptApart) {
 TEST(GaussJordan, NearSingularIsSingularWhateverTheScale) {
   // D·[[1, 1], [1, 1 + e]]·D with D = diag(0.01, 1000).
   for (double e : {3e-7, 0.1}) {
-    ScriptedUi ui;
     FitMatrix a;
     FitVector b{};
     a(1, 1) = 1e-4f;
     a(1, 2) = a(2, 1) = 10.0f;
     a(2, 2) = static_cast<float>(1e6 * (1 + e));
     b[1] = 1;
-    const GaussJordanResult r = GaussJordanSolve(a, b, 2, ui);
-    if (e < 1e-6) {
-      EXPECT_EQ(r, GaussJordanResult::Singular);
-      ASSERT_EQ(ui.calls.size(), 1u);
-      EXPECT_EQ(ui.calls[0].text, "Singular matrix");
-    } else {
-      EXPECT_EQ(r, GaussJordanResult::Ok);
-      EXPECT_TRUE(ui.calls.empty());
-    }
+    const GaussJordanResult r = GaussJordanSolve(a, b, 2);
+    EXPECT_EQ(r, e < 1e-6 ? GaussJordanResult::Singular : GaussJordanResult::Ok) << e;
   }
 }
 
 TEST(GaussJordan, TheLastOfEqualLargestCandidatesIsThePivot) {
-  ScriptedUi ui;
   FitMatrix a;
   FitVector b{};
   // |a| = 2 at (1,2) and (2,1): row by row, column by column, (2,1) comes last.
@@ -202,7 +216,7 @@ TEST(GaussJordan, TheLastOfEqualLargestCandidatesIsThePivot) {
   a(2, 1) = -2;
   a(2, 2) = 1;
   GaussJordanPivots piv;
-  ASSERT_EQ(GaussJordanSolve(a, b, 2, ui, &piv), GaussJordanResult::Ok);
+  ASSERT_EQ(GaussJordanSolve(a, b, 2, &piv), GaussJordanResult::Ok);
   EXPECT_EQ(piv.row[1], 2);
   EXPECT_EQ(piv.col[1], 1);
   // Inverse of [[1,2],[-2,1]] = [[1,-2],[2,1]]/5 (hand).
