@@ -17,8 +17,8 @@ CellResult CheckCell(const CellArray& p) {
   return CellResult::Ok;
 }
 
-CellResult ConvertCell(const CellArray& source, CellArray& target, int mode) {
-  if (mode == 1) {
+CellResult ConvertCell(const CellArray& source, CellArray& target, CellForm form) {
+  if (form == CellForm::OtherCell) {
     const CellResult ok = CheckCell(source);
     if (ok != CellResult::Ok) return ok;
     const double a = source[1], b = source[2], c = source[3];
@@ -40,7 +40,7 @@ CellResult ConvertCell(const CellArray& source, CellArray& target, int mode) {
     target = t;
     return CellResult::Ok;
   }
-  if (mode == 2) {
+  if (form == CellForm::QCoef) {
     for (int q = 1; q <= 6; ++q)
       if (!std::isfinite(source[q])) return CellResult::NotFinite;
     const double as = source[1], bs = source[2], cs = source[3];

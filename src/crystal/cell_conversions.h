@@ -18,18 +18,24 @@ enum class CellResult {
   Ok,
   NoVolume,     // a length not above 0, an angle of 0 or 180 degrees, or no volume
   NotFinite,    // an infinity or NaN among the values
-  UnknownMode,  // a mode other than 1 and 2
+  UnknownMode,  // a form other than those below
 };
 
-// Whether mode 1 can convert this cell: finite values, lengths above 0,
+// What ConvertCell gives, coded as the conversion's classic modes 1 and 2.
+enum class CellForm {
+  OtherCell = 1,  // the reciprocal cell of a direct cell, or the direct cell of a reciprocal one
+  QCoef = 2,      // QCoef of a reciprocal cell
+};
+
+// Whether OtherCell can convert this cell: finite values, lengths above 0,
 // cosines strictly between -1 and 1, and
 // 1 − ca² − cb² − cg² + 2·ca·cb·cg above 0.
 CellResult CheckCell(const CellArray& cell);
 
-// Mode 1: a direct cell to its reciprocal cell, or a reciprocal cell to its
-// direct cell (the relations are their own inverse). Mode 2: a reciprocal
-// cell to QCoef. target is written only when the result is Ok.
-CellResult ConvertCell(const CellArray& source, CellArray& target, int mode);
+// OtherCell: a direct cell to its reciprocal cell, or a reciprocal cell to
+// its direct cell (the relations are their own inverse). QCoef: a
+// reciprocal cell to QCoef. target is written only when the result is Ok.
+CellResult ConvertCell(const CellArray& source, CellArray& target, CellForm form);
 
 // Q of the triplet h k l.
 float QValue(double h, double k, double l, const CellArray& QCoef);

@@ -159,35 +159,36 @@ bool TakeCellWavelength(CellRefinementState& st, ProfileBuffer& p, Ui& ui,
   return true;
 }
 
-int CrystalSystemFromText(std::string_view text, int current, ParsedLineData& parsed, Ui& ui) {
+CrystalSystem CrystalSystemFromText(std::string_view text, CrystalSystem current,
+                                    ParsedLineData& parsed, Ui& ui) {
   ParseCounts c = ParseInputLine(parsed, FixedTitle(text), ui);
   if (c.words < 1) return current;
   const std::string w = parsed.ParsedWord[1].substr(0, 4);
   static constexpr const char* kCodes[] = {"Tric", "Mono", "Orth", "Tetr", "Trig", "Cubi"};
   for (int k = 0; k < 6; ++k)
-    if (w == kCodes[k]) return k + 1;
+    if (w == kCodes[k]) return SystemOfCode(k + 1);
   return current;
 }
 
-CellBoxLocks LocksOfSystem(int system) {
+CellBoxLocks LocksOfSystem(CrystalSystem system) {
   CellBoxLocks l;
   switch (system) {
-    case 2:
+    case CrystalSystem::Monoclinic:
       l.locked = {false, false, false, true, false, true};
       break;
-    case 3:
+    case CrystalSystem::Orthorhombic:
       l.locked = {false, false, false, true, true, true};
       break;
-    case 4:
+    case CrystalSystem::Tetragonal:
       l.locked = {false, true, false, true, true, true};
       l.text[1] = " a";
       break;
-    case 5:
+    case CrystalSystem::Trigonal:
       l.locked = {false, true, false, true, true, true};
       l.text[1] = " a";
       l.text[5] = "120";
       break;
-    case 6:
+    case CrystalSystem::Cubic:
       l.locked = {false, true, true, true, true, true};
       l.text[1] = " a";
       l.text[2] = " a";
@@ -200,8 +201,8 @@ CellBoxLocks LocksOfSystem(int system) {
 
 bool AcceptTrialCell(CellRefinementState& st, Ui& ui, const std::array<std::string, 6>& boxes,
                      std::string_view /*sep*/) {
-  const int sys = st.CrystalSystem;
-  if (sys < 1 || sys > 6) {
+  const CrystalSystem sys = SystemOfCode(st.CrystalSystem);
+  if (sys == CrystalSystem::None) {
     CellError(ui, "Select the crystal system first and confirm it with its OK.");
     return false;
   }
@@ -215,11 +216,11 @@ bool AcceptTrialCell(CellRefinementState& st, Ui& ui, const std::array<std::stri
   }
   const double a = v[0], b = v[1], c = v[2];
   double al = 90, be = 90, ga = 90;
-  if (sys == 1) {
+  if (sys == CrystalSystem::Triclinic) {
     al = v[3];
     be = v[4];
     ga = v[5];
-  } else if (sys == 2) {
+  } else if (sys == CrystalSystem::Monoclinic) {
     be = v[4];
   }
   for (double ang : {al, be, ga}) {
@@ -231,11 +232,13 @@ bool AcceptTrialCell(CellRefinementState& st, Ui& ui, const std::array<std::stri
   auto cosOf = [](double deg) { return static_cast<float>(std::cos(deg * kDegToRad)); };
   CellArray d{};
   switch (sys) {
-    case 1: d = {0, float(a), float(b), float(c), cosOf(al), cosOf(be), cosOf(ga)}; break;
-    case 2: d = {0, float(a), float(b), float(c), 0, cosOf(be), 0}; break;
-    case 3: d = {0, float(a), float(b), float(c), 0, 0, 0}; break;
-    case 4: d = {0, float(a), float(a), float(c), 0, 0, 0}; break;
-    case 5: d = {0, float(a), float(a), float(c), 0, 0, -0.5f}; break;
+    case CrystalSystem::Triclinic:
+      d = {0, float(a), float(b), float(c), cosOf(al), cosOf(be), cosOf(ga)};
+      break;
+    case CrystalSystem::Monoclinic: d = {0, float(a), float(b), float(c), 0, cosOf(be), 0}; break;
+    case CrystalSystem::Orthorhombic: d = {0, float(a), float(b), float(c), 0, 0, 0}; break;
+    case CrystalSystem::Tetragonal: d = {0, float(a), float(a), float(c), 0, 0, 0}; break;
+    case CrystalSystem::Trigonal: d = {0, float(a), float(a), float(c), 0, 0, -0.5f}; break;
     default: d = {0, float(a), float(a), float(a), 0, 0, 0}; break;
   }
   CellArray r{}, q{};
@@ -245,7 +248,8 @@ bool AcceptTrialCell(CellRefinementState& st, Ui& ui, const std::array<std::stri
               "form a cell.");
     return false;
   }
-  if (ConvertCell(d, r, 1) != CellResult::Ok || ConvertCell(r, q, 2) != CellResult::Ok) {
+  if (ConvertCell(d, r, CellForm::OtherCell) != CellResult::Ok ||
+      ConvertCell(r, q, CellForm::QCoef) != CellResult::Ok) {
     CellError(ui, "This cell cannot be converted: check its values.");
     return false;
   }
@@ -298,7 +302,7 @@ std::optional<GeneratedList> GenerateReflections(CellRefinementState& st, Ui& ui
   const double bound[3] = {std::trunc(double(s) * st.DirectCell[1]) + 1,
                            std::trunc(double(s) * st.DirectCell[2]) + 1,
                            std::trunc(double(s) * st.DirectCell[3]) + 1};
-  const int sys = st.CrystalSystem;
+  const CrystalSystem sys = SystemOfCode(st.CrystalSystem);
   const double span = (2 * bound[0] + 1) * (2 * bound[1] + 1) * (bound[2] + 1);
   if (bound[0] > 2000 || bound[1] > 2000 || bound[2] > 2000 || span > 5e7) {
     CellError(ui,
@@ -312,8 +316,8 @@ std::optional<GeneratedList> GenerateReflections(CellRefinementState& st, Ui& ui
     st.SortH[j] = st.SortK[j] = st.SortL[j] = 0;
     st.Gen2Theta[j] = st.Sort2Theta[j] = 0;
   }
-  const int hlo = sys == 1 || sys == 2 ? -hmax : 0;
-  const int klo = sys == 1 ? -kmax : 0;
+  const int hlo = sys == CrystalSystem::Triclinic || sys == CrystalSystem::Monoclinic ? -hmax : 0;
+  const int klo = sys == CrystalSystem::Triclinic ? -kmax : 0;
   int n = 0;
   bool full = false;
   for (int l = 0; l <= lmax && !full; ++l) {
@@ -461,21 +465,26 @@ bool AcceptReflection(CellRefinementState& st, Ui& ui, std::string_view text15,
   return true;
 }
 
-int RefinedParameterCount(int system) {
+CrystalSystem SystemOfCode(int code) {
+  return code >= 1 && code <= 6 ? static_cast<CrystalSystem>(code) : CrystalSystem::None;
+}
+
+int RefinedParameterCount(CrystalSystem system) {
   static constexpr int kCount[] = {0, 7, 5, 4, 3, 3, 2};
-  return system >= 1 && system <= 6 ? kCount[system] : 0;
+  const int code = CodeOfSystem(system);
+  return code >= 1 && code <= 6 ? kCount[code] : 0;
 }
 
 namespace {
 
 // Derivative row of reflection (h, k, l) for the system's cell parameters:
 // g of each parameter (g/2 = dq/dp), in the order of the parameter table.
-int CellGradient(int sys, const CellArray& rc, int h, int k, int l, double (&g)[8]) {
+int CellGradient(CrystalSystem sys, const CellArray& rc, int h, int k, int l, double (&g)[8]) {
   const double as = rc[1], bs = rc[2], cs = rc[3], ca = rc[4], cb = rc[5], cg = rc[6];
   const double hh = double(h) * h, kk = double(k) * k, ll = double(l) * l;
   const double hk = double(h) * k, hl = double(h) * l, kl = double(k) * l;
   switch (sys) {
-    case 1:
+    case CrystalSystem::Triclinic:
       g[2] = cb * cs * hl + hh * as + cg * bs * hk;
       g[3] = ca * cs * kl + kk * bs + cg * as * hk;
       g[4] = ca * bs * kl + ll * cs + cb * as * hl;
@@ -483,26 +492,26 @@ int CellGradient(int sys, const CellArray& rc, int h, int k, int l, double (&g)[
       g[6] = hl * as * cs;
       g[7] = hk * as * bs;
       return 7;
-    case 2:
+    case CrystalSystem::Monoclinic:
       g[2] = cb * cs * hl + hh * as;
       g[3] = kk * bs;
       g[4] = cb * as * hl + ll * cs;
       g[5] = hl * as * cs;
       return 5;
-    case 3:
+    case CrystalSystem::Orthorhombic:
       g[2] = hh * as;
       g[3] = kk * bs;
       g[4] = ll * cs;
       return 4;
-    case 4:
+    case CrystalSystem::Tetragonal:
       g[2] = hh * as + kk * bs;
       g[3] = ll * cs;
       return 3;
-    case 5:
+    case CrystalSystem::Trigonal:
       g[2] = kk * bs + hh * as + hk * as;
       g[3] = ll * cs;
       return 3;
-    case 6:
+    case CrystalSystem::Cubic:
       g[2] = hh * as + kk * bs + ll * cs;
       return 2;
     default:
@@ -553,18 +562,18 @@ double AngleOfCosine(float c) {
 }  // namespace
 
 int DistinctReflections(const CellRefinementState& st) {
-  const int sys = st.CrystalSystem;
+  const CrystalSystem sys = SystemOfCode(st.CrystalSystem);
   const int n = std::clamp<int>(st.NAccepted, 0, MaxReflections);
   std::set<std::array<long long, 6>> keys;
   for (int i = 1; i <= n; ++i) {
     const long long h = st.AccH[i], k = st.AccK[i], l = st.AccL[i];
     std::array<long long, 6> key{};
     switch (sys) {
-      case 1: key = {h * h, k * k, l * l, k * l, h * l, h * k}; break;
-      case 2: key = {h * h, k * k, l * l, h * l, 0, 0}; break;
-      case 3: key = {h * h, k * k, l * l, 0, 0, 0}; break;
-      case 4: key = {h * h + k * k, l * l, 0, 0, 0, 0}; break;
-      case 5: key = {h * h + k * k + h * k, l * l, 0, 0, 0, 0}; break;
+      case CrystalSystem::Triclinic: key = {h * h, k * k, l * l, k * l, h * l, h * k}; break;
+      case CrystalSystem::Monoclinic: key = {h * h, k * k, l * l, h * l, 0, 0}; break;
+      case CrystalSystem::Orthorhombic: key = {h * h, k * k, l * l, 0, 0, 0}; break;
+      case CrystalSystem::Tetragonal: key = {h * h + k * k, l * l, 0, 0, 0, 0}; break;
+      case CrystalSystem::Trigonal: key = {h * h + k * k + h * k, l * l, 0, 0, 0, 0}; break;
       default: key = {h * h + k * k + l * l, 0, 0, 0, 0, 0}; break;
     }
     keys.insert(key);
@@ -573,9 +582,9 @@ int DistinctReflections(const CellRefinementState& st) {
 }
 
 std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::string_view sep) {
-  const int sys = st.CrystalSystem;
+  const CrystalSystem sys = SystemOfCode(st.CrystalSystem);
   const int n = st.NAccepted;
-  if (n >= 1 && (sys < 1 || sys > 6)) {
+  if (n >= 1 && sys == CrystalSystem::None) {
     CellError(ui, "Wrong definition of crystal system");
     return std::nullopt;
   }
@@ -676,26 +685,26 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
   CellArray rc = st.RecipCell;
   auto add = [](float& v, float w) { v = static_cast<float>(double(v) + w); };
   switch (sys) {
-    case 1:
+    case CrystalSystem::Triclinic:
       for (int q = 1; q <= 6; ++q) add(rc[q], W[q + 1]);
       break;
-    case 2:
+    case CrystalSystem::Monoclinic:
       add(rc[1], W[2]);
       add(rc[2], W[3]);
       add(rc[3], W[4]);
       add(rc[5], W[5]);
       break;
-    case 3:
+    case CrystalSystem::Orthorhombic:
       add(rc[1], W[2]);
       add(rc[2], W[3]);
       add(rc[3], W[4]);
       break;
-    case 4:
+    case CrystalSystem::Tetragonal:
       add(rc[1], W[2]);
       add(rc[2], W[2]);
       add(rc[3], W[3]);
       break;
-    case 5:
+    case CrystalSystem::Trigonal:
       add(rc[1], W[2]);
       add(rc[2], W[2]);
       add(rc[3], W[3]);
@@ -708,8 +717,8 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
       break;
   }
   CellArray qc{}, dc{};
-  if (CheckCell(rc) != CellResult::Ok || ConvertCell(rc, qc, 2) != CellResult::Ok ||
-      ConvertCell(rc, dc, 1) != CellResult::Ok) {
+  if (CheckCell(rc) != CellResult::Ok || ConvertCell(rc, qc, CellForm::QCoef) != CellResult::Ok ||
+      ConvertCell(rc, dc, CellForm::OtherCell) != CellResult::Ok) {
     CellError(ui, "The refinement leads to a cell without volume: the cell is unchanged.");
     return std::nullopt;
   }
@@ -787,19 +796,19 @@ std::array<double, 8> DirectQuantities(const std::array<double, 7>& rc) {
 
 // The refined cell parameters p[2..npar] of the system, read from rc or
 // written into it (the elements the system does not refine stay).
-void ParamsOfRecip(int sys, const CellArray& rc, double p[8]) {
+void ParamsOfRecip(CrystalSystem sys, const CellArray& rc, double p[8]) {
   switch (sys) {
-    case 1:
+    case CrystalSystem::Triclinic:
       for (int q = 1; q <= 6; ++q) p[q + 1] = rc[q];
       break;
-    case 2:
+    case CrystalSystem::Monoclinic:
       p[2] = rc[1], p[3] = rc[2], p[4] = rc[3], p[5] = rc[5];
       break;
-    case 3:
+    case CrystalSystem::Orthorhombic:
       p[2] = rc[1], p[3] = rc[2], p[4] = rc[3];
       break;
-    case 4:
-    case 5:
+    case CrystalSystem::Tetragonal:
+    case CrystalSystem::Trigonal:
       p[2] = rc[1], p[3] = rc[3];
       break;
     default:
@@ -808,23 +817,23 @@ void ParamsOfRecip(int sys, const CellArray& rc, double p[8]) {
   }
 }
 
-std::array<double, 7> RecipOfParams(int sys, const CellArray& base, const double p[8]) {
+std::array<double, 7> RecipOfParams(CrystalSystem sys, const CellArray& base, const double p[8]) {
   std::array<double, 7> rc{};
   for (int q = 1; q <= 6; ++q) rc[q] = base[q];
   switch (sys) {
-    case 1:
+    case CrystalSystem::Triclinic:
       for (int q = 1; q <= 6; ++q) rc[q] = p[q + 1];
       break;
-    case 2:
+    case CrystalSystem::Monoclinic:
       rc[1] = p[2], rc[2] = p[3], rc[3] = p[4], rc[5] = p[5];
       break;
-    case 3:
+    case CrystalSystem::Orthorhombic:
       rc[1] = p[2], rc[2] = p[3], rc[3] = p[4];
       break;
-    case 4:
+    case CrystalSystem::Tetragonal:
       rc[1] = rc[2] = p[2], rc[3] = p[3];
       break;
-    case 5:
+    case CrystalSystem::Trigonal:
       rc[1] = rc[2] = p[2], rc[3] = p[3], rc[6] = 0.5;
       break;
     default:
@@ -837,12 +846,16 @@ std::array<double, 7> RecipOfParams(int sys, const CellArray& base, const double
 // The e.s.d.s of a, b, c, alpha, beta, gamma (degrees) and V (elements
 // 1..7) through the whole covariance C of the cell parameters:
 // sigma² = J·C·Jᵀ, J by central differences in double precision.
-std::array<double, 8> PropagatedEsds(int sys, const CellArray& rc, const CellCovariance& C) {
+std::array<double, 8> PropagatedEsds(CrystalSystem sys, const CellArray& rc,
+                                     const CellCovariance& C) {
   const int npar = RefinedParameterCount(sys);
   double p[8] = {};
   ParamsOfRecip(sys, rc, p);
   // Cosines (triclinic 5..7, the monoclinic cos beta*) step absolutely.
-  auto isCosine = [&](int j) { return (sys == 1 && j >= 5) || (sys == 2 && j == 5); };
+  auto isCosine = [&](int j) {
+    return (sys == CrystalSystem::Triclinic && j >= 5) ||
+           (sys == CrystalSystem::Monoclinic && j == 5);
+  };
   double J[8][8] = {};
   for (int j = 2; j <= npar; ++j) {
     const double h = 1e-6 * (isCosine(j) ? 1.0 : std::fabs(p[j]));
@@ -877,31 +890,31 @@ std::string RefinementReport(const CellRefinementState& st, double alpha, double
                              double gamma, const CellCovariance& C, float z,
                              std::string_view sep) {
   const CellArray& d = st.DirectCell;
-  const int sys = st.CrystalSystem;
+  const CrystalSystem sys = SystemOfCode(st.CrystalSystem);
   float s[7] = {};
   float V = 0, sV = 0;
   const double a = d[1], b = d[2], c = d[3];
   switch (sys) {
-    case 1:
+    case CrystalSystem::Triclinic:
       V = static_cast<float>(TriclinicVolume(d));
       break;
-    case 2:
+    case CrystalSystem::Monoclinic:
       V = static_cast<float>(a * b * c * std::sqrt(1 - double(d[5]) * d[5]));
       break;
-    case 5:
+    case CrystalSystem::Trigonal:
       V = static_cast<float>(a * b * c * std::sqrt(1 - double(d[6]) * d[6]));
       break;
     default:
       V = static_cast<float>(a * b * c);
       break;
   }
-  if (sys == 6) {
+  if (sys == CrystalSystem::Cubic) {
     // One parameter: a = 1/a*, V = 1/a*³, so sigma(a) = a²·sigma(a*) and
     // sigma(V) = 3·V·a·sigma(a*).
     const double v1 = std::max(C[2][2], 0.0);
     s[1] = s[2] = s[3] = static_cast<float>(std::sqrt(a * a * a * a * v1));
     sV = static_cast<float>(std::sqrt(9.0 * double(V) * a * double(V) * a * v1));
-  } else if (sys >= 1 && sys <= 5) {
+  } else if (sys != CrystalSystem::None) {
     const std::array<double, 8> e = PropagatedEsds(sys, st.RecipCell, C);
     for (int q = 1; q <= 6; ++q) s[q] = static_cast<float>(e[q]);
     sV = static_cast<float>(e[7]);

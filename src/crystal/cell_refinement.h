@@ -24,13 +24,28 @@ inline constexpr int MaxReflections = 300;
 inline constexpr int CellFigure = 2;  // FigIndex of the window's stick figure
 inline constexpr float kDegToRad = 0.017453292f;
 
+// The crystal systems, coded as the window's list gives them and as
+// CellRefinementState::CrystalSystem stores them.
+enum class CrystalSystem : std::int16_t {
+  None = 0,  // none chosen yet
+  Triclinic = 1,
+  Monoclinic = 2,
+  Orthorhombic = 3,
+  Tetragonal = 4,
+  Trigonal = 5,  // trigonal-hexagonal
+  Cubic = 6,
+};
+// The system a stored code names; None for a code outside 1..6.
+CrystalSystem SystemOfCode(int code);
+inline std::int16_t CodeOfSystem(CrystalSystem sys) { return static_cast<std::int16_t>(sys); }
+
 // The window's own fields: they live for the whole run.
 struct CellRefinementState {
   StickAxes Axes;
   Table<float, 2> FigXMin{}, FigXMax{};
   float MaxPeakIntensity = 0;
   float CellLambda = 0;
-  std::int16_t CrystalSystem = 0;  // 1 triclinic .. 6 cubic, 0 none yet
+  std::int16_t CrystalSystem = 0;  // a code of enum CrystalSystem
   float DegToRad = 0;
   CellArray DirectCell{}, RecipCell{}, QCoef{};
   bool IndexingOn = false;
@@ -97,7 +112,8 @@ bool TakeCellWavelength(CellRefinementState& st, ProfileBuffer& p, Ui& ui,
 
 // The system OK: the code of the first word's first four characters
 // ("Tric" .. "Cubi"), or `current` when none matches.
-int CrystalSystemFromText(std::string_view text, int current, ParsedLineData& parsed, Ui& ui);
+CrystalSystem CrystalSystemFromText(std::string_view text, CrystalSystem current,
+                                    ParsedLineData& parsed, Ui& ui);
 
 // The cell boxes Text6..Text11 (index 0..5) that the system locks, and the
 // texts it puts in some of them.
@@ -105,7 +121,7 @@ struct CellBoxLocks {
   std::array<bool, 6> locked{};
   std::array<std::optional<std::string>, 6> text{};
 };
-CellBoxLocks LocksOfSystem(int system);
+CellBoxLocks LocksOfSystem(CrystalSystem system);
 
 // The cell OK: the direct cell from the boxes as the system gives, then the
 // reciprocal cell and QCoef; DegToRad is set. Refused with a message, and
@@ -166,7 +182,7 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
 
 // Number of refined parameters of a system (the zero shift included), 0
 // for no system.
-int RefinedParameterCount(int system);
+int RefinedParameterCount(CrystalSystem system);
 
 // The report appended to the cycle's text: zero correction, direct cell,
 // volume, each with its e.s.d. C is the covariance of the cycle's

@@ -72,9 +72,9 @@ TEST_P(CellSystems, ReciprocalQuadraticFormAndBack) {
   const CellArray& direct = GetParam().direct;
   const Metric metric(direct);
   CellArray recip{}, q{}, back{};
-  ASSERT_EQ(ConvertCell(direct, recip, 1), CellResult::Ok);
+  ASSERT_EQ(ConvertCell(direct, recip, CellForm::OtherCell), CellResult::Ok);
   ExpectCell(recip, metric.Reciprocal(), 2e-6);
-  ASSERT_EQ(ConvertCell(recip, q, 2), CellResult::Ok);
+  ASSERT_EQ(ConvertCell(recip, q, CellForm::QCoef), CellResult::Ok);
   // Q = 25 / d^2 for every triplet.
   for (int h = -2; h <= 2; ++h)
     for (int k = -2; k <= 2; ++k)
@@ -83,7 +83,7 @@ TEST_P(CellSystems, ReciprocalQuadraticFormAndBack) {
                     1e-5 * 25.0 * metric.InvD2(h, k, l) + 1e-6)
             << h << k << l;
   // The relations are their own inverse.
-  ASSERT_EQ(ConvertCell(recip, back, 1), CellResult::Ok);
+  ASSERT_EQ(ConvertCell(recip, back, CellForm::OtherCell), CellResult::Ok);
   ExpectCell(back, direct, 2e-6);
 }
 
@@ -103,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
 // tests/oracles/cell_refinement.py (a = 4: Q = 3 x 1.5625 = 1/16 per index²).
 TEST(CellConversions, CubicWorkedExample) {
   CellArray recip{}, q{};
-  ASSERT_EQ(ConvertCell(Cell6(4, 4, 4, 0, 0, 0), recip, 1), CellResult::Ok);
+  ASSERT_EQ(ConvertCell(Cell6(4, 4, 4, 0, 0, 0), recip, CellForm::OtherCell), CellResult::Ok);
   ExpectCell(recip, Cell6(0.25, 0.25, 0.25, 0, 0, 0), 1e-7);
-  ASSERT_EQ(ConvertCell(recip, q, 2), CellResult::Ok);
+  ASSERT_EQ(ConvertCell(recip, q, CellForm::QCoef), CellResult::Ok);
   ExpectCell(q, Cell6(1.5625, 1.5625, 1.5625, 0, 0, 0), 1e-7);
   struct Line {
     int h, k, l;
@@ -121,12 +121,12 @@ TEST(CellConversions, CubicWorkedExample) {
 
 TEST(CellConversions, HexagonalWorkedExample) {
   CellArray recip{}, q{};
-  ASSERT_EQ(ConvertCell(Cell6(3, 3, 5, 0, 0, -0.5), recip, 1), CellResult::Ok);
+  ASSERT_EQ(ConvertCell(Cell6(3, 3, 5, 0, 0, -0.5), recip, CellForm::OtherCell), CellResult::Ok);
   EXPECT_NEAR(recip[1], 0.3849002f, 1e-7f);  // 2/(3 sqrt 3)
   EXPECT_NEAR(recip[2], 0.3849002f, 1e-7f);
   EXPECT_NEAR(recip[3], 0.2f, 1e-7f);
   EXPECT_NEAR(recip[6], 0.5f, 1e-7f);
-  ASSERT_EQ(ConvertCell(recip, q, 2), CellResult::Ok);
+  ASSERT_EQ(ConvertCell(recip, q, CellForm::QCoef), CellResult::Ok);
   EXPECT_NEAR(q[1], 100.0f / 27, 1e-6f);
   EXPECT_NEAR(q[2], 100.0f / 27, 1e-6f);
   EXPECT_NEAR(q[3], 1.0f, 1e-6f);
@@ -139,9 +139,9 @@ TEST(CellConversions, HexagonalWorkedExample) {
 TEST(CellConversions, MonoclinicWorkedExample) {
   const CellArray direct = Cell6(5, 6, 7, 0, std::cos(100 * kDeg), 0);
   CellArray recip{}, back{};
-  ASSERT_EQ(ConvertCell(direct, recip, 1), CellResult::Ok);
+  ASSERT_EQ(ConvertCell(direct, recip, CellForm::OtherCell), CellResult::Ok);
   ExpectCell(recip, Cell6(0.2030853, 0.1666667, 0.1450609, 0, 0.1736482, 0), 1e-7);
-  ASSERT_EQ(ConvertCell(recip, back, 1), CellResult::Ok);
+  ASSERT_EQ(ConvertCell(recip, back, CellForm::OtherCell), CellResult::Ok);
   ExpectCell(back, Cell6(5, 6, 7, 0, -0.1736482, 0), 1e-6);
 }
 
@@ -170,12 +170,14 @@ TEST(CellConversions, CellsWithoutVolumeAreRefusedAndTargetKept) {
   for (const Bad& b : bad) {
     EXPECT_EQ(CheckCell(b.cell), b.why);
     CellArray target = Cell6(1, 2, 3, 4, 5, 6);
-    EXPECT_EQ(ConvertCell(b.cell, target, 1), b.why);
+    EXPECT_EQ(ConvertCell(b.cell, target, CellForm::OtherCell), b.why);
     ExpectCell(target, Cell6(1, 2, 3, 4, 5, 6), 0);
   }
   CellArray target{};
-  EXPECT_EQ(ConvertCell(Cell6(4, 4, 4, 0, 0, 0), target, 3), CellResult::UnknownMode);
-  EXPECT_EQ(ConvertCell(Cell6(INFINITY, 1, 1, 0, 0, 0), target, 2), CellResult::NotFinite);
+  EXPECT_EQ(ConvertCell(Cell6(4, 4, 4, 0, 0, 0), target, static_cast<CellForm>(3)),
+            CellResult::UnknownMode);
+  EXPECT_EQ(ConvertCell(Cell6(INFINITY, 1, 1, 0, 0, 0), target, CellForm::QCoef),
+            CellResult::NotFinite);
 }
 
 }  // namespace

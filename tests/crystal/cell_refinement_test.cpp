@@ -228,12 +228,16 @@ TEST(CellGeneration, RefusalsWithoutWavelengthOrCell) {
 
 TEST(CellTrial, SystemsLocksAndRefusals) {
   ScriptedUi ui;
-  EXPECT_EQ(CrystalSystemFromText("Monoclinic (b unique axis)", 0, *std::make_unique<ParsedLineData>(), ui), 2);
+  EXPECT_EQ(CrystalSystemFromText("Monoclinic (b unique axis)", CrystalSystem::None,
+                                  *std::make_unique<ParsedLineData>(), ui),
+            CrystalSystem::Monoclinic);
   auto parsed = std::make_unique<ParsedLineData>();
-  EXPECT_EQ(CrystalSystemFromText("Trigonal-Hexagonal", 1, *parsed, ui), 5);
-  EXPECT_EQ(CrystalSystemFromText("cubic", 3, *parsed, ui), 3);  // case-sensitive
-  EXPECT_EQ(LocksOfSystem(5).text[5], "120");
-  EXPECT_EQ(LocksOfSystem(6).text[2], " a");
+  EXPECT_EQ(CrystalSystemFromText("Trigonal-Hexagonal", CrystalSystem::Triclinic, *parsed, ui),
+            CrystalSystem::Trigonal);
+  EXPECT_EQ(CrystalSystemFromText("cubic", CrystalSystem::Orthorhombic, *parsed, ui),
+            CrystalSystem::Orthorhombic);  // case-sensitive
+  EXPECT_EQ(LocksOfSystem(CrystalSystem::Trigonal).text[5], "120");
+  EXPECT_EQ(LocksOfSystem(CrystalSystem::Cubic).text[2], " a");
 
   auto hex = Trial(5, 1.54056f, {"3", " a", "5", "90", "90", "120"}, ui);
   EXPECT_EQ(hex->DirectCell[6], -0.5f);

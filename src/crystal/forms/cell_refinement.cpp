@@ -271,14 +271,14 @@ void Form26::cmdComboOK_Click() {
 
 void Form26::Command2_Click() {
   CellRefinementState& st = state();
-  st.CrystalSystem = static_cast<std::int16_t>(
-      CrystalSystemFromText(Std(Combo2->currentText()), st.CrystalSystem, store().Parsed, ui()));
+  st.CrystalSystem = CodeOfSystem(CrystalSystemFromText(
+      Std(Combo2->currentText()), SystemOfCode(st.CrystalSystem), store().Parsed, ui()));
   for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
                      static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label5),
                      static_cast<QWidget*>(Label6), static_cast<QWidget*>(Label7),
                      static_cast<QWidget*>(Label8)})
     w->show();
-  const CellBoxLocks locks = LocksOfSystem(st.CrystalSystem);
+  const CellBoxLocks locks = LocksOfSystem(SystemOfCode(st.CrystalSystem));
   const std::array<QLineEdit*, 6> boxes = cellBoxes();
   for (std::size_t j = 0; j < 6; ++j) {
     boxes[j]->show();
