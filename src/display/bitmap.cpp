@@ -50,7 +50,7 @@ BitmapSaveResult SaveBitmap(ProfileStore& s, Ui& ui, const QImage* picture) {
     ShowFileError(ui, r.path, error);
     return r;
   }
-  s.BitmapSource = 0;
+  s.BitmapSource = BitmapSourceCode(BitmapSource::None);
   QImage preview;
   if (!preview.load(QString::fromStdString(r.path), "BMP")) {
     ShowFileError(ui, r.path, "The saved file could not be read back as a bitmap.");

@@ -142,6 +142,17 @@ struct EditArrays {
   Table<float, MaxPoints> EditX{}, EditY{}, EditNewX{}, EditNewY{};
 };
 
+// The window whose figure the Bitmap window saves, by its form number:
+// ProfileStore::BitmapSource keeps the number, None after a completed save.
+enum class BitmapSource : std::int16_t {
+  None = 0,
+  Multiprofile = 2,
+  DisplayAndWork = 6,
+  ProfileManipulation = 12,
+  Zoom = 15,
+};
+inline std::int16_t BitmapSourceCode(BitmapSource w) { return static_cast<std::int16_t>(w); }
+
 struct ProfileStore {
   ProfileStore();  // the start-up values
 
@@ -157,7 +168,7 @@ struct ProfileStore {
   const std::string EmptyTitle = EmptyTitleText;
   std::int16_t BkgSubtracted = 0;
   std::int16_t AbortFlag = 0;
-  std::int16_t BitmapSource = 0;
+  std::int16_t BitmapSource = 0;  // a code of enum BitmapSource
   Flag KeepTemp = False, SmoothedByDft = False, TitleFromSelect = False;
   Flag ZoomMode = False, ManExplMode = False;
   std::string LastPeakLine;

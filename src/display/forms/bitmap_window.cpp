@@ -21,12 +21,12 @@ const QImage* PictureOf(App& app) {
 
 }  // namespace
 
-const QImage* BitmapSourcePicture(App& app, int source) {
+const QImage* BitmapSourcePicture(App& app, BitmapSource source) {
   switch (source) {
-    case 2: return PictureOf<Form2>(app);
-    case 6: return PictureOf<Form6>(app);
-    case 12: return app.nav().ManipulationPicture();
-    case 15: return PictureOf<Form15>(app);
+    case BitmapSource::Multiprofile: return PictureOf<Form2>(app);
+    case BitmapSource::DisplayAndWork: return PictureOf<Form6>(app);
+    case BitmapSource::ProfileManipulation: return app.nav().ManipulationPicture();
+    case BitmapSource::Zoom: return PictureOf<Form15>(app);
     default: return nullptr;
   }
 }
@@ -54,7 +54,7 @@ Form36::Form36(App& a) : Form(a) {
 
 void Form36::Form_Load() {
   BitmapSaveResult r =
-      SaveBitmap(store(), ui(), BitmapSourcePicture(app, store().BitmapSource));
+      SaveBitmap(store(), ui(), BitmapSourcePicture(app, BitmapSource{store().BitmapSource}));
   if (r.status != BitmapSaveStatus::Saved) {
     unloaded_ = true;
     app.windows.close<Form36>();

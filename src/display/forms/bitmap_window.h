@@ -2,8 +2,8 @@
 // The Bitmap window: saves the figure of the window that opened it as a
 // BMP file, shows the saved file as a preview and prints it scaled.
 //
-// The openers set BitmapSource (2 Multiprofile, 6 Display and Work, 12
-// Profile manipulation, 15 Zoom) and open the window; the whole save runs
+// The openers set BitmapSource (Multiprofile, Display and Work, Profile
+// manipulation, Zoom) and open the window; the whole save runs
 // in Form_Load. A cancelled, declined or failed save unloads the window at
 // once and it never shows. While it is open, a further opening only brings
 // it to the front; the next save takes place after Exit.
@@ -19,8 +19,8 @@ namespace torvel {
 class PictureBox;
 
 // The persistent image of the picture that BitmapSource names, or nullptr
-// when its window is not open (or the number names no figure).
-const QImage* BitmapSourcePicture(App& app, int source);
+// when its window is not open (or the code names no figure).
+const QImage* BitmapSourcePicture(App& app, BitmapSource source);
 
 class Form36 : public Form {
   Q_OBJECT

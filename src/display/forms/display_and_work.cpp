@@ -415,7 +415,7 @@ void Form6::cmdMod_Click() { app.nav().OpenArithmetic(); }
 
 void Form6::Command17_Click() {
   if (ui().dialogOpen()) return;  // the bitmap's save dialog is open
-  store().BitmapSource = 6;
+  store().BitmapSource = BitmapSourceCode(BitmapSource::DisplayAndWork);
   app.windows.open<Form36>();
 }
 

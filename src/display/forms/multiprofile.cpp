@@ -176,7 +176,7 @@ void Form2::cmdMod_Click() { app.nav().OpenArithmetic(); }
 void Form2::Command1_Click() { MultiPrint(store(), ui(), st_); }
 
 void Form2::cmdBitMap_Click() {
-  store().BitmapSource = 2;
+  store().BitmapSource = BitmapSourceCode(BitmapSource::Multiprofile);
   app.windows.open<Form36>();
 }
 

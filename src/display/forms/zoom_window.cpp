@@ -173,7 +173,7 @@ void Form15::closeEvent(QCloseEvent* e) {
 }
 
 void Form15::Command1_Click() {
-  store().BitmapSource = 15;
+  store().BitmapSource = BitmapSourceCode(BitmapSource::Zoom);
   app.windows.open<Form36>();
 }
 

@@ -339,7 +339,7 @@ void Form12::Command16_Click() {
 }
 
 void Form12::Command18_Click() {
-  store().BitmapSource = 12;
+  store().BitmapSource = BitmapSourceCode(BitmapSource::ProfileManipulation);
   app.nav().OpenBitmap();
 }
 

@@ -144,7 +144,7 @@ Form1::Form1(App& a) : Form(a) {
 // The store's constructor has set every start-up value of the buffers, the
 // selectors and the flags; what is left is the System configuration window.
 void Form1::Form_Load() {
-  store().BitmapSource = 0;
+  store().BitmapSource = BitmapSourceCode(BitmapSource::None);
   int dontShow = ReadDontShow(ui());
   if (dontShow == 0) {
     app.windows.load<Form35>().SetCheck1(dontShow);

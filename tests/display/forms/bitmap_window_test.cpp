@@ -130,8 +130,10 @@ TEST_F(BitmapWindow, FailedWriteKeepsTheOldFileAndShowsTheError) {
 // Which windows' pictures a BitmapSource finds: only loaded windows.
 TEST_F(BitmapWindow, SourceWindowNotOpenMeansNoFigure) {
   Form6& f6 = display();
-  EXPECT_EQ(BitmapSourcePicture(*app, 6), &f6.Picture1->canvas().image());
-  for (int source : {0, 2, 7, 12, 15}) EXPECT_EQ(BitmapSourcePicture(*app, source), nullptr) << source;
+  EXPECT_EQ(BitmapSourcePicture(*app, BitmapSource::DisplayAndWork),
+            &f6.Picture1->canvas().image());
+  for (std::int16_t source : {0, 2, 7, 12, 15})
+    EXPECT_EQ(BitmapSourcePicture(*app, BitmapSource{source}), nullptr) << source;
 
   store->BitmapSource = 15;  // the Zoom window is not open
   app->windows.open<Form36>();
@@ -148,10 +150,12 @@ TEST_F(BitmapWindow, EachSourceFindsItsWindowsPicture) {
   Form2& f2 = app->windows.load<Form2>();
   Form12& f12 = app->windows.load<Form12>();
   Form15& f15 = app->windows.load<Form15>();
-  EXPECT_EQ(BitmapSourcePicture(*app, 2), &f2.Picture1->canvas().image());
-  EXPECT_EQ(BitmapSourcePicture(*app, 6), &f6.Picture1->canvas().image());
-  EXPECT_EQ(BitmapSourcePicture(*app, 12), &f12.Picture1->canvas().image());
-  EXPECT_EQ(BitmapSourcePicture(*app, 15), &f15.Picture1->canvas().image());
+  EXPECT_EQ(BitmapSourcePicture(*app, BitmapSource::Multiprofile), &f2.Picture1->canvas().image());
+  EXPECT_EQ(BitmapSourcePicture(*app, BitmapSource::DisplayAndWork),
+            &f6.Picture1->canvas().image());
+  EXPECT_EQ(BitmapSourcePicture(*app, BitmapSource::ProfileManipulation),
+            &f12.Picture1->canvas().image());
+  EXPECT_EQ(BitmapSourcePicture(*app, BitmapSource::Zoom), &f15.Picture1->canvas().image());
 
   f15.Picture1->canvas().line(5, 2, 120, 2, kRed);  // a line in the bottom rows
   const QImage zoom = f15.Picture1->canvas().image();
