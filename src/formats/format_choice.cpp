@@ -20,24 +20,28 @@ struct OptionInfo {
   const char* caption;
   const char* name;  // for messages
   int fileFormat;
-  int helpSlot;
+  HelpTopic help;
   FormatReader reader;
   FormatWriter writer;
 };
 
 const std::array<OptionInfo, FormatOptions + 1>& Options() {
   static const std::array<OptionInfo, FormatOptions + 1> table{{
-      {"", "", 0, 0, nullptr, nullptr},
-      {"ITAL STRUCTURES     *.dat file    (One column) ", "ITAL STRUCTURES", 3, 9,
-       &ReadItalStructuresFile, &WriteItalStructuresFile},
-      {"One column", "One column", 1, 10, &ReadOneColumnFile, &WriteOneColumnFile},
-      {"Two columns  ", "Two columns", 2, 11, &ReadTwoColumnsFile, &WriteTwoColumnsFile},
-      {"CPS-120 Detector  ( 4096 channels)  *.adf  file", "CPS-120", 4, 12, &ReadCps120File,
-       &WriteCps120File},
-      {"PHILIPS    *.udf  file", "PHILIPS", 5, 57, &ReadUdfFile, &WriteUdfFile},
-      {"SIEMENS/BRUKER  *.uxd   file", "SIEMENS/BRUKER", 6, 58, &ReadUxdFile,
-       &WriteUxdFile},
-      {" Powder Diffraction File (from ICDD)     *.aid", "ICDD card", 7, 59, nullptr, nullptr},
+      {"", "", 0, HelpTopic::None, nullptr, nullptr},
+      {"ITAL STRUCTURES     *.dat file    (One column) ", "ITAL STRUCTURES", 3,
+       HelpTopic::ItalStructuresFormat, &ReadItalStructuresFile, &WriteItalStructuresFile},
+      {"One column", "One column", 1, HelpTopic::OneColumnFormat, &ReadOneColumnFile,
+       &WriteOneColumnFile},
+      {"Two columns  ", "Two columns", 2, HelpTopic::TwoColumnsFormat, &ReadTwoColumnsFile,
+       &WriteTwoColumnsFile},
+      {"CPS-120 Detector  ( 4096 channels)  *.adf  file", "CPS-120", 4, HelpTopic::Cps120Format,
+       &ReadCps120File, &WriteCps120File},
+      {"PHILIPS    *.udf  file", "PHILIPS", 5, HelpTopic::PhilipsFormat, &ReadUdfFile,
+       &WriteUdfFile},
+      {"SIEMENS/BRUKER  *.uxd   file", "SIEMENS/BRUKER", 6, HelpTopic::SiemensBrukerFormat,
+       &ReadUxdFile, &WriteUxdFile},
+      {" Powder Diffraction File (from ICDD)     *.aid", "ICDD card", 7,
+       HelpTopic::IcddCardFormat, nullptr, nullptr},
   }};
   return table;
 }
@@ -50,7 +54,7 @@ const OptionInfo& Info(int option) {
 }  // namespace
 
 const char* FormatOptionCaption(int option) { return Info(option).caption; }
-int FormatHelpSlot(int option) { return Info(option).helpSlot; }
+HelpTopic FormatHelpTopic(int option) { return Info(option).help; }
 int FileFormatOfOption(int option) { return Info(option).fileFormat; }
 FormatReader ReaderForOption(int option) { return Info(option).reader; }
 FormatWriter WriterForOption(int option) { return Info(option).writer; }

@@ -11,6 +11,7 @@
 
 #include "formats/icdd.h"
 #include "formats/textfile.h"
+#include "shell/help_texts.h"
 
 namespace torvel {
 
@@ -23,8 +24,8 @@ using FormatWriter = int (*)(ProfileStore&, Ui&);
 
 // The option's caption, exactly as the window shows it.
 const char* FormatOptionCaption(int option);
-// The help slot of the "?" button beside the option.
-int FormatHelpSlot(int option);
+// The help text of the "?" button beside the option.
+HelpTopic FormatHelpTopic(int option);
 // The format code the option's reader stores.
 int FileFormatOfOption(int option);
 // The option's reader and writer; nullptr where there is none (the card

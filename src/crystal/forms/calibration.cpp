@@ -250,10 +250,10 @@ void Form24::Command3_Click() {
 
 void Form24::Command4_Click() { SaveCalibrationFile(st_, store(), ui()); }
 
-void Form24::Command5_Click() { ShowHelp(app, 52); }
-void Form24::Command6_Click() { ShowHelp(app, 53); }
-void Form24::Command7_Click() { ShowHelp(app, 38); }
-void Form24::Command8_Click() { ShowHelp(app, 40); }
-void Form24::Command9_Click() { ShowHelp(app, 41); }
+void Form24::Command5_Click() { ShowHelp(app, HelpTopic::Corundum); }
+void Form24::Command6_Click() { ShowHelp(app, HelpTopic::Silicon); }
+void Form24::Command7_Click() { ShowHelp(app, HelpTopic::StartCoupling); }
+void Form24::Command8_Click() { ShowHelp(app, HelpTopic::StartCalibration); }
+void Form24::Command9_Click() { ShowHelp(app, HelpTopic::SaveCalibration); }
 
 }  // namespace torvel

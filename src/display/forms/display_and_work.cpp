@@ -504,25 +504,25 @@ void Form6::Picture1_MouseUp(int button, int /*shift*/, double x, double y) {
   Push();
 }
 
-void Form6::ShowHelp(int slot) { torvel::ShowHelp(app, slot); }
+void Form6::ShowHelp(HelpTopic topic) { torvel::ShowHelp(app, topic); }
 
-void Form6::cmdZoomGuide_Click() { ShowHelp(1); }
-void Form6::Command4_Click() { ShowHelp(13); }
-void Form6::Command2_Click() { ShowHelp(2); }
-void Form6::Command3_Click() { ShowHelp(3); }
-void Form6::Command7_Click() { ShowHelp(14); }
-void Form6::Command13_Click() { ShowHelp(45); }
-void Form6::Command18_Click() { ShowHelp(60); }
-void Form6::Command5_Click() { ShowHelp(4); }
-void Form6::Command6_Click() { ShowHelp(5); }
-void Form6::Command9_Click() { ShowHelp(6); }
-void Form6::Command8_Click() { ShowHelp(7); }
-void Form6::Command10_Click() { ShowHelp(8); }
-void Form6::Command16_Click() { ShowHelp(55); }
-void Form6::Command14_Click() { ShowHelp(22); }
-void Form6::Command1_Click() { ShowHelp(21); }
-void Form6::Command11_Click() { ShowHelp(24); }
-void Form6::Command12_Click() { ShowHelp(23); }
+void Form6::cmdZoomGuide_Click() { ShowHelp(HelpTopic::Zoom); }
+void Form6::Command4_Click() { ShowHelp(HelpTopic::UndoZoom); }
+void Form6::Command2_Click() { ShowHelp(HelpTopic::Edit); }
+void Form6::Command3_Click() { ShowHelp(HelpTopic::Arithmetic); }
+void Form6::Command7_Click() { ShowHelp(HelpTopic::ManualExplorer); }
+void Form6::Command13_Click() { ShowHelp(HelpTopic::Print); }
+void Form6::Command18_Click() { ShowHelp(HelpTopic::SaveBitmap); }
+void Form6::Command5_Click() { ShowHelp(HelpTopic::SaveVisible); }
+void Form6::Command6_Click() { ShowHelp(HelpTopic::MainMenu); }
+void Form6::Command9_Click() { ShowHelp(HelpTopic::ShowChanges); }
+void Form6::Command8_Click() { ShowHelp(HelpTopic::AcceptChanges); }
+void Form6::Command10_Click() { ShowHelp(HelpTopic::CancelChanges); }
+void Form6::Command16_Click() { ShowHelp(HelpTopic::ChangeAll); }
+void Form6::Command14_Click() { ShowHelp(HelpTopic::EraseLastPeak); }
+void Form6::Command1_Click() { ShowHelp(HelpTopic::ClearPeakList); }
+void Form6::Command11_Click() { ShowHelp(HelpTopic::SavePeakList); }
+void Form6::Command12_Click() { ShowHelp(HelpTopic::QuitManualExplorer); }
 
 void Form6::ShowExplorerZoom() {
   // The Zoom window may outlive this window: its calls find it by pointer.

@@ -8,6 +8,7 @@
 // binds it to another buffer by drawing that buffer into it.
 #include "display/display_work.h"
 #include "shell/forms/app.h"
+#include "shell/help_texts.h"
 
 class QComboBox;
 class QGroupBox;
@@ -165,7 +166,7 @@ class Form6 : public Form {
   // The controls' texts into the window's record, and the record on screen.
   void Pull();
   void Push();
-  void ShowHelp(int slot);
+  void ShowHelp(HelpTopic topic);
   QPushButton* button(WorkButton k) const;
 
   WorkState st_;

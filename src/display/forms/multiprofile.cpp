@@ -221,12 +221,12 @@ void Form2::Picture1_MouseUp(int button, int /*shift*/, double x, double y) {
   Push();
 }
 
-void Form2::cmdZoomGuide_Click() { ShowHelp(app, 1); }
-void Form2::Command3_Click() { ShowHelp(app, 3); }
+void Form2::cmdZoomGuide_Click() { ShowHelp(app, HelpTopic::Zoom); }
+void Form2::Command3_Click() { ShowHelp(app, HelpTopic::Arithmetic); }
 // The "?" beside Print has no text of its own.
 void Form2::Command2_Click() {}
-void Form2::Command4_Click() { ShowHelp(app, 60); }
-void Form2::Command5_Click() { ShowHelp(app, 61); }
-void Form2::Command6_Click() { ShowHelp(app, 5); }
+void Form2::Command4_Click() { ShowHelp(app, HelpTopic::SaveBitmap); }
+void Form2::Command5_Click() { ShowHelp(app, HelpTopic::SaveSelectedProfile); }
+void Form2::Command6_Click() { ShowHelp(app, HelpTopic::MainMenu); }
 
 }  // namespace torvel

@@ -391,17 +391,17 @@ void Form19::cmdMain_Click() {
   app.windows.open<Form1>();
 }
 
-void Form19::Command1_Click() { ShowHelp(app, 31); }
-void Form19::Command6_Click() { ShowHelp(app, 54); }
-void Form19::Command12_Click() { ShowHelp(app, 32); }
-void Form19::Command9_Click() { ShowHelp(app, 47); }
-void Form19::Command8_Click() { ShowHelp(app, 46); }
-void Form19::Command11_Click() { ShowHelp(app, 34); }
-void Form19::Command4_Click() { ShowHelp(app, 35); }
-void Form19::Command3_Click() { ShowHelp(app, 33); }
-void Form19::Command14_Click() { ShowHelp(app, 48); }
-void Form19::Command7_Click() { ShowHelp(app, 49); }
-void Form19::Command13_Click() { ShowHelp(app, 50); }
-void Form19::Command16_Click() { ShowHelp(app, 51); }
+void Form19::Command1_Click() { ShowHelp(app, HelpTopic::SelectFitRange); }
+void Form19::Command6_Click() { ShowHelp(app, HelpTopic::QuitFit); }
+void Form19::Command12_Click() { ShowHelp(app, HelpTopic::FitBackground); }
+void Form19::Command9_Click() { ShowHelp(app, HelpTopic::DrawFitBackground); }
+void Form19::Command8_Click() { ShowHelp(app, HelpTopic::FitBackgroundBuffer); }
+void Form19::Command11_Click() { ShowHelp(app, HelpTopic::FitPeaks); }
+void Form19::Command4_Click() { ShowHelp(app, HelpTopic::SelectFitPeaks); }
+void Form19::Command3_Click() { ShowHelp(app, HelpTopic::LoadFitPeaks); }
+void Form19::Command14_Click() { ShowHelp(app, HelpTopic::Refinement); }
+void Form19::Command7_Click() { ShowHelp(app, HelpTopic::ShowFitParameters); }
+void Form19::Command13_Click() { ShowHelp(app, HelpTopic::StartFit); }
+void Form19::Command16_Click() { ShowHelp(app, HelpTopic::SaveFitPeaks); }
 
 }  // namespace torvel

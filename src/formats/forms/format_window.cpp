@@ -92,7 +92,7 @@ void Form7::Option_Click(int k) {
 
 void Form7::Command_Click(int k) {
   // The first four format texts are laid out in columns.
-  ShowHelp(app, FormatHelpSlot(k), k <= 4 ? HelpFont::Terminal : HelpFont::Normal);
+  ShowHelp(app, FormatHelpTopic(k), k <= 4 ? HelpFont::Terminal : HelpFont::Normal);
 }
 
 void Form7::closeEvent(QCloseEvent* e) {

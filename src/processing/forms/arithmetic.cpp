@@ -158,8 +158,8 @@ void Form8::BackToOpener() {
 
 void Form8::Command5_Click() { BackToOpener(); }
 
-void Form8::Command3_Click() { ShowHelp(app, 15); }
-void Form8::Command4_Click() { ShowHelp(app, 16); }
-void Form8::Command6_Click() { ShowHelp(app, 17); }
+void Form8::Command3_Click() { ShowHelp(app, HelpTopic::DefineY); }
+void Form8::Command4_Click() { ShowHelp(app, HelpTopic::SumY1Y2); }
+void Form8::Command6_Click() { ShowHelp(app, HelpTopic::DifferenceY1Y2); }
 
 }  // namespace torvel

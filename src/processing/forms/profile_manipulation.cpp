@@ -371,19 +371,19 @@ void Form12::cmdMain_Click() {
   a.windows.open<Form1>();
 }
 
-void Form12::cmdSmoGuide_Click() { ShowHelp(app, 25); }
-void Form12::Command6_Click() { ShowHelp(app, 25); }
-void Form12::Command1_Click() { ShowHelp(app, 26); }
-void Form12::Command4_Click() { ShowHelp(app, 27); }
-void Form12::Command2_Click() { ShowHelp(app, 28); }
-void Form12::Command3_Click() { ShowHelp(app, 29); }
-void Form12::Command12_Click() { ShowHelp(app, 30); }
-void Form12::Command19_Click() { ShowHelp(app, 60); }
-void Form12::Command8_Click() { ShowHelp(app, 62); }
-void Form12::Command9_Click() { ShowHelp(app, 63); }
-void Form12::Command11_Click() { ShowHelp(app, 64); }
-void Form12::Command5_Click() { ShowHelp(app, 65); }
-void Form12::Command10_Click() { ShowHelp(app, 66); }
-void Form12::Command20_Click() { ShowHelp(app, 67); }
+void Form12::cmdSmoGuide_Click() { ShowHelp(app, HelpTopic::Smoothing); }
+void Form12::Command6_Click() { ShowHelp(app, HelpTopic::Smoothing); }
+void Form12::Command1_Click() { ShowHelp(app, HelpTopic::Background); }
+void Form12::Command4_Click() { ShowHelp(app, HelpTopic::Dft); }
+void Form12::Command2_Click() { ShowHelp(app, HelpTopic::DftInverse); }
+void Form12::Command3_Click() { ShowHelp(app, HelpTopic::Filter); }
+void Form12::Command12_Click() { ShowHelp(app, HelpTopic::QuitBackground); }
+void Form12::Command19_Click() { ShowHelp(app, HelpTopic::SaveBitmap); }
+void Form12::Command8_Click() { ShowHelp(app, HelpTopic::ZoomWithBackground); }
+void Form12::Command9_Click() { ShowHelp(app, HelpTopic::ResumeBackground); }
+void Form12::Command11_Click() { ShowHelp(app, HelpTopic::SubtractBackground); }
+void Form12::Command5_Click() { ShowHelp(app, HelpTopic::SaveBackground); }
+void Form12::Command10_Click() { ShowHelp(app, HelpTopic::PrintWithBackground); }
+void Form12::Command20_Click() { ShowHelp(app, HelpTopic::RescaleBackground); }
 
 }  // namespace torvel

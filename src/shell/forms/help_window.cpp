@@ -63,7 +63,8 @@ void Form5::SetFontName(const QString& name) {
 }
 
 
-void ShowHelp(App& app, int slot, HelpFont font) {
+void ShowHelp(App& app, HelpTopic topic, HelpFont font) {
+  const int slot = HelpSlot(topic);
   if (slot < 1 || slot > NHelpTexts) return;
   Form5& help = app.windows.open<Form5>();
   if (font == HelpFont::Terminal) help.SetFontName("Terminal");

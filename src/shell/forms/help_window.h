@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "shell/forms/app.h"
+#include "shell/help_texts.h"
 
 class QPlainTextEdit;
 
@@ -26,7 +27,7 @@ class Form5 : public Form {
 };
 
 // Shows the help window (loading it when needed, bringing it to the front)
-// with help text `slot` (1..67). A slot outside 1..67 does nothing.
-void ShowHelp(App& app, int slot, HelpFont font = HelpFont::Normal);
+// with the help text of `topic`. A topic outside the texts' slots does nothing.
+void ShowHelp(App& app, HelpTopic topic, HelpFont font = HelpFont::Normal);
 
 }  // namespace torvel

@@ -198,7 +198,7 @@ bool Form1::StartRoad() {
   return true;
 }
 
-void Form1::ShowHelp(int k) { torvel::ShowHelp(app, k); }
+void Form1::ShowHelp(HelpTopic topic) { torvel::ShowHelp(app, topic); }
 
 void Form1::cmdInp_Click() {
   if (!StartRoad()) return;
@@ -271,15 +271,15 @@ void Form1::cmdNew_Click() {
   app.windows.open<Form35>();
 }
 
-void Form1::Command1_Click() { ShowHelp(18); }
-void Form1::Command2_Click() { ShowHelp(19); }
-void Form1::Command3_Click() { ShowHelp(20); }
-void Form1::Command4_Click() { ShowHelp(36); }
-void Form1::Command5_Click() { ShowHelp(37); }
-void Form1::Command6_Click() { ShowHelp(56); }
-void Form1::Command7_Click() { ShowHelp(43); }
-void Form1::Command8_Click() { ShowHelp(44); }
-void Form1::Command9_Click() { ShowHelp(39); }
-void Form1::Command10_Click() { ShowHelp(42); }
+void Form1::Command1_Click() { ShowHelp(HelpTopic::LoadProfile); }
+void Form1::Command2_Click() { ShowHelp(HelpTopic::SaveOnDisk); }
+void Form1::Command3_Click() { ShowHelp(HelpTopic::DisplayProfiles); }
+void Form1::Command4_Click() { ShowHelp(HelpTopic::ProfileManipulation); }
+void Form1::Command5_Click() { ShowHelp(HelpTopic::Fit); }
+void Form1::Command6_Click() { ShowHelp(HelpTopic::EraseBuffer); }
+void Form1::Command7_Click() { ShowHelp(HelpTopic::Program); }
+void Form1::Command8_Click() { ShowHelp(HelpTopic::Disclaimer); }
+void Form1::Command9_Click() { ShowHelp(HelpTopic::Calibration); }
+void Form1::Command10_Click() { ShowHelp(HelpTopic::RefineCell); }
 
 }  // namespace torvel

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "shell/forms/app.h"
+#include "shell/help_texts.h"
 
 class QLabel;
 class QPushButton;
@@ -84,7 +85,7 @@ class Form1 : public Form {
   // False, and nothing done, while a dialog is open: the command is ignored.
   bool StartRoad();
   // Shows the help window with help text k.
-  void ShowHelp(int k);
+  void ShowHelp(HelpTopic topic);
   bool quitting_ = false;
 };
 

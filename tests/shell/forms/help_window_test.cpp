@@ -36,7 +36,7 @@ class HelpWindowTest : public AppTest {
 };
 
 TEST_F(HelpWindowTest, ShowsTheSlotsTextInItsBox) {
-  ShowHelp(*app, 18);
+  ShowHelp(*app, HelpTopic::LoadProfile);
   Form5* f = help();
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->isVisible());
@@ -56,26 +56,26 @@ TEST_F(HelpWindowTest, ShowsTheSlotsTextInItsBox) {
 }
 
 TEST_F(HelpWindowTest, EverySlotShowsItsOwnTextInTheOneWindow) {
-  ShowHelp(*app, 1);
+  ShowHelp(*app, HelpTopic::Zoom);
   Form5* first = help();
   ASSERT_NE(first, nullptr);
   for (int k = 1; k <= NHelpTexts; ++k) {
-    ShowHelp(*app, k, k >= 9 && k <= 12 ? HelpFont::Terminal : HelpFont::Normal);
+    ShowHelp(*app, HelpTopic{k}, k >= 9 && k <= 12 ? HelpFont::Terminal : HelpFont::Normal);
     ASSERT_EQ(help(), first) << k;
     EXPECT_EQ(first->Text1->toPlainText(), Shown(store->HelpText[k])) << k;
   }
   // Slot 45 ends with CR LF: an empty second line.
-  ShowHelp(*app, 45);
+  ShowHelp(*app, HelpTopic::Print);
   EXPECT_EQ(first->Text1->document()->blockCount(), 2);
   EXPECT_TRUE(first->Text1->document()->lastBlock().text().isEmpty());
 }
 
 TEST_F(HelpWindowTest, ClosedWindowOpensAgainWithTheNewText) {
-  ShowHelp(*app, 4);
+  ShowHelp(*app, HelpTopic::SaveVisible);
   app->windows.close<Form5>();
   flush();
   EXPECT_EQ(help(), nullptr);
-  ShowHelp(*app, 44);
+  ShowHelp(*app, HelpTopic::Disclaimer);
   ASSERT_NE(help(), nullptr);
   EXPECT_TRUE(help()->isVisible());
   EXPECT_EQ(help()->Text1->toPlainText(), Shown(store->HelpText[44]));
@@ -84,13 +84,13 @@ TEST_F(HelpWindowTest, ClosedWindowOpensAgainWithTheNewText) {
   help()->close();
   flush();
   EXPECT_EQ(help(), nullptr);
-  ShowHelp(*app, 5);
+  ShowHelp(*app, HelpTopic::MainMenu);
   ASSERT_NE(help(), nullptr);
   EXPECT_EQ(help()->Text1->toPlainText(), Shown(store->HelpText[5]));
 }
 
 TEST_F(HelpWindowTest, TerminalSwitchLeavesTheBoxFont) {
-  ShowHelp(*app, 9, HelpFont::Terminal);
+  ShowHelp(*app, HelpTopic::ItalStructuresFormat, HelpFont::Terminal);
   Form5* f = help();
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->font().family(), "MS Sans Serif");
@@ -111,21 +111,21 @@ TEST_F(HelpWindowTest, TerminalSwitchLeavesTheBoxFont) {
 }
 
 TEST_F(HelpWindowTest, SlotOutsideTheTableDoesNothing) {
-  for (int k : {0, -1, 68, 1000}) ShowHelp(*app, k);
+  for (int k : {0, -1, 68, 1000}) ShowHelp(*app, HelpTopic{k});
   EXPECT_EQ(help(), nullptr);
-  ShowHelp(*app, 67);
-  for (int k : {0, 68}) ShowHelp(*app, k, HelpFont::Terminal);
+  ShowHelp(*app, HelpTopic::RescaleBackground);
+  for (int k : {0, 68}) ShowHelp(*app, HelpTopic{k}, HelpFont::Terminal);
   ASSERT_NE(help(), nullptr);
   EXPECT_EQ(help()->Text1->toPlainText(), Shown(store->HelpText[67]));
   EXPECT_EQ(help()->font().family(), "MS Sans Serif");
 }
 
 TEST_F(HelpWindowTest, TypingChangesOnlyWhatIsShown) {
-  ShowHelp(*app, 21);
+  ShowHelp(*app, HelpTopic::ClearPeakList);
   const std::string before = store->HelpText[21];
   help()->Text1->insertPlainText("typed");
   EXPECT_EQ(store->HelpText[21], before);
-  ShowHelp(*app, 21);
+  ShowHelp(*app, HelpTopic::ClearPeakList);
   EXPECT_EQ(help()->Text1->toPlainText(), Shown(before));
 }
 
