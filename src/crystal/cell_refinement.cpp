@@ -581,38 +581,24 @@ int DistinctReflections(const CellRefinementState& st) {
   return static_cast<int>(keys.size());
 }
 
-std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::string_view sep) {
+CellCycle RefineCellCycle(CellRefinementState& st, std::string_view sep) {
+  CellCycle out;
+  auto refuse = [&](CellCycleResult why) {
+    out.result = why;
+    return out;
+  };
   const CrystalSystem sys = SystemOfCode(st.CrystalSystem);
   const int n = st.NAccepted;
-  if (n >= 1 && sys == CrystalSystem::None) {
-    CellError(ui, "Wrong definition of crystal system");
-    return std::nullopt;
-  }
+  if (n >= 1 && sys == CrystalSystem::None) return refuse(CellCycleResult::NoCrystalSystem);
   const int npar = RefinedParameterCount(sys);
-  if (npar == 0 || n < npar + 1) {
-    CellError(ui, "At least " + IntText(npar + 1) +
-                      " accepted reflections are needed to refine the zero shift and the "
-                      "cell of this crystal system; " +
-                      IntText(n) + " are accepted.");
-    return std::nullopt;
-  }
+  out.needed = npar + 1;
+  out.accepted = n;
+  if (npar == 0 || n < npar + 1) return refuse(CellCycleResult::TooFewReflections);
   const int distinct = DistinctReflections(st);
-  if (distinct <= npar) {
-    CellError(ui, "The accepted reflections give only " + IntText(distinct) +
-                      " different observation" + (distinct == 1 ? "" : "s") +
-                      ": refining the zero shift and the cell of this crystal system needs "
-                      "at least " +
-                      IntText(npar + 1) +
-                      " different reflections (a reflection accepted again, or one "
-                      "equivalent to it in this crystal system, counts once). The cell is "
-                      "unchanged.");
-    return std::nullopt;
-  }
+  out.distinct = distinct;
+  if (distinct <= npar) return refuse(CellCycleResult::TooFewDistinct);
   const float lambda = st.CellLambda;
-  if (!(lambda > 0)) {
-    CellError(ui, "No wavelength is set: the cell cannot be refined.");
-    return std::nullopt;
-  }
+  if (!(lambda > 0)) return refuse(CellCycleResult::NoWavelength);
   const double l2 = double(lambda) * lambda;
   // The cycle starts from the zero shift refined so far.
   const float z0 = st.ZeroShift;
@@ -625,11 +611,10 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
     const std::optional<Placed> p = PlaceReflection(st.QCoef, lambda, st.AccH[i], st.AccK[i],
                                                     st.AccL[i], st.Acc2Theta[i], z0);
     if (!p || !(st.Acc2Theta[i] > 0)) {
-      CellError(ui, "Reflection " + IntText(st.AccH[i]) + " " + IntText(st.AccK[i]) + " " +
-                        IntText(st.AccL[i]) +
-                        " cannot be placed by the current cell at this wavelength: the "
-                        "cell is not refined.");
-      return std::nullopt;
+      out.h = st.AccH[i];
+      out.k = st.AccK[i];
+      out.l = st.AccL[i];
+      return refuse(CellCycleResult::UnplacedReflection);
     }
     r[i] = p->Qobs - p->Qcalc;
     sum1 += std::fabs(r[i]) / p->Qobs;
@@ -661,13 +646,7 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
   std::array<int, 8> L{}, M{};
   float det = 0;
   const InvertResult inv = InvertMatrix(P, npar, det, L, M, kNormalPivotTolSingle);
-  if (inv != InvertResult::Ok) {
-    CellError(ui,
-              "Singular matrix: the accepted reflections cannot determine every refined "
-              "parameter (index more reflections, with other h, k and l). The cell is "
-              "unchanged.");
-    return std::nullopt;
-  }
+  if (inv != InvertResult::Ok) return refuse(CellCycleResult::Singular);
   m = 1;
   for (int j = 1; j <= npar; ++j)
     for (int k = 1; k <= npar; ++k) N[k][j] = P[m++];
@@ -676,10 +655,7 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
     float acc = 0;
     for (int k = 1; k <= npar; ++k) acc = static_cast<float>(acc + N[j][k] * B[k]);
     W[j] = acc;
-    if (!std::isfinite(W[j])) {
-      CellError(ui, "The refinement gives no finite shifts: the cell is unchanged.");
-      return std::nullopt;
-    }
+    if (!std::isfinite(W[j])) return refuse(CellCycleResult::NoFiniteShifts);
   }
   const float z = static_cast<float>(double(z0) + W[1]);
   CellArray rc = st.RecipCell;
@@ -718,10 +694,8 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
   }
   CellArray qc{}, dc{};
   if (CheckCell(rc) != CellResult::Ok || ConvertCell(rc, qc, CellForm::QCoef) != CellResult::Ok ||
-      ConvertCell(rc, dc, CellForm::OtherCell) != CellResult::Ok) {
-    CellError(ui, "The refinement leads to a cell without volume: the cell is unchanged.");
-    return std::nullopt;
-  }
+      ConvertCell(rc, dc, CellForm::OtherCell) != CellResult::Ok)
+    return refuse(CellCycleResult::NoVolume);
 
   // Second pass with the new cell and zero shift.
   std::string text = std::string("  h   k   l   2th(Obs)    2th(Calc) ')") + kCrLf;
@@ -752,9 +726,8 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
     for (int i = 1; i <= n; ++i)
       S += static_cast<float>(double(N[j][j]) / (n - npar) * double(r[i]) * r[i]);
     if (!(S >= 0) || !std::isfinite(S)) {
-      CellError(ui, "Negative value found for e.s.d. of parameter nr. " + IntText(j) +
-                        "\nThe refinement cycle is refused: the cell is unchanged.");
-      return std::nullopt;
+      out.parameter = j;
+      return refuse(CellCycleResult::NegativeVariance);
     }
     for (int k = 1; k <= npar; ++k) C[j][k] = j == k ? S : double(N[j][k]) * s2;
   }
@@ -770,7 +743,51 @@ std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::stri
   const double beta = AngleOfCosine(dc[5]);
   const double gamma = AngleOfCosine(dc[6]);
   text += RefinementReport(st, alpha, beta, gamma, C, z, sep);
-  return text;
+  out.report = std::move(text);
+  return out;
+}
+
+std::string CellCycleMessage(const CellCycle& c) {
+  switch (c.result) {
+    case CellCycleResult::Refined: return "";
+    case CellCycleResult::NoCrystalSystem: return "Wrong definition of crystal system";
+    case CellCycleResult::TooFewReflections:
+      return "At least " + IntText(c.needed) +
+             " accepted reflections are needed to refine the zero shift and the cell of this "
+             "crystal system; " +
+             IntText(c.accepted) + " are accepted.";
+    case CellCycleResult::TooFewDistinct:
+      return "The accepted reflections give only " + IntText(c.distinct) +
+             " different observation" + (c.distinct == 1 ? "" : "s") +
+             ": refining the zero shift and the cell of this crystal system needs at least " +
+             IntText(c.needed) +
+             " different reflections (a reflection accepted again, or one equivalent to it in "
+             "this crystal system, counts once). The cell is unchanged.";
+    case CellCycleResult::NoWavelength: return "No wavelength is set: the cell cannot be refined.";
+    case CellCycleResult::UnplacedReflection:
+      return "Reflection " + IntText(c.h) + " " + IntText(c.k) + " " + IntText(c.l) +
+             " cannot be placed by the current cell at this wavelength: the cell is not "
+             "refined.";
+    case CellCycleResult::Singular:
+      return "Singular matrix: the accepted reflections cannot determine every refined "
+             "parameter (index more reflections, with other h, k and l). The cell is "
+             "unchanged.";
+    case CellCycleResult::NoFiniteShifts:
+      return "The refinement gives no finite shifts: the cell is unchanged.";
+    case CellCycleResult::NoVolume:
+      return "The refinement leads to a cell without volume: the cell is unchanged.";
+    case CellCycleResult::NegativeVariance:
+      return "Negative value found for e.s.d. of parameter nr. " + IntText(c.parameter) +
+             "\nThe refinement cycle is refused: the cell is unchanged.";
+  }
+  return "";
+}
+
+std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::string_view sep) {
+  CellCycle c = RefineCellCycle(st, sep);
+  if (c.result == CellCycleResult::Refined) return std::move(c.report);
+  CellError(ui, CellCycleMessage(c));
+  return std::nullopt;
 }
 
 namespace {

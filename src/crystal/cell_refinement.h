@@ -180,6 +180,33 @@ bool AcceptReflection(CellRefinementState& st, Ui& ui, std::string_view text15,
 // a negative variance.
 std::optional<std::string> RefineCell(CellRefinementState& st, Ui& ui, std::string_view sep);
 
+// What one cycle did, with the facts its refusal names.
+enum class CellCycleResult {
+  Refined,             // report holds the cycle's text; the cell moved
+  NoCrystalSystem,     // reflections accepted, but no crystal system set
+  TooFewReflections,   // fewer than `needed` accepted
+  TooFewDistinct,      // fewer than `needed` that differ
+  NoWavelength,        // no wavelength above 0
+  UnplacedReflection,  // the current cell cannot place reflection h k l
+  Singular,            // the normal matrix is singular within rounding
+  NoFiniteShifts,      // a shift is infinite or not a number
+  NoVolume,            // the refined cell has no volume
+  NegativeVariance,    // the variance of parameter `parameter` is not 0 or more
+};
+struct CellCycle {
+  CellCycleResult result = CellCycleResult::Refined;
+  int needed = 0;    // reflections the system needs (its parameters + 1)
+  int accepted = 0;  // reflections accepted
+  int distinct = 0;  // of them, those that differ
+  int h = 0, k = 0, l = 0;
+  int parameter = 0;
+  std::string report;
+};
+// The cycle that "Refine" runs, showing nothing: st changes only when Refined.
+CellCycle RefineCellCycle(CellRefinementState& st, std::string_view sep);
+// The text a refused cycle shows (in an "Error" box); empty for Refined.
+std::string CellCycleMessage(const CellCycle& c);
+
 // Number of refined parameters of a system (the zero shift included), 0
 // for no system.
 int RefinedParameterCount(CrystalSystem system);

@@ -717,6 +717,9 @@ TEST(CellRefinement, RefusalsLeaveTheCellAlone) {
   const CellArray before = st->RecipCell;
   EXPECT_FALSE(RefineCell(*st, ui, "."));
   EXPECT_EQ(st->RecipCell, before);
+  EXPECT_EQ(ui.lastMessage()->text,
+            "At least 3 accepted reflections are needed to refine the zero shift and the cell "
+            "of this crystal system; 1 are accepted.");
   // Wrong crystal system.
   st->CrystalSystem = 0;
   EXPECT_FALSE(RefineCell(*st, ui, "."));
@@ -737,6 +740,17 @@ TEST(CellRefinement, RefusalsLeaveTheCellAlone) {
   st->CrystalSystem = 6;
   st->AccH[3] = st->AccK[3] = st->AccL[3] = 0;
   EXPECT_FALSE(RefineCell(*st, ui, "."));
+  EXPECT_EQ(st->RecipCell, before);
+  EXPECT_EQ(ui.lastMessage()->text,
+            "Reflection 0 0 0 cannot be placed by the current cell at this wavelength: the "
+            "cell is not refined.");
+  // The cycle itself names what stopped it; the message is built from that.
+  st->AccH[3] = 7;
+  st->AccK[3] = -8;
+  st->AccL[3] = 90;  // beyond 2-theta 180 at this wavelength
+  const CellCycle c = RefineCellCycle(*st, ".");
+  EXPECT_EQ(c.result, CellCycleResult::UnplacedReflection);
+  EXPECT_EQ(CellCycleMessage(c).substr(0, 19), "Reflection 7 -8 90 ");
   EXPECT_EQ(st->RecipCell, before);
 }
 
