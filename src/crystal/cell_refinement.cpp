@@ -272,24 +272,12 @@ std::string ReflectionLine(float twoTheta, int h, int k, int l, std::string_view
   return t + " " + hs + " " + ks + ls + kCrLf;
 }
 
-std::optional<GeneratedList> GenerateReflections(CellRefinementState& st, Ui& ui,
-                                                 std::string_view tminText,
-                                                 std::string_view tmaxText, std::string_view sep) {
-  const std::optional<double> tminTyped = BoxNumber(ui, tminText);
-  if (!tminTyped) return std::nullopt;
-  const std::optional<double> tmaxTyped = BoxNumber(ui, tmaxText);
-  if (!tmaxTyped) return std::nullopt;
-  const float tmin = static_cast<float>(*tminTyped);
-  const float tmax = static_cast<float>(*tmaxTyped);
-  if (!(st.CellLambda > 0)) {
-    CellError(ui, "No wavelength is set: the reflections cannot be placed.");
-    return std::nullopt;
-  }
+GenerationResult GenerateReflectionList(CellRefinementState& st, float tmin, float tmax,
+                                        GeneratedList& out, std::string_view sep) {
+  if (!(st.CellLambda > 0)) return GenerationResult::NoWavelength;
   if (CheckCell(st.DirectCell) != CellResult::Ok || !(st.RecipCell[1] > 0) ||
-      !(st.RecipCell[2] > 0) || !(st.RecipCell[3] > 0)) {
-    CellError(ui, "No trial cell is set: accept a cell first.");
-    return std::nullopt;
-  }
+      !(st.RecipCell[2] > 0) || !(st.RecipCell[3] > 0))
+    return GenerationResult::NoTrialCell;
   st.DegToRad = kDegToRad;
   // The largest reciprocal distance inside the window; 2/lambda is the
   // largest that can diffract at all.
@@ -304,12 +292,8 @@ std::optional<GeneratedList> GenerateReflections(CellRefinementState& st, Ui& ui
                            std::trunc(double(s) * st.DirectCell[3]) + 1};
   const CrystalSystem sys = SystemOfCode(st.CrystalSystem);
   const double span = (2 * bound[0] + 1) * (2 * bound[1] + 1) * (bound[2] + 1);
-  if (bound[0] > 2000 || bound[1] > 2000 || bound[2] > 2000 || span > 5e7) {
-    CellError(ui,
-              "The 2-theta window holds too many index triplets for this cell: reduce "
-              "2-theta max.");
-    return std::nullopt;
-  }
+  if (bound[0] > 2000 || bound[1] > 2000 || bound[2] > 2000 || span > 5e7)
+    return GenerationResult::TooManyTriplets;
   const int hmax = int(bound[0]), kmax = int(bound[1]), lmax = int(bound[2]);
   for (int j = 1; j <= MaxReflections; ++j) {
     st.GenH[j] = st.GenK[j] = st.GenL[j] = 0;
@@ -330,10 +314,6 @@ std::optional<GeneratedList> GenerateReflections(CellRefinementState& st, Ui& ui
         if (!t) continue;
         if (!(tmin <= *t && *t <= tmax)) continue;
         if (n + 1 > MaxReflections) {
-          ui.message(std::string("Maximum number of peaks (300) reached!!") + kCrLf +
-                         "Reduce 2-theta range for peak generation, otherwise some peak "
-                         "will be lost.",
-                     "Warning", MsgButtons::Ok, MsgIcon::None);
           full = true;
           break;
         }
@@ -357,11 +337,43 @@ std::optional<GeneratedList> GenerateReflections(CellRefinementState& st, Ui& ui
     st.SortL[m] = st.GenL[j];
     st.Sort2Theta[m] = st.Gen2Theta[j];
   }
-  GeneratedList out;
+  out = GeneratedList{};
   out.count = n;
   for (int j = 1; j <= n; ++j)
     out.listing += ReflectionLine(st.Sort2Theta[j], st.SortH[j], st.SortK[j], st.SortL[j], sep);
-  return out;
+  return full ? GenerationResult::Full : GenerationResult::Listed;
+}
+
+std::optional<GeneratedList> GenerateReflections(CellRefinementState& st, Ui& ui,
+                                                 std::string_view tminText,
+                                                 std::string_view tmaxText, std::string_view sep) {
+  const std::optional<double> tminTyped = BoxNumber(ui, tminText);
+  if (!tminTyped) return std::nullopt;
+  const std::optional<double> tmaxTyped = BoxNumber(ui, tmaxText);
+  if (!tmaxTyped) return std::nullopt;
+  GeneratedList out;
+  switch (GenerateReflectionList(st, static_cast<float>(*tminTyped),
+                                 static_cast<float>(*tmaxTyped), out, sep)) {
+    case GenerationResult::Listed: return out;
+    case GenerationResult::Full:
+      ui.message(std::string("Maximum number of peaks (300) reached!!") + kCrLf +
+                     "Reduce 2-theta range for peak generation, otherwise some peak "
+                     "will be lost.",
+                 "Warning", MsgButtons::Ok, MsgIcon::None);
+      return out;
+    case GenerationResult::NoWavelength:
+      CellError(ui, "No wavelength is set: the reflections cannot be placed.");
+      return std::nullopt;
+    case GenerationResult::NoTrialCell:
+      CellError(ui, "No trial cell is set: accept a cell first.");
+      return std::nullopt;
+    case GenerationResult::TooManyTriplets:
+      CellError(ui,
+                "The 2-theta window holds too many index triplets for this cell: reduce "
+                "2-theta max.");
+      return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 std::optional<CellPick> PickCellPeak(CellRefinementState& st, Ui& ui, const ProfileBuffer& p,

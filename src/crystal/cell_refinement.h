@@ -142,6 +142,18 @@ struct GeneratedList {
 std::optional<GeneratedList> GenerateReflections(CellRefinementState& st, Ui& ui,
                                                  std::string_view tminText,
                                                  std::string_view tmaxText, std::string_view sep);
+// What the generation itself did (it shows nothing).
+enum class GenerationResult {
+  Listed,           // every reflection in the window is listed
+  Full,             // the list stopped at MaxReflections: some are lost
+  NoWavelength,     // no wavelength above 0: nothing done
+  NoTrialCell,      // no accepted trial cell: nothing done
+  TooManyTriplets,  // the window holds too many index triplets: nothing done
+};
+// The generation between tmin and tmax (degrees 2-theta); out is filled for
+// Listed and Full.
+GenerationResult GenerateReflectionList(CellRefinementState& st, float tmin, float tmax,
+                                        GeneratedList& out, std::string_view sep);
 // One line of the listing.
 std::string ReflectionLine(float twoTheta, int h, int k, int l, std::string_view sep);
 
