@@ -83,6 +83,39 @@ int ArithChooseY(ProfileStore& s, ArithView& v, int which) {
   return s.CurBuf;
 }
 
+ArithScan ShiftOrScaleY(ProfileStore& s, const ProfileBuffer& p, int n, ArithOp op, double k) {
+  n = PointCount(n);
+  bool negative = false, overflow = false;
+  for (int i = 1; i <= n; ++i) {
+    const double y = p.YTemp[i].v;
+    const double v = op == ArithOp::AddK ? y + k : k * y;
+    s.TmpY[i] = Cell(v);
+    Track(s, v);
+    if (v < 0) negative = true;
+    if (!InSingleRange(v)) overflow = true;
+  }
+  if (overflow) return ArithScan::Overflow;
+  return negative ? ArithScan::NegativeY : ArithScan::Fine;
+}
+
+ArithScan ShiftX(ProfileStore& s, const ProfileBuffer& p, int n, double k) {
+  n = PointCount(n);
+  s.OpXMax = Cell(-1000000);
+  int kept = 0;
+  bool overflow = false;
+  for (int i = 1; i <= n; ++i) {
+    const double v = p.XTemp[i].v + k;
+    s.TmpX[i] = Cell(v);
+    if (v > s.OpXMax.v) s.OpXMax = Cell(v);
+    if (v >= 0) ++kept;
+    if (!InSingleRange(v)) overflow = true;
+  }
+  // Beyond single range, unless nothing would be kept anyway.
+  if (overflow && kept > 0) return ArithScan::Overflow;
+  if (kept == n) return ArithScan::Fine;
+  return kept == 0 ? ArithScan::AllXNegative : ArithScan::NegativeX;
+}
+
 ArithOutcome ArithSingle(ProfileStore& s, Ui& ui, int b, ArithOp op) {
   if (!IsBuffer(b) || PointCount(s.Buf[b].NPtsTemp) < 1) {
     ui.message(kNoPointsText, "Message", MsgButtons::Ok, MsgIcon::Information);
@@ -103,17 +136,11 @@ ArithOutcome ArithSingle(ProfileStore& s, Ui& ui, int b, ArithOp op) {
   switch (op) {
     case ArithOp::AddK:
     case ArithOp::ProdK: {
-      bool negative = false, overflow = false;
-      for (int i = 1; i <= n; ++i) {
-        const double y = p.YTemp[i].v;
-        const double v = op == ArithOp::AddK ? y + k : k * y;
-        s.TmpY[i] = Cell(v);
-        Track(s, v);
-        if (v < 0) negative = true;
-        if (!InSingleRange(v)) overflow = true;
-      }
-      if (overflow) return Refuse(ui, op == ArithOp::AddK ? kSumOverflowText : kProdOverflowText);
-      if (negative && !AskWarning(ui, kNegativeYText)) return ArithOutcome::Abandoned;
+      const ArithScan found = ShiftOrScaleY(s, p, n, op, k);
+      if (found == ArithScan::Overflow)
+        return Refuse(ui, op == ArithOp::AddK ? kSumOverflowText : kProdOverflowText);
+      if (found == ArithScan::NegativeY && !AskWarning(ui, kNegativeYText))
+        return ArithOutcome::Abandoned;
       for (int i = 1; i <= n; ++i) p.YTemp[i] = s.TmpY[i];
       if (s.OpYMax.v > p.YMaxTemp.v) p.YMaxTemp = s.OpYMax;
       p.YMinTemp = s.OpYMin;
@@ -160,25 +187,16 @@ ArithOutcome ArithSingle(ProfileStore& s, Ui& ui, int b, ArithOp op) {
       return ArithOutcome::Done;
     }
     case ArithOp::SumX: {
-      s.OpXMax = Cell(-1000000);
-      int kept = 0;
-      bool overflow = false;
-      for (int i = 1; i <= n; ++i) {
-        const double v = p.XTemp[i].v + k;
-        s.TmpX[i] = Cell(v);
-        if (v > s.OpXMax.v) s.OpXMax = Cell(v);
-        if (v >= 0) ++kept;
-        if (!InSingleRange(v)) overflow = true;
-      }
-      if (overflow && kept > 0) return Refuse(ui, kShiftOverflowText);
-      if (kept == n) {
+      const ArithScan found = ShiftX(s, p, n, k);
+      if (found == ArithScan::Overflow) return Refuse(ui, kShiftOverflowText);
+      if (found == ArithScan::Fine) {
         for (int i = 1; i <= n; ++i) p.XTemp[i] = s.TmpX[i];
         p.XMinTemp = s.TmpX[1];
         p.XMaxTemp = s.OpXMax;
         return ArithOutcome::Done;
       }
       // Nothing would be left of the profile.
-      if (kept == 0) return Refuse(ui, kAllXLostText);
+      if (found == ArithScan::AllXNegative) return Refuse(ui, kAllXLostText);
       if (!AskWarning(ui, kNegativeXText)) return ArithOutcome::Abandoned;
       int m = 0;
       for (int i = 1; i <= n; ++i) {
@@ -204,31 +222,14 @@ std::string_view TwoOpLegend(TwoOp op) {
 
 std::string_view TwoOpTitle(TwoOp op) { return op == TwoOp::Sum ? "Y = Y1 + Y2" : "Y = Y1 - Y2"; }
 
-TwoProfileOutcome CombineTwoProfiles(ProfileStore& s, Ui& ui, TwoOp op) {
-  TwoProfileOutcome out;
+CombineResult CombineProfiles(const ProfileBuffer& p1, const ProfileBuffer& p2, TwoOp op,
+                              ArithResultData& r, CombineMethod& method) {
   const bool sum = op == TwoOp::Sum;
-  int y[3] = {0, 0, 0};
-  int found = 0;
-  for (int b = 1; b <= NBuffers && found < 2; ++b)
-    if (s.Buf[b].BufSelected == 1) y[++found] = b;
-  out.y1 = y[1];
-  out.y2 = y[2];
-  auto noPoints = [&] {
-    ui.message(kNoCommonPointsText, "Message", MsgButtons::Ok, MsgIcon::Information);
-    return out;
-  };
-  if (found < 2) return noPoints();
-  const ProfileBuffer& p1 = s.Buf[y[1]];
-  const ProfileBuffer& p2 = s.Buf[y[2]];
-  if (p1.FileFormat == kCardFormat || p2.FileFormat == kCardFormat) {
-    ui.message(sum ? "PDF files cannot be summed!" : "PDF files cannot be subtracted!", "Message",
-               MsgButtons::Ok, MsgIcon::None);
-    return out;
-  }
+  method = CombineMethod::None;
   // The profiles as they are now: a shifted or shortened working profile
   // enters with its own abscissae and count.
   const int n1 = PointCount(p1.NPtsTemp), n2 = PointCount(p2.NPtsTemp);
-  if (n1 < 1 || n2 < 1) return noPoints();
+  if (n1 < 1 || n2 < 1) return CombineResult::NoCommonPoints;
   auto X1 = [&](int i) { return p1.XTemp[i].f(); };
   auto Y1 = [&](int i) { return p1.YTemp[i].f(); };
   auto X2 = [&](int j) { return p2.XTemp[j].f(); };
@@ -278,11 +279,11 @@ TwoProfileOutcome CombineTwoProfiles(ProfileStore& s, Ui& ui, TwoOp op) {
   }
 
   if (identical) {
-    out.method = CombineMethod::PointByPoint;
+    method = CombineMethod::PointByPoint;
     for (int i = 1; i <= n1; ++i) put(X1(i), Y1(i) + sign * Y2(i));
   } else if (aligned) {
     // Abscissae in register pair when they agree within 0.0001.
-    out.method = CombineMethod::Aligned;
+    method = CombineMethod::Aligned;
     int i = 1, j = 1;
     while (i <= n1 && j <= n2) {
       const float a = X1(i), b = X2(j);
@@ -297,7 +298,7 @@ TwoProfileOutcome CombineTwoProfiles(ProfileStore& s, Ui& ui, TwoOp op) {
       }
     }
   } else {
-    out.method = CombineMethod::Interpolated;
+    method = CombineMethod::Interpolated;
     // Each x of Y1 takes the first interval X2(j)..X2(j+1) that holds it.
     // For ascending abscissae that is the first j with X2(j+1) >= x, when
     // X2(j) <= x too: found by bisection instead of a walk from the start.
@@ -329,18 +330,15 @@ TwoProfileOutcome CombineTwoProfiles(ProfileStore& s, Ui& ui, TwoOp op) {
     }
   }
   if (rx.empty()) {
-    out.method = CombineMethod::None;
-    return noPoints();
+    method = CombineMethod::None;
+    return CombineResult::NoCommonPoints;
   }
   // A single-precision sum that left the range is no longer finite.
   if (std::any_of(ry.begin(), ry.end(), [](float v) { return !std::isfinite(v); })) {
-    out.method = CombineMethod::None;
-    ui.message(sum ? kTwoSumOverflowText : kTwoDifferenceOverflowText, "Error", MsgButtons::Ok,
-               MsgIcon::Exclamation);
-    return out;
+    method = CombineMethod::None;
+    return CombineResult::Overflow;
   }
 
-  ArithResultData& r = s.ArithResult;
   r.ResXStart = xStart;
   r.ResXEnd = xEnd;
   r.ResXStep = step1;
@@ -358,7 +356,38 @@ TwoProfileOutcome CombineTwoProfiles(ProfileStore& s, Ui& ui, TwoOp op) {
     if (r.ResYMax < 0.2f * top) r.ResYMax = top;
   }
   r.ResNPts = static_cast<float>(m);
-  out.ok = true;
+  return CombineResult::Combined;
+}
+
+TwoProfileOutcome CombineTwoProfiles(ProfileStore& s, Ui& ui, TwoOp op) {
+  TwoProfileOutcome out;
+  const bool sum = op == TwoOp::Sum;
+  int y[3] = {0, 0, 0};
+  int found = 0;
+  for (int b = 1; b <= NBuffers && found < 2; ++b)
+    if (s.Buf[b].BufSelected == 1) y[++found] = b;
+  out.y1 = y[1];
+  out.y2 = y[2];
+  auto noPoints = [&] {
+    ui.message(kNoCommonPointsText, "Message", MsgButtons::Ok, MsgIcon::Information);
+    return out;
+  };
+  if (found < 2) return noPoints();
+  const ProfileBuffer& p1 = s.Buf[y[1]];
+  const ProfileBuffer& p2 = s.Buf[y[2]];
+  if (p1.FileFormat == kCardFormat || p2.FileFormat == kCardFormat) {
+    ui.message(sum ? "PDF files cannot be summed!" : "PDF files cannot be subtracted!", "Message",
+               MsgButtons::Ok, MsgIcon::None);
+    return out;
+  }
+  switch (CombineProfiles(p1, p2, op, s.ArithResult, out.method)) {
+    case CombineResult::Combined: out.ok = true; return out;
+    case CombineResult::NoCommonPoints: return noPoints();
+    case CombineResult::Overflow:
+      ui.message(sum ? kTwoSumOverflowText : kTwoDifferenceOverflowText, "Error", MsgButtons::Ok,
+                 MsgIcon::Exclamation);
+      return out;
+  }
   return out;
 }
 

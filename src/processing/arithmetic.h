@@ -80,6 +80,20 @@ int ArithChooseY(ProfileStore& s, ArithView& v, int which);
 // One single-profile operation on the temporary profile of buffer b.
 ArithOutcome ArithSingle(ProfileStore& s, Ui& ui, int b, ArithOp op);
 
+// The computations of "Y=Y+K", "Y=Y*K" and "X=X+K", showing nothing: the
+// new values of the n points of p go to TmpY (tracked in OpYMax/OpYMin, which
+// the caller sets first) or TmpX (with OpXMax); the profile is not touched.
+// They return what the values call for before they may be taken.
+enum class ArithScan : std::uint8_t {
+  Fine,          // every value can be taken
+  NegativeY,     // some Y below 0 (all within single range)
+  Overflow,      // some value beyond single range (for X: while some X would be kept)
+  NegativeX,     // some X below 0: those points would be lost
+  AllXNegative,  // every X below 0: nothing would be left
+};
+ArithScan ShiftOrScaleY(ProfileStore& s, const ProfileBuffer& p, int n, ArithOp op, double k);
+ArithScan ShiftX(ProfileStore& s, const ProfileBuffer& p, int n, double k);
+
 // ---- Sum and difference of two profiles ----
 
 enum class TwoOp : std::uint8_t { Sum, Difference };
@@ -114,6 +128,13 @@ std::string_view TwoOpTitle(TwoOp op);
 // them, fewer than two ticked buffers with points, or no common points is
 // refused with its message and leaves ArithResult as it was.
 TwoProfileOutcome CombineTwoProfiles(ProfileStore& s, Ui& ui, TwoOp op);
+
+// The computation of CombineTwoProfiles, showing nothing: p1 and p2 (their
+// temporary profiles, Y1 and Y2) into r. NoCommonPoints and Overflow (a
+// result beyond single range) leave r as it was and the method None.
+enum class CombineResult : std::uint8_t { Combined, NoCommonPoints, Overflow };
+CombineResult CombineProfiles(const ProfileBuffer& p1, const ProfileBuffer& p2, TwoOp op,
+                              ArithResultData& r, CombineMethod& method);
 
 // The geometry the result figure leaves, kept by the result window for its
 // read-out.
