@@ -126,7 +126,7 @@ void DrawSampleFigure(CalibrationState& st, ProfileStore& s, Ui& ui, Canvas& pic
   st.MaxPeakIntensity = 0;
   for (int i = 1; i <= n; ++i)
     st.MaxPeakIntensity = std::max(st.MaxPeakIntensity, static_cast<float>(PeakValue(p.PeakInt[i], sep)));
-  DrawAxes(st.axes, ui, pic2, 0, 4096, 0, 120, 2, p.NegY);
+  if (!DrawAxes(st.axes, ui, pic2, 0, 4096, 0, 120, 2, p.NegY)) TellNullWindow(ui);
   const StickAxes& a = st.axes;
   for (int i = 1; i <= n; ++i) {
     const float c = static_cast<float>(PeakValue(p.PeakChan[i], sep));
@@ -185,7 +185,8 @@ void ChooseStandard(CalibrationState& st, ProfileStore& s, Ui& ui, Standard whic
   st.FigXMax[1] = 120;
   st.view.standardXMin = "x-min = 0 ";
   st.view.standardXMax = "x-max = " + RoundedDoubleText(st.FigXMax[1], 3, sep);
-  DrawAxes(st.axes, ui, pic1, st.FigXMin[1], st.FigXMax[1], 0, 120, 1, p.NegY);
+  if (!DrawAxes(st.axes, ui, pic1, st.FigXMin[1], st.FigXMax[1], 0, 120, 1, p.NegY))
+    TellNullWindow(ui);
   for (int i = 1; i <= st.NStdLines; ++i) {
     std::optional<float> pos = StandardLinePosition(st.StdTwoTheta[i], p.Lambda, st.StdLambda);
     st.StdHasPos[i] = pos.has_value();
@@ -212,7 +213,8 @@ bool ShiftStandard(CalibrationState& st, ProfileStore& s, Ui& ui, std::string_vi
   st.FigXMax[1] = xmax;
   st.view.standardXMin = "x-min = " + RoundedDoubleText(st.FigXMin[1], 3, sep);
   st.view.standardXMax = "x-max = " + RoundedDoubleText(st.FigXMax[1], 3, sep);
-  DrawAxes(st.axes, ui, pic1, st.FigXMin[1], st.FigXMax[1], 0, 120, 1, Buf(s, st.b).NegY);
+  if (!DrawAxes(st.axes, ui, pic1, st.FigXMin[1], st.FigXMax[1], 0, 120, 1, Buf(s, st.b).NegY))
+    TellNullWindow(ui);
   DrawStandardLines(st, pic1);
   return true;
 }

@@ -106,6 +106,8 @@ PeakFigureTexts DrawPeakFigure(CellRefinementState& st, Ui& ui, Canvas& pic,
       pic.line(X, st.Axes.FigAxisBottom,
                X, st.Axes.FigAxisBottom + st.Axes.FigYScale[CellFigure] * h, kRed);
     }
+  } else {
+    TellNullWindow(ui);
   }
   if (p.Lambda == 0) {
     out.needsWavelength = true;

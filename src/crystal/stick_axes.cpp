@@ -87,15 +87,9 @@ bool DrawAxes(StickAxes& a, Ui& ui, Canvas& pic, float xmin, float xmax, float y
   a.FigAxisWidth = a.FigAxisRight - a.FigAxisLeft;
   a.FigAxisHeight = a.FigAxisTop - a.FigAxisBottom;
   const float xs = a.FigAxisWidth / a.FigXRange;
-  if (a.FigXRange == 0 || !std::isfinite(xs)) {
-    ui.message(kStickNullMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
-    return false;
-  }
+  if (a.FigXRange == 0 || !std::isfinite(xs)) return false;
   a.FigXScale[k] = xs;
-  if (a.FigYTop == 0) {
-    ui.message(kStickNullMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
-    return false;
-  }
+  if (a.FigYTop == 0) return false;
   a.FigYScale[k] = static_cast<float>(
       (static_cast<double>(a.FigAxisHeight) - 0.05 * a.FigAxisHeight) / a.FigYTop);
   pic.line(13, 10, 112, 10);
@@ -103,6 +97,10 @@ bool DrawAxes(StickAxes& a, Ui& ui, Canvas& pic, float xmin, float xmax, float y
   XTicks(a, ui, pic, xmin, xmax, k);
   YTicks(a, ui, pic, ymin, ymax, k, negY);
   return true;
+}
+
+void TellNullWindow(Ui& ui) {
+  ui.message(kStickNullMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
 }
 
 float StickX(const StickAxes& a, int k, float xmin, float p) {

@@ -34,10 +34,13 @@ inline constexpr std::string_view kStickNullMessage = kNullWindowMessageReurn;
 // xmin..xmax and the intensity window ymin..ymax. negY is the current
 // buffer's NegY: 1 draws only the y ticks strictly inside ymin..ymax, 0 those
 // from 0 up to ymax. Labels use `sep` as the decimal separator.
-// ymax = 0 or xmax = xmin: after the frame, "Error" with kStickNullMessage,
-// nothing else drawn, the scale that cannot be computed kept; false.
+// ymax = 0 or xmax = xmin: after the frame nothing else is drawn, the scale
+// that cannot be computed is kept, and the result is false; the window that
+// draws the figure tells the user (TellNullWindow). Nothing is shown here.
 bool DrawAxes(StickAxes& axes, Ui& ui, Canvas& pic, float xmin, float xmax, float ymin,
               float ymax, int figIndex, int negY);
+// "Error" with kStickNullMessage: what a figure whose axes cannot be drawn tells.
+void TellNullWindow(Ui& ui);
 
 // Figure x of abscissa p in figure k whose window starts at xmin, and the
 // abscissa of a figure x (the inverse).

@@ -136,8 +136,8 @@ TEST(StickAxes, CommaSeparator) {
   EXPECT_EQ(XLabels(pic)[3], "1,5");
 }
 
-// ymax = 0: "Error" after the frame, y scale kept; xmax = xmin likewise,
-// x scale kept. A window far from 0 (a shift of 1e9) ends quickly.
+// ymax = 0: false after the frame, y scale kept; xmax = xmin likewise, x
+// scale kept; the window tells "Error". A window far from 0 (a shift of 1e9) ends quickly.
 TEST(StickAxes, RefusalsAndFarWindows) {
   ScriptedUi ui;
   StickAxes a;
@@ -145,17 +145,18 @@ TEST(StickAxes, RefusalsAndFarWindows) {
   DrawAxes(a, ui, pic, 0, 120, 0, 120, 1, 0);
   RecordingCanvas pic2(kSmallScale);
   EXPECT_FALSE(DrawAxes(a, ui, pic2, 0, 4096, 0, 0, 1, 0));
-  ASSERT_NE(ui.lastMessage(), nullptr);
-  EXPECT_EQ(ui.lastMessage()->text, std::string(kNullWindowMessageReurn));
-  EXPECT_EQ(ui.lastMessage()->title, "Error");
-  EXPECT_EQ(ui.lastMessage()->icon, MsgIcon::Critical);
+  EXPECT_TRUE(ui.calls.empty());  // the figure's window tells it
   EXPECT_EQ(pic2.ops.size(), 4u);
   EXPECT_FLOAT_EQ(a.FigXScale[1], 99.0f / 4096);
   EXPECT_FLOAT_EQ(a.FigYScale[1], 0.2375f);
-  ui.clear();
   EXPECT_FALSE(DrawAxes(a, ui, pic2, 5, 5, 0, 120, 1, 0));
-  EXPECT_EQ(ui.calls.size(), 1u);
+  EXPECT_TRUE(ui.calls.empty());
   EXPECT_FLOAT_EQ(a.FigXScale[1], 99.0f / 4096);
+  TellNullWindow(ui);
+  ASSERT_EQ(ui.calls.size(), 1u);
+  EXPECT_EQ(ui.lastMessage()->text, std::string(kNullWindowMessageReurn));
+  EXPECT_EQ(ui.lastMessage()->title, "Error");
+  EXPECT_EQ(ui.lastMessage()->icon, MsgIcon::Critical);
 
   for (float x0 : {1e9f, -1e9f, 6e8f}) {
     RecordingCanvas far(kSmallScale);
