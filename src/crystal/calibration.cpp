@@ -336,12 +336,21 @@ void QuitCoupling(CalibrationState& st) {
 CalFit FitCalibrationCouples(const float* channel, const float* twoTheta, int n) {
   CalFit fit;
   if (n < 4) return fit;
+  // Nothing of a refused fit is kept.
+  auto refused = [] {
+    CalFit none;
+    none.result = CalFitResult::NoVariance;
+    return none;
+  };
   const int m = n == 4 ? 3 : 4;
   fit.m = m;
   std::set<float> distinct(channel, channel + n);
   // More different channels than coefficients, or the fit has nothing
   // left to judge it by.
-  if (static_cast<int>(distinct.size()) <= m) return fit;
+  if (static_cast<int>(distinct.size()) <= m) {
+    fit.result = CalFitResult::TooFewChannels;
+    return fit;
+  }
   double N[5][5] = {}, b[5] = {};
   for (int i = 0; i < n; ++i) {
     const double x = channel[i], y = twoTheta[i];
@@ -358,7 +367,10 @@ CalFit FitCalibrationCouples(const float* channel, const float* twoTheta, int n)
     for (int k = 1; k <= m; ++k) A[(j - 1) * m + k] = N[k][j];
   std::array<int, 7> L{}, M{};
   double D = 0;
-  if (InvertMatrix(A, m, D, L, M, kNormalPivotTolDouble) != InvertResult::Ok) return fit;
+  if (InvertMatrix(A, m, D, L, M, kNormalPivotTolDouble) != InvertResult::Ok) {
+    fit.result = CalFitResult::Singular;
+    return fit;
+  }
   auto inv = [&](int row, int col) { return A[(col - 1) * m + row]; };
   for (int j = 1; j <= m; ++j) {
     double c = 0;
@@ -379,11 +391,11 @@ CalFit FitCalibrationCouples(const float* channel, const float* twoTheta, int n)
   fit.res = sy > 0 ? sr / sy : 0;
   for (int j = 1; j <= m; ++j) {
     const double var = inv(j, j) * sr / (n - m);
-    if (!(var >= 0) || !std::isfinite(var) || !std::isfinite(fit.coef[j])) return CalFit{};
+    if (!(var >= 0) || !std::isfinite(var) || !std::isfinite(fit.coef[j])) return refused();
     fit.sigma[j] = std::sqrt(var);
   }
-  if (!std::isfinite(fit.res)) return CalFit{};
-  fit.ok = true;
+  if (!std::isfinite(fit.res)) return refused();
+  fit.result = CalFitResult::Fitted;
   return fit;
 }
 
@@ -394,15 +406,15 @@ int NCouples4(int n) { return n == 4 ? 3 : 4; }
 
 bool FitCalibration(CalibrationState& st, ProfileStore& s, Ui& ui) {
   const int n = std::clamp(st.NCouples, 0, MaxCouples);
-  if (n < 4) {
+  const CalFit fit = FitCalibrationCouples(&s.CoupleChannel[1], &s.CoupleTwoTheta[1], n);
+  if (fit.result == CalFitResult::TooFewCouples) {
     ui.message(
         "At least 4 couples are needed for a calibration: 4 couples give a quadratic, 5 or "
         "more a cubic.",
         "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
     return false;
   }
-  const CalFit fit = FitCalibrationCouples(&s.CoupleChannel[1], &s.CoupleTwoTheta[1], n);
-  if (!fit.ok) {
+  if (!fit.ok()) {
     ui.message(
         "The couples do not fix a calibration polynomial: its " + IntText(NCouples4(n)) +
             " coefficients need couples at more different channels than that, spread over "

@@ -140,8 +140,17 @@ void QuitCoupling(CalibrationState& st);
 
 // The least-squares polynomial 2-theta(channel) through n couples:
 // quadratic for exactly 4, else cubic. Accumulated and inverted in double.
+// It shows nothing: the result says what stopped it.
+enum class CalFitResult {
+  Fitted,
+  TooFewCouples,   // fewer than 4
+  TooFewChannels,  // no more different channels than coefficients
+  Singular,        // the normal matrix is singular within rounding
+  NoVariance,      // a variance or a coefficient that is not a finite number 0 or more
+};
 struct CalFit {
-  bool ok = false;
+  CalFitResult result = CalFitResult::TooFewCouples;
+  bool ok() const { return result == CalFitResult::Fitted; }
   int m = 0;                                 // coefficients
   std::array<double, 5> coef{}, sigma{};     // slots 1..m
   double res = 0;                            // sum r^2 / sum y^2

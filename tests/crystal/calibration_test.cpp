@@ -77,7 +77,7 @@ std::array<float, 11> WorkedTwoTheta() {
 TEST(CalibrationFit, WorkedCubicGivesTheCouplesBack) {
   const auto y = WorkedTwoTheta();
   CalFit f = FitCalibrationCouples(kWorkedChannels, y.data(), 11);
-  ASSERT_TRUE(f.ok);
+  ASSERT_TRUE(f.ok());
   EXPECT_EQ(f.m, 4);
   EXPECT_NEAR(f.coef[1], -2.500383, 2e-5);
   EXPECT_NEAR(f.coef[2], 0.03050068, 2e-8);
@@ -97,7 +97,7 @@ TEST(CalibrationFit, WorkedCubicGivesTheCouplesBack) {
 TEST(CalibrationFit, FourCouplesGiveAQuadratic) {
   const auto y = WorkedTwoTheta();
   CalFit f = FitCalibrationCouples(kWorkedChannels, y.data(), 4);
-  ASSERT_TRUE(f.ok);
+  ASSERT_TRUE(f.ok());
   EXPECT_EQ(f.m, 3);
   EXPECT_NEAR(f.coef[1], -2.436051, 2e-5);
   EXPECT_NEAR(f.coef[2], 0.03037445, 2e-8);
@@ -109,25 +109,26 @@ TEST(CalibrationFit, FourCouplesGiveAQuadratic) {
 
 // Fewer than 4 couples, and couples with too few different channels.
 TEST(CalibrationFit, RefusesWhatCannotFix) {
-  EXPECT_FALSE(FitCalibrationCouples(kWorkedChannels, kSiAt154056, 3).ok);
+  EXPECT_EQ(FitCalibrationCouples(kWorkedChannels, kSiAt154056, 3).result,
+            CalFitResult::TooFewCouples);
   const float ch[] = {1000, 1000, 2000, 2000};
   const float tt[] = {28, 28.1f, 47, 47.2f};
-  EXPECT_FALSE(FitCalibrationCouples(ch, tt, 4).ok);
+  EXPECT_EQ(FitCalibrationCouples(ch, tt, 4).result, CalFitResult::TooFewChannels);
   const float ch5[] = {1000, 1000, 2000, 2000, 3000};
   const float tt5[] = {28, 28.1f, 47, 47.2f, 60};
-  EXPECT_FALSE(FitCalibrationCouples(ch5, tt5, 5).ok);
+  EXPECT_EQ(FitCalibrationCouples(ch5, tt5, 5).result, CalFitResult::TooFewChannels);
   // Exactly as many different channels as coefficients: the polynomial
   // would pass through them with nothing left to judge it by.
   const float ch4[] = {1000, 2000, 2000, 3000, 4000};
   const float tt4[] = {28, 47, 47.2f, 60, 80};
-  EXPECT_FALSE(FitCalibrationCouples(ch4, tt4, 5).ok);
+  EXPECT_EQ(FitCalibrationCouples(ch4, tt4, 5).result, CalFitResult::TooFewChannels);
   const float chq[] = {1000, 2000, 3000, 3000};
-  EXPECT_FALSE(FitCalibrationCouples(chq, tt4, 4).ok);
+  EXPECT_EQ(FitCalibrationCouples(chq, tt4, 4).result, CalFitResult::TooFewChannels);
   // Five different channels within a hundredth of a channel: the normal
   // matrix is singular up to rounding, though no pivot is exactly 0.
   const float chn[] = {1000, 1000.01f, 1000.02f, 1000.03f, 1000.04f};
   const float ttn[] = {28, 28.0001f, 28.0002f, 28.0003f, 28.0004f};
-  EXPECT_FALSE(FitCalibrationCouples(chn, ttn, 5).ok);
+  EXPECT_EQ(FitCalibrationCouples(chn, ttn, 5).result, CalFitResult::Singular);
 }
 
 // A buffer with the worked sample's peak list (channels, intensities).
