@@ -271,14 +271,9 @@ void Form6::Pull() {
 
 void Form6::Push() {
   const WorkView& v = st_.view;
-  SetText(Text1, v.info.fileName);
-  SetText(Text2, v.info.bufferName);
+  ShowFigureInfo({Text1, Text2, Text5, Text6, Text7, Text9}, v.info);
   SetText(Text3, v.xReadout);
   SetText(Text4, v.yReadout);
-  SetText(Text5, v.info.title);
-  SetText(Text6, v.info.xmin);
-  SetText(Text7, v.info.xmax);
-  SetText(Text9, v.info.step);
   SetText(Text10, v.explorerXReadout);
   SetText(Text14, v.twoThetaReadout);
   SetText(Text15, v.dReadout);

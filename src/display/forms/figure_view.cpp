@@ -53,4 +53,13 @@ void SetText(QLineEdit* box, const QString& text) {
 
 void SetText(QLineEdit* box, const std::string& text) { SetText(box, QString::fromStdString(text)); }
 
+void ShowFigureInfo(const FigureInfoBoxes& boxes, const FigureInfo& info) {
+  SetText(boxes.fileName, info.fileName);
+  SetText(boxes.bufferName, info.bufferName);
+  SetText(boxes.title, info.title);
+  SetText(boxes.xmin, info.xmin);
+  SetText(boxes.xmax, info.xmax);
+  SetText(boxes.step, info.step);
+}
+
 }  // namespace torvel

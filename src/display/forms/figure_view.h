@@ -7,6 +7,7 @@
 #include <string>
 
 #include "display/display_work.h"
+#include "display/figure_info.h"
 
 class QLineEdit;
 class QRadioButton;
@@ -31,5 +32,17 @@ void ShowExplorerLine(PictureBox& pic, bool visible, double x);
 // `box` set to `text` unless it already shows it; the std::string is UTF-8.
 void SetText(QLineEdit* box, const QString& text);
 void SetText(QLineEdit* box, const std::string& text);
+
+// The six figure-information boxes of a profile window (Text1 file, Text2
+// buffer, Text5 title, Text6 xmin, Text7 xmax, Text9 step) set from `info`.
+struct FigureInfoBoxes {
+  QLineEdit* fileName;
+  QLineEdit* bufferName;
+  QLineEdit* title;
+  QLineEdit* xmin;
+  QLineEdit* xmax;
+  QLineEdit* step;
+};
+void ShowFigureInfo(const FigureInfoBoxes& boxes, const FigureInfo& info);
 
 }  // namespace torvel

@@ -223,25 +223,16 @@ int Form19::DrawFigure(int b) {
 
 void Form19::Sync() {
   const PeakFitControls& c = pf_->c;
-  auto text = [](QLineEdit* box, const std::string& s) {
-    const QString q = QString::fromStdString(s);
-    if (box->text() != q) box->setText(q);
-  };
-  text(Text3, c.xReadout);
-  text(Text4, c.yReadout);
-  text(Text6, c.info.xmin);
-  text(Text7, c.info.xmax);
-  text(Text9, c.info.step);
-  text(Text1, c.info.fileName);
-  text(Text2, c.info.bufferName);
-  text(Text5, c.info.title);
-  text(Text8, c.wavelengthText);
-  text(Text10, c.xValueReadout);
-  text(Text14, c.twoThetaReadout);
-  text(Text15, c.dReadout);
-  text(Text16, c.lowerLimitText);
-  text(Text17, c.upperLimitText);
-  text(Text18, c.selectedPeaksText);
+  SetText(Text3, c.xReadout);
+  SetText(Text4, c.yReadout);
+  ShowFigureInfo({Text1, Text2, Text5, Text6, Text7, Text9}, c.info);
+  SetText(Text8, c.wavelengthText);
+  SetText(Text10, c.xValueReadout);
+  SetText(Text14, c.twoThetaReadout);
+  SetText(Text15, c.dReadout);
+  SetText(Text16, c.lowerLimitText);
+  SetText(Text17, c.upperLimitText);
+  SetText(Text18, c.selectedPeaksText);
   optOK->setChecked(false);
   optNO->setChecked(false);
   optOK->setVisible(c.optVisible);

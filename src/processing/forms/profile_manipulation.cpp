@@ -188,17 +188,9 @@ QPushButton* Form12::button(ManipButton k) const {
 
 void Form12::Push() {
   const ManipView& v = st_.view;
-  auto set = [](QLineEdit* box, const std::string& text) {
-    SetText(box, QString::fromStdString(text));
-  };
-  set(Text1, v.info.fileName);
-  set(Text2, v.info.bufferName);
-  set(Text3, v.xReadout);
-  set(Text4, v.yReadout);
-  set(Text5, v.info.title);
-  set(Text6, v.info.xmin);
-  set(Text7, v.info.xmax);
-  set(Text9, v.info.step);
+  ShowFigureInfo({Text1, Text2, Text5, Text6, Text7, Text9}, v.info);
+  SetText(Text3, v.xReadout);
+  SetText(Text4, v.yReadout);
   for (int k = 0; k < kManipButtons; ++k)
     button(static_cast<ManipButton>(k))->setEnabled(v.enabled[k]);
   Frame1->setVisible(v.frame1Visible);
