@@ -8,6 +8,7 @@
 #include "display/forms/multiprofile.h"
 #include "display/forms/picture_box.h"
 #include "display/forms/print_colors.h"
+#include "display/profile_drawing.h"
 #include "fitting/forms/peak_fit.h"
 #include "formats/forms/format_window.h"
 #include "formats/forms/preview_window.h"
@@ -30,13 +31,19 @@ class WindowNavigator : public Navigator {
   void OpenArithmetic() override { app_.windows.open<Form8>(); }
 
   int DrawProfileInWindow(int b) override {
-    if (app_.store.ManipMode != False) return app_.windows.load<Form12>().DrawFigure(b);
-    if (app_.store.FitMode != False) return app_.windows.load<Form19>().DrawFigure(b);
+    switch (RoadProfileWindow(app_.store)) {
+      case ProfileWindow::Manipulation: return app_.windows.load<Form12>().DrawFigure(b);
+      case ProfileWindow::Fit: return app_.windows.load<Form19>().DrawFigure(b);
+      case ProfileWindow::DisplayAndWork: break;
+    }
     return app_.windows.load<Form6>().DrawFigure(b);
   }
-  QWidget* ProfileWindow() override {
-    if (app_.store.ManipMode != False) return app_.windows.find<Form12>();
-    if (app_.store.FitMode != False) return app_.windows.find<Form19>();
+  QWidget* RoadWindow() override {
+    switch (RoadProfileWindow(app_.store)) {
+      case ProfileWindow::Manipulation: return app_.windows.find<Form12>();
+      case ProfileWindow::Fit: return app_.windows.find<Form19>();
+      case ProfileWindow::DisplayAndWork: break;
+    }
     return app_.windows.find<Form6>();
   }
 

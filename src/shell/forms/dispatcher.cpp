@@ -28,7 +28,7 @@ void LoadAndShowProfile(App& app, int& b, bool displayOnly, int& err) {
   // Windows of other roads that showed the old working copy follow before
   // this road draws.
   if (reset) {
-    const QWidget* target = app.nav().ProfileWindow();
+    const QWidget* target = app.nav().RoadWindow();
     for (const QPointer<Form>& f : app.windows.loadedForms())
       if (!f.isNull() && f.data() != target && app.windows.holds(f.data())) f->WorkingCopyReset(b);
   }

@@ -28,7 +28,7 @@ class Navigator {
   // refused, else 0.
   virtual int DrawProfileInWindow(int b) = 0;
   // The window DrawProfileInWindow draws into, when it is loaded.
-  virtual QWidget* ProfileWindow() = 0;
+  virtual QWidget* RoadWindow() = 0;
   // Display and Work after the title of buffer b was given: brought to the
   // front with the new title, or opened anew on b when it was closed; left
   // alone when it has moved on to another buffer.
