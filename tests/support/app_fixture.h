@@ -9,6 +9,7 @@
 #include "app/navigator.h"
 #include "shell/forms/app.h"
 #include "shell/forms/dispatcher.h"
+#include "shell/forms/main_menu.h"
 #include "shell/store.h"
 #include "support/scripted_ui.h"
 
@@ -49,6 +50,22 @@ class AppTest : public ::testing::Test {
     F* f = app->windows.find<F>();
     EXPECT_NE(f, nullptr);
     return *f;
+  }
+};
+
+// The App with its main menu open, as a user starts it with "Do not show
+// this form next time" ticked (no System configuration window), and no
+// dialog recorded yet.
+class MenuAppTest : public AppTest {
+ public:
+  Form1* menu = nullptr;
+
+  void SetUp() override {
+    ui.settings["MyApp/General/DontShow"] = "1";
+    app = std::make_unique<App>(*store, ui, MakeNavigator);
+    menu = &app->windows.open<Form1>();
+    flush();
+    ui.clear();
   }
 };
 

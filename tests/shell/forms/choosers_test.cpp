@@ -23,23 +23,14 @@
 #include "support/scripted_ui.h"
 
 using namespace torvel;
-using torvel::test::AppTest;
+using torvel::test::MenuAppTest;
 using torvel::test::ScriptedUi;
 using torvel::test::flush;
 
 namespace {
 
-class Choosers : public AppTest {
+class Choosers : public MenuAppTest {
  public:
-  Form1* menu = nullptr;
-
-  void SetUp() override {
-    ui.settings["MyApp/General/DontShow"] = "1";
-    app = std::make_unique<App>(*store, ui, MakeNavigator);
-    menu = &app->windows.open<Form1>();
-    flush();
-    ui.clear();
-  }
   // n points at x = 20 + 0.1 (i - 1), y = 50 + i.
   void Fill(int b, const std::string& title, int n, int format = 2) {
     ProfileBuffer& p = store->Buf[b];

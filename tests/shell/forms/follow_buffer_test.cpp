@@ -37,7 +37,7 @@
 #include "support/scripted_ui.h"
 
 using namespace torvel;
-using torvel::test::AppTest;
+using torvel::test::MenuAppTest;
 using torvel::test::flush;
 
 namespace {
@@ -46,17 +46,8 @@ namespace {
 // with other counts, titles and wavelengths.
 std::string Scan(const char* name) { return std::string(TORVEL_TEST_DATA) + "/shell/" + name; }
 
-class Follow : public AppTest {
+class Follow : public MenuAppTest {
  public:
-  Form1* menu = nullptr;
-
-  void SetUp() override {
-    ui.settings["MyApp/General/DontShow"] = "1";
-    app = std::make_unique<App>(*store, ui, MakeNavigator);
-    menu = &app->windows.open<Form1>();
-    flush();
-    ui.clear();
-  }
   // Load Profile from disk as two columns into buffer b.
   void Load(const std::string& path, int b) {
     ui.files.push_back(path);

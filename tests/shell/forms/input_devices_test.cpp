@@ -30,7 +30,7 @@
 #include "support/temp_files.h"
 
 using namespace torvel;
-using torvel::test::AppTest;
+using torvel::test::MenuAppTest;
 using torvel::test::flush;
 using torvel::test::ReadBytes;
 using torvel::test::TempDir;
@@ -51,18 +51,9 @@ void AccessibleToggle(QAbstractButton* b) {
   EXPECT_EQ(clicks, 0) << "the toggle action clicked";
 }
 
-class InputDevices : public AppTest {
+class InputDevices : public MenuAppTest {
  public:
-  Form1* menu = nullptr;
   TempDir tmp;
-
-  void SetUp() override {
-    ui.settings["MyApp/General/DontShow"] = "1";
-    app = std::make_unique<App>(*store, ui, MakeNavigator);
-    menu = &app->windows.open<Form1>();
-    flush();
-    ui.clear();
-  }
 };
 
 TEST_F(InputDevices, AccessibleToggleSavesDontShowOncePerChange) {

@@ -33,7 +33,7 @@
 
 using namespace torvel;
 using torvel::test::ReadBytes;
-using torvel::test::AppTest;
+using torvel::test::MenuAppTest;
 using torvel::test::ScriptedUi;
 using torvel::test::flush;
 using torvel::test::TempDir;
@@ -48,18 +48,9 @@ const char* kPointLimit =
     "Profile with more than 8000 points.\nNot allowed in the present version of the "
     "program.\nReturn to main menu.";
 
-class Roads : public AppTest {
+class Roads : public MenuAppTest {
  public:
-  Form1* menu = nullptr;
   TempDir tmp;
-
-  void SetUp() override {
-    ui.settings["MyApp/General/DontShow"] = "1";
-    app = std::make_unique<App>(*store, ui, MakeNavigator);
-    menu = &app->windows.open<Form1>();
-    flush();
-    ui.clear();
-  }
   // Load Profile from disk: file dialog, preview OK, format option, buffer.
   void Load(const std::string& path, int option, int b) {
     ui.files.push_back(path);
