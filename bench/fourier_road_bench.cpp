@@ -18,6 +18,7 @@
 #include "shell/forms/dispatcher.h"
 #include "shell/store.h"
 
+#include "bench_scan.h"
 #include "bench_support.h"
 
 namespace {
@@ -32,30 +33,6 @@ class FilterUi : public bench::QuietUi {
   }
 };
 
-void FillScan(ProfileStore& s, int n) {
-  ProfileBuffer& p = s.Buf[1];
-  float ymin = 1e30f, ymax = -1e30f;
-  for (int i = 1; i <= n; ++i) {
-    const double x = 5 + 0.01 * (i - 1);
-    double y = 300 + 50 * std::sin(i * 0.37);
-    for (int k = 0; k < 30; ++k) y += 3000 / (1 + std::pow((x - 7.5 - 2.6 * k) / 0.06, 2));
-    const float v = static_cast<float>(std::floor(y));
-    p.XPerm[i] = Cell(static_cast<float>(x));
-    p.YPerm[i] = Cell(v);
-    ymin = std::min(ymin, v);
-    ymax = std::max(ymax, v);
-  }
-  p.NPtsPerm = static_cast<std::int16_t>(n);
-  p.XMinPerm = p.XPerm[1];
-  p.XMaxPerm = p.XPerm[n];
-  p.YMinPerm = Cell(ymin);
-  p.YMaxPerm = Cell(ymax);
-  p.XStep = 0.01f;
-  p.FileFormat = 2;
-  p.Lambda = 1.54056f;
-  p.Title = FixedTitle("Benchmark scan");
-}
-
 // The window open on buffer 1 as the manipulation road opens it.
 struct ManipRoad {
   std::unique_ptr<ProfileStore> store = std::make_unique<ProfileStore>();
@@ -65,7 +42,8 @@ struct ManipRoad {
 
   explicit ManipRoad(int n) {
     bench::OffscreenApp<QApplication>();
-    FillScan(*store, n);
+    bench::FillScan(*store, 1, n);
+    store->Buf[1].Lambda = 1.54056f;
     store->ManipMode = True;
     store->CurBuf = 1;
     int err = 0, b = 1;
