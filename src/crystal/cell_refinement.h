@@ -77,7 +77,7 @@ void ResetCellOpening(CellRefinementState& st);
 // The load question when the buffer has no peak list (b as a number 1..6).
 std::string LoadPeakListPrompt(int b);
 
-// The wavelength OK's test: a peak list in channels (XUnits 4) of a
+// The wavelength OK's test: a peak list in channels (XUnits Cps120) of a
 // buffer without calibration (every coefficient 0) asks for a calibration
 // file.
 bool WavelengthAsksCalibration(const ProfileBuffer& p);

@@ -51,7 +51,7 @@ void TakeCalibrationPeakList(ProfileStore& s, Ui& ui, int b, const PeakListInput
   TruncationNotice notice{&ui};
   p.NPeaks = static_cast<std::int16_t>(n);
   // Number 1 of every line is a channel: the list is in channels.
-  p.XUnits = 4;
+  p.XUnits = FileFormatCode(FileFormat::Cps120);
   for (int i = 1; i <= n; ++i)
     StoreLine(s, p, i, in.InputLines[static_cast<std::size_t>(i - 1)], notice, sep);
 }
@@ -79,10 +79,10 @@ void TakeCellPeakList(ProfileStore& s, Ui& ui, int b, const PeakListInput& in) {
   }
   p.NPeaks = static_cast<std::int16_t>(taken);
   if (m <= 180) {
-    p.XUnits = 0;
+    p.XUnits = FileFormatCode(FileFormat::None);
     for (int i = 1; i <= taken; ++i) p.PeakPos[i] = p.PeakChan[i];
   } else {
-    p.XUnits = 4;
+    p.XUnits = FileFormatCode(FileFormat::Cps120);
   }
 }
 

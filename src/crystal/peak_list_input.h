@@ -36,9 +36,9 @@ PeakListInput ReadPeakListInput(const std::string& path, int limit);
 void TakeCalibrationPeakList(ProfileStore& s, Ui& ui, int b, const PeakListInput& in);
 
 // Form28's OK: the lines up to the first whose first number is 0, at most
-// 100 (more are refused with a message); the list is in 2-theta (XUnits 0,
+// 100 (more are refused with a message); the list is in 2-theta (XUnits None,
 // PeakPos = the first column) when its largest first number is at most 180,
-// else in channels (XUnits 4, PeakPos the fourth column).
+// else in channels (XUnits Cps120, PeakPos the fourth column).
 void TakeCellPeakList(ProfileStore& s, Ui& ui, int b, const PeakListInput& in);
 
 }  // namespace torvel

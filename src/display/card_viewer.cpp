@@ -177,7 +177,7 @@ void PrintCardPage(const ProfileStore& s, Ui& ui, Canvas& prn, int b, const Card
 bool PrintCard(ProfileStore& s, Ui& ui, int b, const CardFigure& fig) {
   if (b < 1 || b > NBuffers) return false;
   const ProfileBuffer& p = s.Buf[b];
-  if (p.FileFormat != 7 || p.NPtsTemp < 1 || !fig.drawn) {
+  if (!p.Is(FileFormat::IcddCard) || p.NPtsTemp < 1 || !fig.drawn) {
     ui.message("Buffer " + std::string(1, static_cast<char>('a' + b - 1)) +
                    " holds no ICDD card with reflections: there is nothing to print.",
                "Error", MsgButtons::Ok, MsgIcon::Critical);

@@ -13,7 +13,6 @@ namespace torvel {
 
 namespace {
 
-constexpr int kCardFormat = 7;
 
 bool ValidScales(const PlotGeometry& g) {
   const double xs = g.XScale.v, ys = g.YScale.v;
@@ -57,7 +56,7 @@ bool PrepareSelectedProfiles(ProfileStore& s, Ui& ui) {
   for (int k = 1; k <= NBuffers; ++k) {
     if (s.Buf[k].BufSelected != 1) continue;
     s.DispList[++n] = static_cast<std::int16_t>(k);
-    if (s.Buf[k].FileFormat == kCardFormat)
+    if (s.Buf[k].Is(FileFormat::IcddCard))
       ++cards;
     else
       ++others;
@@ -78,7 +77,7 @@ bool PrepareSelectedProfiles(ProfileStore& s, Ui& ui) {
       ++channels;
     else
       ++thetas;
-    if (!(mixed && p.FileFormat == kCardFormat)) {
+    if (!(mixed && p.Is(FileFormat::IcddCard))) {
       if (p.XMinPerm.v < g.PlotXMin.v) g.PlotXMin = p.XMinPerm;
       if (p.XMaxPerm.v > g.PlotXMax.v) g.PlotXMax = p.XMaxPerm;
       if (p.YMinPerm.v < g.PlotYMin.v) g.PlotYMin = p.YMinPerm;
@@ -134,7 +133,7 @@ MultiFigure DrawPreparedProfiles(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& l
     ++out.shown;
     if (IsChannelProfile(p)) out.channels = true;
     const int m = PointCount(p.NPtsTemp);
-    if (drawable && p.FileFormat != kCardFormat) {
+    if (drawable && !p.Is(FileFormat::IcddCard)) {
       for (int i = 2; i <= m; ++i) {
         const double x1 = p.XTemp[i - 1].v, x2 = p.XTemp[i].v;
         if (x1 < xmin.v || x1 > xmax.v || x2 < xmin.v || x2 > xmax.v) continue;
@@ -338,7 +337,7 @@ void MultiPrint(ProfileStore& s, Ui& ui, const MultiState& st) {
       const ProfileBuffer& p = s.Buf[b];
       const VbColor c = MultiprofileColor(b);
       const int m = PointCount(p.NPtsTemp);
-      if (p.FileFormat == kCardFormat) {
+      if (p.Is(FileFormat::IcddCard)) {
         for (int i = 1; i <= m; ++i) {
           const double Xp = X(p.XTemp[i].f());
           prn->line(Xp, base, Xp, Y(p.YTemp[i].f()), c);
@@ -450,7 +449,7 @@ void DrawMultiprofileZoom(ProfileStore& s, Ui& ui, Canvas& zoom, const MultiFigu
     for (int i = 1; i <= m; ++i) {
       const float x = p.XTemp[i].f(), y = p.YTemp[i].f();
       if (!(selXmin <= x && x <= selXmax)) continue;
-      if (p.FileFormat == kCardFormat) {
+      if (p.Is(FileFormat::IcddCard)) {
         zoom.line(X(x), base, X(x), Y(y), c);
       } else if (have) {
         const double y1 = Y(py), y2 = Y(y);

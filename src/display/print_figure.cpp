@@ -34,7 +34,7 @@ PaperFrame PrintPlotFrame(Ui& ui, Canvas& prn, const ProfileBuffer& buf,
   const float s = buf.XTemp[2].f() - buf.XTemp[1].f();
   // An ICDD card's abscissae are its reflections' 2-theta, however far
   // apart the first two lie: never channels.
-  const bool twoTheta = s <= 0.97f || buf.FileFormat == 7;
+  const bool twoTheta = s <= 0.97f || buf.Is(FileFormat::IcddCard);
   prn.setCurrent(x0 + 100, y0 + 84);
   if (symbol && twoTheta) {
     prn.setFont("symbol", 10);

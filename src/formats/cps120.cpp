@@ -23,7 +23,7 @@ int ReadCps120File(ReadContext& ctx) {
   std::vector<std::string> lines;
   if (!fmt::LoadLines(ctx, lines)) return 1;
   ProfileBuffer& b = ctx.buf;
-  b.FileFormat = 4;
+  b.SetFormat(FileFormat::Cps120);
   if (lines.size() <= kFirstDataRecord) {
     fmt::RefuseFile(ctx, "The file ends before its first data record: it is not a CPS-120 file.");
     return 1;

@@ -19,7 +19,7 @@ namespace {
 struct OptionInfo {
   const char* caption;
   const char* name;  // for messages
-  int fileFormat;
+  FileFormat fileFormat;
   HelpTopic help;
   FormatReader reader;
   FormatWriter writer;
@@ -27,20 +27,21 @@ struct OptionInfo {
 
 const std::array<OptionInfo, FormatOptions + 1>& Options() {
   static const std::array<OptionInfo, FormatOptions + 1> table{{
-      {"", "", 0, HelpTopic::None, nullptr, nullptr},
-      {"ITAL STRUCTURES     *.dat file    (One column) ", "ITAL STRUCTURES", 3,
-       HelpTopic::ItalStructuresFormat, &ReadItalStructuresFile, &WriteItalStructuresFile},
-      {"One column", "One column", 1, HelpTopic::OneColumnFormat, &ReadOneColumnFile,
-       &WriteOneColumnFile},
-      {"Two columns  ", "Two columns", 2, HelpTopic::TwoColumnsFormat, &ReadTwoColumnsFile,
-       &WriteTwoColumnsFile},
-      {"CPS-120 Detector  ( 4096 channels)  *.adf  file", "CPS-120", 4, HelpTopic::Cps120Format,
-       &ReadCps120File, &WriteCps120File},
-      {"PHILIPS    *.udf  file", "PHILIPS", 5, HelpTopic::PhilipsFormat, &ReadUdfFile,
-       &WriteUdfFile},
-      {"SIEMENS/BRUKER  *.uxd   file", "SIEMENS/BRUKER", 6, HelpTopic::SiemensBrukerFormat,
-       &ReadUxdFile, &WriteUxdFile},
-      {" Powder Diffraction File (from ICDD)     *.aid", "ICDD card", 7,
+      {"", "", FileFormat::None, HelpTopic::None, nullptr, nullptr},
+      {"ITAL STRUCTURES     *.dat file    (One column) ", "ITAL STRUCTURES",
+       FileFormat::ItalStructures, HelpTopic::ItalStructuresFormat, &ReadItalStructuresFile,
+       &WriteItalStructuresFile},
+      {"One column", "One column", FileFormat::OneColumn, HelpTopic::OneColumnFormat,
+       &ReadOneColumnFile, &WriteOneColumnFile},
+      {"Two columns  ", "Two columns", FileFormat::TwoColumns, HelpTopic::TwoColumnsFormat,
+       &ReadTwoColumnsFile, &WriteTwoColumnsFile},
+      {"CPS-120 Detector  ( 4096 channels)  *.adf  file", "CPS-120", FileFormat::Cps120,
+       HelpTopic::Cps120Format, &ReadCps120File, &WriteCps120File},
+      {"PHILIPS    *.udf  file", "PHILIPS", FileFormat::Philips, HelpTopic::PhilipsFormat,
+       &ReadUdfFile, &WriteUdfFile},
+      {"SIEMENS/BRUKER  *.uxd   file", "SIEMENS/BRUKER", FileFormat::SiemensBruker,
+       HelpTopic::SiemensBrukerFormat, &ReadUxdFile, &WriteUxdFile},
+      {" Powder Diffraction File (from ICDD)     *.aid", "ICDD card", FileFormat::IcddCard,
        HelpTopic::IcddCardFormat, nullptr, nullptr},
   }};
   return table;
@@ -55,7 +56,7 @@ const OptionInfo& Info(int option) {
 
 const char* FormatOptionCaption(int option) { return Info(option).caption; }
 HelpTopic FormatHelpTopic(int option) { return Info(option).help; }
-int FileFormatOfOption(int option) { return Info(option).fileFormat; }
+FileFormat FileFormatOfOption(int option) { return Info(option).fileFormat; }
 FormatReader ReaderForOption(int option) { return Info(option).reader; }
 FormatWriter WriterForOption(int option) { return Info(option).writer; }
 
@@ -68,8 +69,8 @@ void ShowFormatNotAvailable(Ui& ui, int option, bool saving) {
 
 bool CheckSaveOption(const ProfileStore& s, Ui& ui, int option, int b) {
   const ProfileBuffer& p = s.Buf[b];
-  switch (option) {
-    case 1:
+  switch (static_cast<FormatOption>(option)) {
+    case FormatOption::ItalStructures:
       if (p.XStep == 0.0f) {
         ui.message(
             "Profile with variable step cannot be saved as an ITAL STRUCTURES data file.",
@@ -77,7 +78,7 @@ bool CheckSaveOption(const ProfileStore& s, Ui& ui, int option, int b) {
         return false;
       }
       return true;
-    case 4:
+    case FormatOption::Cps120:
       if (!IsChannelProfile(p)) {
         ui.message(
             "Files different from \"CPS-120 (4096 channels)\" cannot be saved in this format.",
@@ -94,21 +95,21 @@ bool CheckSaveOption(const ProfileStore& s, Ui& ui, int option, int b) {
         return false;
       }
       return true;
-    case 5:
-      if (p.FileFormat != 5) {
+    case FormatOption::Philips:
+      if (!p.Is(FileFormat::Philips)) {
         ui.message("Data files loaded with PHILIPS format ONLY be saved in this way.", "Warning",
                    MsgButtons::Ok, MsgIcon::Critical);
         return false;
       }
       return true;
-    case 6:
-      if (p.FileFormat != 6) {
+    case FormatOption::SiemensBruker:
+      if (!p.Is(FileFormat::SiemensBruker)) {
         ui.message("Data files loaded with D0005 format ONLY be saved in this way.", "Warning",
                    MsgButtons::Ok, MsgIcon::Critical);
         return false;
       }
       return true;
-    case 7:
+    case FormatOption::IcddCard:
       return false;  // cards are never written
     default:
       return true;
@@ -120,9 +121,9 @@ int ReadFileIntoBuffer(ProfileStore& s, Ui& ui, int b, const AskWavelength& askW
   // The reader works on a scratch record, so a failed allocation anywhere in
   // it leaves every buffer as it was.
   try {
-    if (s.InpFormat == 7) {
+    if (s.InpFormat == FormatOptionCode(FormatOption::IcddCard)) {
       if (!askWavelength) {
-        ShowFormatNotAvailable(ui, 7, false);
+        ShowFormatNotAvailable(ui, FormatOptionCode(FormatOption::IcddCard), false);
         return 1;
       }
       return ReadIntoBuffer(s, b, [&](ProfileBuffer& scratch) {

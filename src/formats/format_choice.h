@@ -3,10 +3,9 @@
 // writes, the checks an option must pass before a buffer is saved in its
 // format, and reading a file into a buffer with the chosen format.
 //
-// Options (InpFormat): 1 ITAL STRUCTURES, 2 one column, 3 two columns,
-// 4 CPS-120, 5 PHILIPS, 6 SIEMENS/BRUKER, 7 ICDD card. Format codes
-// (FileFormat) number them differently: 1 one column, 2 two columns,
-// 3 ITAL STRUCTURES, 4 CPS-120, 5 PHILIPS, 6 SIEMENS/BRUKER, 7 ICDD card.
+// Options (InpFormat) are numbered as enum FormatOption, in the window's
+// order; the format a buffer was read from (FileFormat) numbers them
+// differently.
 #include <string>
 
 #include "formats/icdd.h"
@@ -27,7 +26,7 @@ const char* FormatOptionCaption(int option);
 // The help text of the "?" button beside the option.
 HelpTopic FormatHelpTopic(int option);
 // The format code the option's reader stores.
-int FileFormatOfOption(int option);
+FileFormat FileFormatOfOption(int option);
 // The option's reader and writer; nullptr where there is none (the card
 // reader, option 7, also needs the wavelength dialog: see ReadFileIntoBuffer).
 FormatReader ReaderForOption(int option);

@@ -36,7 +36,7 @@ int ReadIcddCardFile(ReadContext& ctx, const AskWavelength& askWavelength) {
   std::vector<std::string> lines;
   if (!fmt::LoadLines(ctx, lines)) return 1;
   ProfileBuffer& b = ctx.buf;
-  b.FileFormat = 7;
+  b.SetFormat(FileFormat::IcddCard);
 
   std::vector<std::string> rec;
   rec.reserve(lines.size());

@@ -35,7 +35,7 @@ int ReadItalStructuresFile(ReadContext& ctx) {
   if (!fmt::LoadText(ctx, bytes)) return 1;
   LineCursor lines(bytes);
   ProfileBuffer& b = ctx.buf;
-  b.FileFormat = 3;
+  b.SetFormat(FileFormat::ItalStructures);
   std::string_view titleLine, countLine, rangeLine;
   if (!lines.next(titleLine) || !lines.next(countLine) || !lines.next(rangeLine))
     return Irregular(ctx.ui);

@@ -33,7 +33,7 @@ int ReadOneColumnFile(ReadContext& ctx) {
   LineCursor lines(bytes);
   ParsedLineData& parsed = ctx.store.Parsed;
   TruncationNotice notice{&ctx.ui};
-  p.FileFormat = 1;
+  p.SetFormat(FileFormat::OneColumn);
   std::string_view line;
   if (!lines.next(line)) {
     ShowNoProfileRefusal(ctx.ui, ctx.fileName);

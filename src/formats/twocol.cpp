@@ -50,7 +50,7 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
   LineCursor lines(bytes);
   ParsedLineData& parsed = ctx.store.Parsed;
   TruncationNotice notice{&ctx.ui};
-  p.FileFormat = 2;
+  p.SetFormat(FileFormat::TwoColumns);
   std::string_view line1, line;
   if (!lines.next(line1)) {
     ShowNoProfileRefusal(ctx.ui, ctx.fileName);

@@ -44,7 +44,7 @@ int ReadUdfFile(ReadContext& ctx) {
   if (!fmt::LoadText(ctx, bytes)) return 1;
   LineCursor lines(bytes);
   ProfileBuffer& b = ctx.buf;
-  b.FileFormat = 5;
+  b.SetFormat(FileFormat::Philips);
   const std::string sep = ctx.ui.decimalSeparator();
 
   std::string title;

@@ -60,7 +60,7 @@ int ReadUxdFile(ReadContext& ctx) {
   if (!fmt::LoadText(ctx, bytes)) return 1;
   LineCursor lines(bytes);
   ProfileBuffer& b = ctx.buf;
-  b.FileFormat = 6;
+  b.SetFormat(FileFormat::SiemensBruker);
 
   std::string title;  // none without "_SAMPLE="
   float step = 0.0f;

@@ -15,10 +15,6 @@ namespace torvel {
 
 namespace {
 
-constexpr int kCardFormat = 7;
-constexpr int kPhilipsFormat = 5;
-constexpr int kSiemensFormat = 6;
-
 bool AskWarning(Ui& ui, std::string_view text) {
   return ui.message(text, "Warning", MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
 }
@@ -375,7 +371,7 @@ TwoProfileOutcome CombineTwoProfiles(ProfileStore& s, Ui& ui, TwoOp op) {
   if (found < 2) return noPoints();
   const ProfileBuffer& p1 = s.Buf[y[1]];
   const ProfileBuffer& p2 = s.Buf[y[2]];
-  if (p1.FileFormat == kCardFormat || p2.FileFormat == kCardFormat) {
+  if (p1.Is(FileFormat::IcddCard) || p2.Is(FileFormat::IcddCard)) {
     ui.message(sum ? "PDF files cannot be summed!" : "PDF files cannot be subtracted!", "Message",
                MsgButtons::Ok, MsgIcon::None);
     return out;
@@ -515,7 +511,7 @@ bool StoreResultInBuffer(ProfileStore& s, Ui& ui, std::string_view title) {
     p.XStep = 0;
     p.Lambda = 0;
     p.Title = EmptyTitleText;
-    p.FileFormat = 0;
+    p.SetFormat(FileFormat::None);
     for (int i = 1; i <= MaxPoints; ++i) p.YPerm[i] = p.XPerm[i] = p.YTemp[i] = p.XTemp[i] = 0;
     // The old profile's peak list and calibration do not belong to the
     // result.
@@ -542,9 +538,9 @@ bool StoreResultInBuffer(ProfileStore& s, Ui& ui, std::string_view title) {
     p.YPerm[i] = p.YTemp[i] = Cell(r.ResY[i]);
     p.XPerm[i] = p.XTemp[i] = Cell(r.ResX[i]);
   }
-  if (format == kPhilipsFormat)
+  if (format == FileFormatCode(FileFormat::Philips))
     for (int k = 1; k <= UdfHeaderLines; ++k) p.UdfHeader[k] = udf[k];
-  if (format == kSiemensFormat) {
+  if (format == FileFormatCode(FileFormat::SiemensBruker)) {
     p.UxdNHeader = uxdCount;
     const int m = std::clamp<int>(uxdCount, 0, UxdHeaderLines);
     for (int k = 1; k <= m; ++k) p.UxdHeader[k] = uxd[k];

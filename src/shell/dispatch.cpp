@@ -40,9 +40,9 @@ std::string PickerRowText(const ProfileBuffer& p) {
 
 int SaveFilterIndex(int fileFormat) {
   switch (fileFormat) {
-    case 4: return 3;
-    case 5: return 4;
-    case 6: return 5;
+    case FileFormatCode(FileFormat::Cps120): return 3;
+    case FileFormatCode(FileFormat::Philips): return 4;
+    case FileFormatCode(FileFormat::SiemensBruker): return 5;
     default: return 1;
   }
 }

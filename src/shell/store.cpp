@@ -47,9 +47,9 @@ void TakeSourceDescription(ProfileBuffer& t, const ProfileBuffer& s) {
   t.NPeaks = s.NPeaks;
   t.XUnits = s.XUnits;  // the units travel with the list
   t.FileFormat = s.FileFormat;
-  if (t.FileFormat == 5) {
+  if (t.Is(FileFormat::Philips)) {
     for (int j = 1; j <= UdfHeaderLines; ++j) t.UdfHeader[j] = s.UdfHeader[j];
-  } else if (t.FileFormat == 6) {
+  } else if (t.Is(FileFormat::SiemensBruker)) {
     int nh = s.UxdNHeader < 0 ? 0 : (s.UxdNHeader > UxdHeaderLines ? UxdHeaderLines : s.UxdNHeader);
     t.UxdNHeader = static_cast<std::int16_t>(nh);
     for (int j = 1; j <= nh; ++j) t.UxdHeader[j] = s.UxdHeader[j];
@@ -138,7 +138,7 @@ void EraseBuffer(ProfileStore& s) {
     p.PeakD[k].clear();
   }
   p.NPeaks = 0;
-  p.FileFormat = 0;
+  p.SetFormat(FileFormat::None);
   // A background computed for the erased profile belongs to nothing now.
   if (s.BkgOwner == b) s.BkgOwner = s.BkgPoints = 0;
   ContentChanged(s, b);

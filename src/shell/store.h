@@ -52,10 +52,37 @@ using Table = std::array<T, N + 1>;  // entries 0..N
 
 using PointCells = Table<Cell, MaxPoints>;
 
+// What a buffer was read from. ProfileBuffer::FileFormat keeps the code;
+// None for an empty buffer or a result that belongs to no format.
+enum class FileFormat : std::int16_t {
+  None = 0,
+  OneColumn = 1,
+  TwoColumns = 2,
+  ItalStructures = 3,
+  Cps120 = 4,
+  Philips = 5,
+  SiemensBruker = 6,
+  IcddCard = 7,
+};
+inline constexpr std::int16_t FileFormatCode(FileFormat f) { return static_cast<std::int16_t>(f); }
+
+// The Format window's options, in the window's order; InpFormat keeps the
+// number. They number the formats differently from FileFormat.
+enum class FormatOption : std::int16_t {
+  ItalStructures = 1,
+  OneColumn = 2,
+  TwoColumns = 3,
+  Cps120 = 4,
+  Philips = 5,
+  SiemensBruker = 6,
+  IcddCard = 7,
+};
+inline constexpr int FormatOptionCode(FormatOption o) { return static_cast<int>(o); }
+
 struct ProfileBuffer {
   std::string Title = EmptyTitleText;  // always 80 characters
   std::string BufName;
-  std::int16_t FileFormat = 0;
+  std::int16_t FileFormat = 0;  // a code of enum FileFormat
   PointCells YPerm{}, XPerm{};
   std::int16_t NPtsPerm = 0;
   Cell YMinPerm, YMaxPerm, XMinPerm, XMaxPerm;
@@ -80,7 +107,7 @@ struct ProfileBuffer {
   std::string CardSpaceGroup;
   Table<float, MaxPoints> CardD{};
   Table<float, MaxCardHkl> CardH{}, CardK{}, CardL{};
-  std::int16_t XUnits = 0;
+  std::int16_t XUnits = 0;  // the peak list's units: a FileFormat code
   // The content generation: changed by every load, store, erase or edit of
   // the permanent profile (ContentChanged), never copied to another buffer.
   // A result computed from the buffer keeps the value it saw and belongs to
@@ -88,6 +115,8 @@ struct ProfileBuffer {
   std::uint64_t Generation = 0;
 
   bool IsEmpty() const { return Title == EmptyTitleText; }
+  bool Is(torvel::FileFormat f) const { return FileFormat == FileFormatCode(f); }
+  void SetFormat(torvel::FileFormat f) { FileFormat = FileFormatCode(f); }
 };
 
 // Whether the buffer has a calibration polynomial: any coefficient not 0.
@@ -113,10 +142,13 @@ struct PlotGeometry {
   float ZoomXMin = 0, ZoomXMax = 0, ZoomYMin = 0, ZoomYMax = 0;
 };
 
-// A profile read as channels (file format 4): its x are channel numbers.
-inline bool IsChannelProfile(const ProfileBuffer& p) { return p.FileFormat == 4; }
-// A peak list whose positions are channels (list units 4).
-inline bool IsChannelPeakList(const ProfileBuffer& p) { return p.XUnits == 4; }
+// A profile read as channels (a CPS-120 file): its x are channel numbers.
+inline bool IsChannelProfile(const ProfileBuffer& p) { return p.Is(FileFormat::Cps120); }
+// A peak list whose positions are channels: its units (XUnits, a FileFormat
+// code, the format of the profile it was picked on) are a CPS-120 file's.
+inline bool IsChannelPeakList(const ProfileBuffer& p) {
+  return p.XUnits == FileFormatCode(FileFormat::Cps120);
+}
 
 // The working (temporary) profile reset to the permanent one: points
 // 1..PointCount(NPtsPerm), their count and the four extents.

@@ -141,7 +141,7 @@ struct CalFixture : ::testing::Test {
   void SetUp() override {
     ProfileBuffer& p = s->Buf[2];
     p.Title = FixedTitle("PSD sample");
-    p.FileFormat = 4;
+    p.SetFormat(FileFormat::Cps120);
     const char* chans[] = {"1020.81", "1648.49", "1943.13", "2379.02", "2622.35", "3014.18",
                            "3247.32", "3644.11", "3892.91", "4347.17", "4662.87"};
     for (int i = 1; i <= 11; ++i) {

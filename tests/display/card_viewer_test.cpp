@@ -29,7 +29,7 @@ void FillCard(ProfileBuffer& p) {
                  {2.82843f, 100, 1, 1, 0, 31.60650358975635},
                  {2.3094f, 130, 1, 1, 1, 38.9677076486356},
                  {1.41421f, 20, 2, 2, 0, 66.00445161071062}};
-  p.FileFormat = 7;
+  p.SetFormat(FileFormat::IcddCard);
   p.Title = FixedTitle("Invented cubic test phase");
   p.CardCell = {0, 4.0f, 0, 0, 0, 0, 0};
   p.CardSpaceGroup = "Pm-3m";
@@ -313,7 +313,7 @@ TEST_F(CardViewer, PrintCommandDialogCancelAndRefusal) {
 
   // The buffer was loaded with a profile since: refused before the dialog.
   ui.clear();
-  card().FileFormat = 2;
+  card().SetFormat(FileFormat::TwoColumns);
   card().NPtsTemp = card().NPtsPerm = 8000;
   EXPECT_FALSE(PrintCard(*s, ui, 2, fig));
   EXPECT_TRUE(ui.callsOf("print").empty());

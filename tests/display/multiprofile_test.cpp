@@ -239,7 +239,7 @@ TEST_F(Multi, ChannelsAndTwoThetaDoNotMix) {
 
   // Two channel profiles: the caption is "Channel".
   ui.calls.clear();
-  s->Buf[2].FileFormat = 4;
+  s->Buf[2].SetFormat(FileFormat::Cps120);
   Draw();
   const CanvasOp* caption = pic.findText("Channel");
   ASSERT_NE(caption, nullptr);

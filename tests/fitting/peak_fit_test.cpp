@@ -622,7 +622,7 @@ TEST_F(FitFixture, ChannelProfilesCompareTheListedChannels) {
   DrawLine(28, 148, 32, 124);
   pf->QuitBkg();
   ProfileBuffer& p = store->Buf[1];
-  p.FileFormat = 4;  // channels: the channel texts, rounded to 1 decimal
+  p.SetFormat(FileFormat::Cps120);  // channels: the channel texts, rounded to 1 decimal
   p.NPeaks = 2;
   p.PeakChan[1] = "29.44";
   p.PeakPos[1] = "100";

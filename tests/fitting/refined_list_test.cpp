@@ -85,7 +85,7 @@ TEST_F(ListFixture, AddComputesDAndEmptiesTheTemporaryList) {
 }
 
 TEST_F(ListFixture, ChannelDataKeepsTheChannelAndComputesTwoTheta) {
-  buf().FileFormat = 4;
+  buf().SetFormat(FileFormat::Cps120);
   buf().CalCoef[1] = 10;
   buf().CalCoef[2] = 0.01;
   RefinedList t;
@@ -196,7 +196,7 @@ TEST_F(ListFixture, PeakListFileBytes) {
   EXPECT_EQ(ui.callsOf("save")[0].file.fileName, "*.pks");
   // Channel data: the channel first, the 2-theta last; the existing file
   // is replaced after the question.
-  buf().FileFormat = 4;
+  buf().SetFormat(FileFormat::Cps120);
   buf().PeakChan[1] = "500";
   buf().PeakPos[1] = "15";
   buf().NPeaks = 1;

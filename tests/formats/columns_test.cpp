@@ -51,7 +51,7 @@ class ColumnFiles : public ::testing::Test {
   void Occupy(int b) {
     ProfileBuffer& p = s.Buf[b];
     p.Title = FixedTitle("Old profile");
-    p.FileFormat = 3;
+    p.SetFormat(FileFormat::ItalStructures);
     p.NPtsPerm = 2;
     p.XPerm[1] = Cell(1.0f);
     p.XPerm[2] = Cell(2.0f);
@@ -63,7 +63,7 @@ class ColumnFiles : public ::testing::Test {
   void ExpectOldProfile(int b) {
     const ProfileBuffer& p = s.Buf[b];
     EXPECT_EQ(p.Title, FixedTitle("Old profile"));
-    EXPECT_EQ(p.FileFormat, 3);
+    EXPECT_EQ(p.FileFormat, FileFormatCode(FileFormat::ItalStructures));
     EXPECT_EQ(p.NPtsPerm, 2);
     EXPECT_EQ(p.YPerm[2].v, 8.0);
     EXPECT_EQ(p.Lambda, 1.5f);
@@ -79,7 +79,7 @@ class ColumnFiles : public ::testing::Test {
 TEST_F(ColumnFiles, ExampleOneColumnFile) {
   ASSERT_EQ(Load(Data("onecol.txt"), kOneColumn, 3), 0);
   const ProfileBuffer& p = s.Buf[3];
-  EXPECT_EQ(p.FileFormat, 1);
+  EXPECT_EQ(p.FileFormat, FileFormatCode(FileFormat::OneColumn));
   EXPECT_EQ(p.Title, FixedTitle("Corundum one-column test"));
   EXPECT_EQ(p.NPtsPerm, 7);
   EXPECT_EQ(p.XPerm[1].f(), 5.0f);
@@ -101,7 +101,7 @@ TEST_F(ColumnFiles, ExampleOneColumnFile) {
 TEST_F(ColumnFiles, ExampleTwoColumnsFile) {
   ASSERT_EQ(Load(Data("twocol.txt"), kTwoColumns, 2), 0);
   const ProfileBuffer& p = s.Buf[2];
-  EXPECT_EQ(p.FileFormat, 2);
+  EXPECT_EQ(p.FileFormat, FileFormatCode(FileFormat::TwoColumns));
   EXPECT_EQ(p.Title, FixedTitle("Silicon 111 region, two columns"));
   EXPECT_EQ(p.NPtsPerm, 6);
   EXPECT_EQ(p.XPerm[1].f(), 28.3f);
@@ -327,7 +327,7 @@ TEST_F(ColumnFiles, OneColumnWriterRefusals) {
 TEST_F(ColumnFiles, OneColumnWriteAndReadBack) {
   Occupy(1);
   ProfileBuffer& p = s.Buf[1];
-  p.FileFormat = 3;
+  p.SetFormat(FileFormat::ItalStructures);
   p.NPtsPerm = 3;
   p.XPerm[1] = Cell(12.25f);
   p.XMinPerm = Cell(12.25f);
@@ -368,7 +368,7 @@ TEST_F(ColumnFiles, OneColumnHeaderKeepsStartAndStep) {
 // Y(ch) = 50 + (ch mod 97) + 0.5 (ch mod 2).
 void ChannelProfile(ProfileBuffer& p) {
   p.Title = FixedTitle("4096  14/3/01 09:15:30  300 Operator");
-  p.FileFormat = 4;
+  p.SetFormat(FileFormat::Cps120);
   p.NPtsPerm = 4096;
   for (int ch = 1; ch <= 4096; ++ch) {
     p.XPerm[ch] = Cell(ch);
@@ -447,7 +447,7 @@ TEST_F(ColumnFiles, UncalibratedConversionRefused) {
 TEST_F(ColumnFiles, TwoColumnsWriterRoundsAndSigns) {
   Occupy(1);
   ProfileBuffer& p = s.Buf[1];
-  p.FileFormat = 2;
+  p.SetFormat(FileFormat::TwoColumns);
   p.Lambda = -1.0f;
   p.NPtsPerm = 2;
   p.YPerm[1] = Cell(0.125f);  // half to even: 0.12

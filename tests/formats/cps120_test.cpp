@@ -30,7 +30,7 @@ TEST_F(Cps120, ExampleFile) {
     ASSERT_EQ(Load(FormatData("cps120.adf"), ReadCps120File), 0);
     const ProfileBuffer& p = s.Buf[1];
     // Expected values: the examples' README.
-    EXPECT_EQ(p.FileFormat, 4);
+    EXPECT_EQ(p.FileFormat, FileFormatCode(FileFormat::Cps120));
     EXPECT_EQ(p.Title, FixedTitle("4096  14/3/01 09:15:30  300 Operator"));
     EXPECT_EQ(p.CpsDateLine, FixedTitle(" 14/3/01   09:15:30"));
     EXPECT_EQ(p.CpsTime, 300);

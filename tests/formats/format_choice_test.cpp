@@ -14,7 +14,7 @@ TEST(FormatChoice, OptionsAndFormatCodes) {
   const int codes[] = {0, 3, 1, 2, 4, 5, 6, 7};
   const int slots[] = {0, 9, 10, 11, 12, 57, 58, 59};
   for (int k = 1; k <= FormatOptions; ++k) {
-    EXPECT_EQ(FileFormatOfOption(k), codes[k]) << k;
+    EXPECT_EQ(FileFormatCode(FileFormatOfOption(k)), codes[k]) << k;
     EXPECT_EQ(HelpSlot(FormatHelpTopic(k)), slots[k]) << k;
   }
   EXPECT_STREQ(FormatOptionCaption(1), "ITAL STRUCTURES     *.dat file    (One column) ");

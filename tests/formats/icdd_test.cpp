@@ -106,7 +106,7 @@ TEST_F(Icdd, ExampleCardAtTwoWavelengths) {
     ASSERT_EQ(LoadCard(FormatData("card.aid"), {run.lambda}), 0);
     EXPECT_EQ(asked, 1);
     const ProfileBuffer& p = s.Buf[1];
-    EXPECT_EQ(p.FileFormat, 7);
+    EXPECT_EQ(p.FileFormat, FileFormatCode(FileFormat::IcddCard));
     EXPECT_EQ(p.CardCell[1], 4.0f);
     for (int j = 2; j <= 6; ++j) EXPECT_EQ(p.CardCell[j], 0.0f);
     EXPECT_EQ(p.CardSpaceGroup, "Pm-3m");
@@ -231,7 +231,7 @@ TEST_F(Icdd, Wavelength) {
   EXPECT_TRUE(ui.calls.empty());
   EXPECT_EQ(s.Buf[1].Title, EmptyTitleText);
   EXPECT_EQ(s.Buf[1].NPtsPerm, 0);
-  EXPECT_EQ(s.Buf[1].FileFormat, 0);
+  EXPECT_EQ(s.Buf[1].FileFormat, FileFormatCode(FileFormat::None));
 }
 
 TEST_F(Icdd, Refusals) {

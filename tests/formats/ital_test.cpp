@@ -41,7 +41,7 @@ TEST_F(Ital, ExampleFileUnderEitherSeparator) {
     ASSERT_EQ(Load(FormatData("ital.dat"), ReadItalStructuresFile, 2), 0) << sep;
     const ProfileBuffer& p = s.Buf[2];
     // Expected values: the examples' README (f32 of 20 + (i - 1)·0.05).
-    EXPECT_EQ(p.FileFormat, 3);
+    EXPECT_EQ(p.FileFormat, FileFormatCode(FileFormat::ItalStructures));
     EXPECT_EQ(p.Title, FixedTitle("Quartz test scan Q-7, ITAL layout"));
     EXPECT_EQ(p.NPtsPerm, 6);
     EXPECT_EQ(p.XPerm[1].f(), 20.0f);
@@ -153,7 +153,7 @@ TEST_F(Ital, PointLimit) {
 
 TEST_F(Ital, WriterRefusesCps120AndReportsAFailedWrite) {
   ProfileBuffer& p = s.Buf[1];
-  p.FileFormat = 4;
+  p.SetFormat(FileFormat::Cps120);
   p.XStep = 1;
   const std::string out = tmp.path("cps.dat");
   EXPECT_FALSE(WriteItalStructuresFile(p, out, ui));
@@ -161,7 +161,7 @@ TEST_F(Ital, WriterRefusesCps120AndReportsAFailedWrite) {
   EXPECT_FALSE(test::FileExists(out));
 
   ui.clear();
-  p.FileFormat = 3;
+  p.SetFormat(FileFormat::ItalStructures);
   const std::string bad = tmp.path("no-such-folder/x.dat");
   EXPECT_FALSE(WriteItalStructuresFile(p, bad, ui));
   ASSERT_EQ(ui.callsOf("message").size(), 1u);

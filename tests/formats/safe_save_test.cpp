@@ -125,7 +125,7 @@ TEST(SafeSave, AFailedWriteSaysWhyAndKeepsTheOldFile) {
   TempDir dir;
   const std::string path = dir.write("big.udf", "old");
   ProfileBuffer b;
-  b.FileFormat = 5;
+  b.SetFormat(FileFormat::Philips);
   b.NPtsPerm = 8000;
   for (int i = 1; i <= 8000; ++i) b.YPerm[i] = Cell(123.0f);
   test::ScriptedUi ui;

@@ -38,7 +38,7 @@ TEST_F(Udf, ExampleFile) {
     const ProfileBuffer& p = s.Buf[1];
     // Expected values: the examples' README; lambda = (1.5406 + 0.5 *
     // 1.54439) / 1.5 = 1.5418633 (f32).
-    EXPECT_EQ(p.FileFormat, 5);
+    EXPECT_EQ(p.FileFormat, FileFormatCode(FileFormat::Philips));
     EXPECT_EQ(p.Title, FixedTitle(run.title));
     EXPECT_TRUE(NearFloat(p.Lambda, 1.5418633f)) << p.Lambda;
     EXPECT_EQ(p.XStep, 0.02f);
@@ -180,7 +180,7 @@ TEST_F(Udf, WriterLines) {
   // needs.
   ProfileStore fresh;
   ProfileBuffer q = fresh.Buf[1];
-  q.FileFormat = 5;
+  q.SetFormat(FileFormat::Philips);
   q.XMinPerm = Cell(5.0f);
   q.XMaxPerm = Cell(6.0f);
   q.XStep = 0.02f;

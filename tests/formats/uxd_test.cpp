@@ -35,7 +35,7 @@ TEST_F(Uxd, ExampleFile) {
     const ProfileBuffer& p = s.Buf[1];
     // Expected values: the examples' README. The indented " _STEPSIZE=0.999"
     // line is stored but not interpreted.
-    EXPECT_EQ(p.FileFormat, 6);
+    EXPECT_EQ(p.FileFormat, FileFormatCode(FileFormat::SiemensBruker));
     EXPECT_EQ(p.Title, FixedTitle("_SAMPLE='Test mixture A/B, 50:50'"));
     EXPECT_EQ(p.XStep, 0.05f);
     EXPECT_EQ(p.Lambda, 1.5406f);

@@ -568,7 +568,7 @@ TEST_F(ArithTwoTest, RefusalsLeaveTheOldResult) {
   const auto x = Grid(10.0, 0.02, 6);
   Two(x, kY1, 0.02f, x, kY1, 0.02f);
   ASSERT_TRUE(CombineTwoProfiles(s, ui, TwoOp::Sum).ok);
-  s.Buf[2].FileFormat = 7;
+  s.Buf[2].SetFormat(FileFormat::IcddCard);
   EXPECT_FALSE(CombineTwoProfiles(s, ui, TwoOp::Sum).ok);
   EXPECT_EQ(ui.lastMessage()->text, "PDF files cannot be summed!");
   EXPECT_EQ(ui.lastMessage()->title, "Message");
@@ -703,7 +703,7 @@ class ArithStoreTest : public ArithTwoTest {
 };
 
 TEST_F(ArithStoreTest, EmptyTargetTakesTheResultWithoutAQuestion) {
-  s.Buf[1].FileFormat = 5;
+  s.Buf[1].SetFormat(FileFormat::Philips);
   for (int k = 1; k <= UdfHeaderLines; ++k) s.Buf[1].UdfHeader[k] = "udf " + std::to_string(k);
   s.CurBuf = 4;
   ASSERT_TRUE(StoreResultInBuffer(s, ui, TwoOpTitle(TwoOp::Sum)));
@@ -723,7 +723,7 @@ TEST_F(ArithStoreTest, EmptyTargetTakesTheResultWithoutAQuestion) {
   EXPECT_EQ(p.YMaxTemp.v, 160);
   EXPECT_FLOAT_EQ(p.XStep, 0.02f);
   EXPECT_FLOAT_EQ(p.Lambda, 1.5406f);
-  EXPECT_EQ(p.FileFormat, 5);
+  EXPECT_EQ(p.FileFormat, FileFormatCode(FileFormat::Philips));
   EXPECT_EQ(p.UdfHeader[30], "udf 30");
 }
 
@@ -752,7 +752,7 @@ TEST_F(ArithStoreTest, OverwriteResetsTheTargetAndDropsItsPeaksAndCalibration) {
   s.Buf[3].CalCoef[1] = 3;
   s.Buf[3].UdfHeader[1] = "old udf";
   // Y1 is SIEMENS/BRUKER: its header lines and their count go along.
-  s.Buf[1].FileFormat = 6;
+  s.Buf[1].SetFormat(FileFormat::SiemensBruker);
   s.Buf[1].UxdNHeader = 2;
   s.Buf[1].UxdHeader[1] = "_DRIVE";
   s.Buf[1].UxdHeader[2] = "_STEP";
@@ -766,7 +766,7 @@ TEST_F(ArithStoreTest, OverwriteResetsTheTargetAndDropsItsPeaksAndCalibration) {
   EXPECT_EQ(p.NPeaks, 0);
   EXPECT_EQ(p.PeakPos[1], "");
   EXPECT_EQ(p.CalCoef[1], 0);
-  EXPECT_EQ(p.FileFormat, 6);
+  EXPECT_EQ(p.FileFormat, FileFormatCode(FileFormat::SiemensBruker));
   EXPECT_EQ(p.UxdNHeader, 2);
   EXPECT_EQ(p.UxdHeader[2], "_STEP");
   EXPECT_EQ(p.UdfHeader[1], "old udf");  // another format's lines, which nothing reads
@@ -774,11 +774,11 @@ TEST_F(ArithStoreTest, OverwriteResetsTheTargetAndDropsItsPeaksAndCalibration) {
 }
 
 TEST_F(ArithStoreTest, StoringIntoTheSourceKeepsItsFormat) {
-  s.Buf[1].FileFormat = 5;
+  s.Buf[1].SetFormat(FileFormat::Philips);
   s.CurBuf = 1;
   ui.answers = {MsgAnswer::Yes};
   ASSERT_TRUE(StoreResultInBuffer(s, ui, "t"));
-  EXPECT_EQ(s.Buf[1].FileFormat, 5);
+  EXPECT_EQ(s.Buf[1].FileFormat, FileFormatCode(FileFormat::Philips));
   EXPECT_EQ(s.Buf[1].NPtsPerm, 4);
 }
 

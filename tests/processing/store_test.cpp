@@ -36,7 +36,7 @@ TEST_F(StoreTest, SmoothedProfileGoesIntoTheChosenBuffer) {
   src.CalCoef[1] = 3.5;
   src.NPeaks = 2;
   src.PeakPos[2] = "20.48";
-  src.FileFormat = 6;
+  src.SetFormat(FileFormat::SiemensBruker);
   src.UxdNHeader = 3;
   src.UxdHeader[3] = "_WL1=1.54056";
   s->SourceBuf = 1;

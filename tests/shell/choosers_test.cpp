@@ -132,7 +132,7 @@ TEST(EraseChoice, YesErasesNoLeavesTheBufferAsItWas) {
       EXPECT_TRUE(erased);
       EXPECT_TRUE(p.IsEmpty());
       EXPECT_EQ(p.NPtsPerm, 0);
-      EXPECT_EQ(p.FileFormat, 0);
+      EXPECT_EQ(p.FileFormat, FileFormatCode(FileFormat::None));
       EXPECT_EQ(p.NPeaks, 0);
       EXPECT_EQ(p.YPerm[3].v, 0.0);
     } else {

@@ -27,7 +27,7 @@ TEST(ProfileStore, StartUpValues) {
     EXPECT_EQ(p.Title, s->EmptyTitle);
     EXPECT_TRUE(p.IsEmpty());
     EXPECT_EQ(p.BufName, std::string(1, static_cast<char>(96 + b)));
-    EXPECT_EQ(p.FileFormat, 0);
+    EXPECT_EQ(p.FileFormat, FileFormatCode(FileFormat::None));
     EXPECT_EQ(p.NPtsPerm, 0);
     EXPECT_EQ(p.NPtsTemp, 0);
     // Start-up writes small integers: 0, 3, 1, 2.
@@ -114,7 +114,7 @@ TEST(FixedTitle, PadsAndCuts) {
 void FillPhilips(ProfileStore& s, int b) {
   ProfileBuffer& p = s.Buf[b];
   p.Title = FixedTitle("Quartz scan");
-  p.FileFormat = 5;
+  p.SetFormat(FileFormat::Philips);
   p.NPtsPerm = p.NPtsTemp = 3;
   for (int i = 0; i <= 3; ++i) {
     p.XPerm[i] = Cell(10.0f + 0.02f * i);
@@ -196,7 +196,7 @@ TEST(EraseBuffer, ClearsTheProfileAndKeepsLetterHeadersAndCard) {
   EXPECT_TRUE(p.IsEmpty());
   EXPECT_EQ(p.NPtsPerm, 0);
   EXPECT_EQ(p.NPtsTemp, 0);
-  EXPECT_EQ(p.FileFormat, 0);
+  EXPECT_EQ(p.FileFormat, FileFormatCode(FileFormat::None));
   // Erased extents are 0 (not the start-up 0, 3, 1, 2), as double zeros.
   for (const Cell* c : {&p.YMinPerm, &p.YMaxPerm, &p.XMinPerm, &p.XMaxPerm, &p.YMinTemp,
                         &p.YMaxTemp, &p.XMinTemp, &p.XMaxTemp})
@@ -315,7 +315,7 @@ TEST(StoreBkgInBuffer, StoresTheBackgroundIntoAnotherBuffer) {
   EXPECT_EQ(t.YMaxPerm.v, 500.0);
   EXPECT_EQ(t.Title, FixedTitle("Quartz scan BACKGROUND"));
   // The source's other data.
-  EXPECT_EQ(t.FileFormat, 5);
+  EXPECT_EQ(t.FileFormat, FileFormatCode(FileFormat::Philips));
   EXPECT_EQ(t.Lambda, 1.54056f);
   EXPECT_EQ(t.XStep, 0.02f);
   EXPECT_EQ(t.XStart, 10.02f);
@@ -386,7 +386,7 @@ TEST(StoreBkgInBuffer, IntoTheSourceItself) {
 TEST(StoreBkgInBuffer, SiemensHeadersByTheirCount) {
   auto s = NewStore();
   PrepareBackground(*s, 1, 2, 0);
-  s->Buf[1].FileFormat = 6;
+  s->Buf[1].SetFormat(FileFormat::SiemensBruker);
   s->Buf[1].UxdNHeader = 3;
   s->Buf[2].UxdHeader[4] = "kept";
   s->CurBuf = 2;

@@ -139,7 +139,7 @@ void Form34::FollowBuffers() {
   const int b = b_;
   App& a = app;
   a.windows.close<Form34>();
-  if (p.IsEmpty() || p.FileFormat != 7) return;
+  if (p.IsEmpty() || !p.Is(FileFormat::IcddCard)) return;
   // The content is computed at the load: a new window shows the new card.
   const std::int16_t cur = a.store.CurBuf;
   a.store.CurBuf = static_cast<std::int16_t>(b);

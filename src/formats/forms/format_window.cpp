@@ -42,9 +42,10 @@ void Form7::Form_Load() {
   file_ = store().FileName;
   for (int k = 1; k <= FormatOptions; ++k) Unselect(k);
   if (save_) {
-    Option[7]->setEnabled(false);
-    if (buffer_ >= 1 && buffer_ <= NBuffers && store().Buf[buffer_].FileFormat == 7)
-      for (int k = 1; k <= 6; ++k) Option[k]->setEnabled(false);
+    const int card = FormatOptionCode(FormatOption::IcddCard);
+    Option[card]->setEnabled(false);
+    if (buffer_ >= 1 && buffer_ <= NBuffers && store().Buf[buffer_].Is(FileFormat::IcddCard))
+      for (int k = 1; k < card; ++k) Option[k]->setEnabled(false);
   }
 }
 
@@ -58,7 +59,7 @@ void Form7::Option_Click(int k) {
   ProfileStore& s = store();
   s.InpFormat = static_cast<std::int16_t>(k);
   if (!save_) {
-    if (k != 7 && !ReaderForOption(k)) {
+    if (k != FormatOptionCode(FormatOption::IcddCard) && !ReaderForOption(k)) {
       ShowFormatNotAvailable(ui(), k, false);
       Unselect(k);
       return;

@@ -38,7 +38,7 @@ void LoadAndShowProfile(App& app, int& b, bool displayOnly, int& err) {
   } else if (s.FitMode) {
     app.nav().OpenPeakFit();
     err = app.nav().DrawProfileInWindow(b);
-  } else if (s.Buf[b].FileFormat == 7) {
+  } else if (s.Buf[b].Is(FileFormat::IcddCard)) {
     app.nav().OpenCardViewer();
   } else {
     app.nav().OpenDisplayAndWork();

@@ -47,7 +47,7 @@ void Form10::opt_Click(int k) {
   ProfileStore& s = store();
   s.CurBuf = static_cast<std::int16_t>(k);
   if (road_ == Road::Save) {
-    if (s.Buf[k].FileFormat != 7) {
+    if (!s.Buf[k].Is(FileFormat::IcddCard)) {
       if (ChooseSaveFile(s, ui())) app.nav().OpenFormatWindow();
     } else {
       ui().message("PDS files (*.aid) cannot be saved", "Warning", MsgButtons::Ok,

@@ -49,7 +49,7 @@ class CalibrationWindow : public AppTest {
     InitHelpTexts(*store);
     ProfileBuffer& p = store->Buf[3];
     p.Title = FixedTitle("PSD scan");
-    p.FileFormat = 4;
+    p.SetFormat(FileFormat::Cps120);
   }
   void GivePeaks(int b) {
     ProfileBuffer& p = store->Buf[b];

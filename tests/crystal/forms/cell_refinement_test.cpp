@@ -50,7 +50,7 @@ class CellWindow : public AppTest {
     }
     p.NPeaks = 4;
     p.Lambda = lambda;
-    p.FileFormat = 2;
+    p.SetFormat(FileFormat::TwoColumns);
   }
   // The chooser's road: Refine cell, buffer b.
   Form26* choose(int b) {
@@ -288,7 +288,7 @@ TEST_F(CellWindow, WavelengthFrameAndCalibrationRequest) {
   // none chosen the wavelength is taken back, the frame stays and the peak
   // list is kept.
   store->Buf[4].Lambda = 0;
-  store->Buf[4].FileFormat = 4;
+  store->Buf[4].SetFormat(FileFormat::Cps120);
   store->Buf[4].XUnits = 4;  // a channel list
   for (int i = 1; i <= 4; ++i) store->Buf[4].PeakChan[i] = std::to_string(800 * i);
   ui.clear();

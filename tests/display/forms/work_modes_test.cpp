@@ -31,7 +31,7 @@ namespace {
 void FillExample(ProfileStore& s, int b) {
   ProfileBuffer& p = s.Buf[b];
   p.Title = FixedTitle("Sample");
-  p.FileFormat = 2;
+  p.SetFormat(FileFormat::TwoColumns);
   p.NPtsPerm = 3501;
   for (int i = 1; i <= 3501; ++i) {
     p.XPerm[i] = Cell(static_cast<float>(10.0 + 0.02 * (i - 1)));

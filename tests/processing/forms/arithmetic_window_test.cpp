@@ -39,7 +39,7 @@ namespace {
 void Fill(ProfileStore& s, int b, float base, float lambda = 1.54056f) {
   ProfileBuffer& p = s.Buf[b];
   p.Title = FixedTitle(std::string("Scan ") + static_cast<char>('a' + b - 1));
-  p.FileFormat = 2;
+  p.SetFormat(FileFormat::TwoColumns);
   p.NPtsPerm = 501;
   for (int i = 1; i <= 501; ++i) {
     p.XPerm[i] = Cell(static_cast<float>(10.0 + 0.02 * (i - 1)));
@@ -262,7 +262,7 @@ TEST_F(ArithWindow, StoringIntoAnOccupiedBufferAsksThenTheTitle) {
 
 TEST_F(ArithWindow, CardRefusalClosesTheWindowWithoutAResult) {
   Form2& multi = picked();
-  store->Buf[3].FileFormat = 7;
+  store->Buf[3].SetFormat(FileFormat::IcddCard);
   Form8& f = arithmetic(multi.cmdMod);
   f.Command2->click();
   flush();

@@ -105,7 +105,7 @@ TEST_F(Choosers, EraseThroughTheMainMenu) {
   EXPECT_EQ(ui.messageTexts().size(), 2u);
   EXPECT_TRUE(store->Buf[3].IsEmpty());
   EXPECT_EQ(store->Buf[3].NPtsPerm, 0);
-  EXPECT_EQ(store->Buf[3].FileFormat, 0);
+  EXPECT_EQ(store->Buf[3].FileFormat, FileFormatCode(FileFormat::None));
   EXPECT_EQ(store->Buf[3].UdfHeader[2], "DataAngleRange, 20.0, 20.4,/");
   EXPECT_EQ(store->Buf[3].BufName, "c");
   EXPECT_EQ(store->Buf[1].NPtsPerm, 2);

@@ -206,7 +206,7 @@ TEST_F(Follow, ErasingTheShownBufferClosesEveryKindOfWindow) {
       {"card viewer",
        [](Follow& t) {
          ProfileBuffer& p = t.store->Buf[1];
-         p.FileFormat = 7;
+         p.SetFormat(FileFormat::IcddCard);
          p.CardCell = {0, 4.0f, 0, 0, 0, 0, 0};
          p.CardD[1] = 4.0f;
          p.CardD[2] = 2.82843f;

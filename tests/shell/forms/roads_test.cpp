@@ -144,7 +144,7 @@ TEST_F(Roads, LoadShowsTheProfileInDisplayAndWork) {
 TEST_F(Roads, TheOptionNotTheExtensionDecides) {
   std::string dat = tmp.write("scan.dat", ReadBytes(Data("onecol.txt")));
   Load(dat, 2, 1);
-  EXPECT_EQ(store->Buf[1].FileFormat, 1);
+  EXPECT_EQ(store->Buf[1].FileFormat, FileFormatCode(FileFormat::OneColumn));
   EXPECT_EQ(store->Buf[1].NPtsPerm, 7);
 }
 
@@ -253,7 +253,7 @@ TEST_F(Roads, SaveRefusalsKeepTheFormatWindowOpen) {
 
 TEST_F(Roads, CardBuffersAreNotSaved) {
   store->Buf[4].Title = FixedTitle("card");
-  store->Buf[4].FileFormat = 7;
+  store->Buf[4].SetFormat(FileFormat::IcddCard);
   menu->cmdOut->click();
   shown<Form10>()->opt[4]->click();
   flush();
@@ -425,7 +425,7 @@ TEST_F(Roads, CardLoadAsksTheWavelength) {
   Load(Data("card.aid"), 7, 4);
   poke.stop();
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(store->Buf[4].FileFormat, 7);
+  EXPECT_EQ(store->Buf[4].FileFormat, FileFormatCode(FileFormat::IcddCard));
   EXPECT_EQ(store->Buf[4].NPtsPerm, 7);
   EXPECT_EQ(store->Buf[4].Lambda, 1.54184f);  // the opening text
   EXPECT_NEAR(store->Buf[4].XPerm[1].v, 22.224294, 1e-5);  // README
