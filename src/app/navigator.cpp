@@ -10,10 +10,12 @@
 #include "display/forms/print_colors.h"
 #include "display/profile_drawing.h"
 #include "fitting/forms/peak_fit.h"
+#include "formats/format_choice.h"
 #include "formats/forms/format_window.h"
 #include "formats/forms/preview_window.h"
 #include "processing/forms/arithmetic.h"
 #include "processing/forms/profile_manipulation.h"
+#include "shell/forms/wavelength_dialog.h"
 
 namespace torvel {
 
@@ -85,6 +87,10 @@ class WindowNavigator : public Navigator {
   void OpenBitmap() override { app_.windows.open<Form36>(); }
   bool ChoosePrintColors() override { return Form31::ChooseColors(app_); }
 
+  int ReadChosenFile(int b) override {
+    App& a = app_;
+    return ReadFileIntoBuffer(a.store, a.ui, b, [&a] { return ShowWavelengthDialog(a); });
+  }
   bool ShowPreview() override { return torvel::ShowPreview(app_); }
   void AskCalibrationFile(int b) override { torvel::AskCalibrationFile(app_, b); }
   void OpenFormatWindow() override { torvel::OpenFormatWindow(app_); }

@@ -146,4 +146,51 @@ int ReadFileIntoBuffer(ProfileStore& s, Ui& ui, int b, const AskWavelength& askW
   }
 }
 
+FormatRoad BeginFormatRoad(const ProfileStore& s) {
+  return {s.SaveMode != False, s.CurBuf, s.FileName};
+}
+
+std::array<bool, FormatOptions + 1> FormatOptionsEnabled(const ProfileStore& s,
+                                                         const FormatRoad& r) {
+  std::array<bool, FormatOptions + 1> on{};
+  for (int k = 1; k <= FormatOptions; ++k) on[k] = true;
+  if (r.save) {
+    const int card = FormatOptionCode(FormatOption::IcddCard);
+    on[card] = false;
+    if (r.buffer >= 1 && r.buffer <= NBuffers && s.Buf[r.buffer].Is(FileFormat::IcddCard))
+      for (int k = 1; k < card; ++k) on[k] = false;
+  }
+  return on;
+}
+
+Step ChooseFormatOption(ProfileStore& s, Ui& ui, const FormatRoad& r, int option,
+                        const std::function<void()>& leaveWindow) {
+  s.InpFormat = static_cast<std::int16_t>(option);
+  if (!r.save) {
+    if (option != FormatOptionCode(FormatOption::IcddCard) && !ReaderForOption(option)) {
+      ShowFormatNotAvailable(ui, option, false);
+      return {Next::Refused};
+    }
+    s.FileName = r.file;
+    s.SaveMode = False;
+    return {Next::BufferPicker};
+  }
+  if (!CheckSaveOption(s, ui, option, r.buffer)) return {Next::Refused};
+  FormatWriter writer = WriterForOption(option);
+  if (!writer) {
+    ShowFormatNotAvailable(ui, option, true);
+    return {Next::Refused};
+  }
+  if (leaveWindow) leaveWindow();
+  s.SaveMode = False;
+  s.CurBuf = static_cast<std::int16_t>(r.buffer);
+  s.FileName = r.file;
+  writer(s, ui);
+  return {};
+}
+
+void AbandonFormatRoad(ProfileStore& s, const FormatRoad& r) {
+  if (r.save) s.SaveMode = False;
+}
+
 }  // namespace torvel

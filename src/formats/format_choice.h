@@ -6,11 +6,14 @@
 // Options (InpFormat) are numbered as enum FormatOption, in the window's
 // order; the format a buffer was read from (FileFormat) numbers them
 // differently.
+#include <array>
+#include <functional>
 #include <string>
 
 #include "formats/icdd.h"
 #include "formats/textfile.h"
 #include "shell/help_texts.h"
+#include "shell/roads.h"
 
 namespace torvel {
 
@@ -45,5 +48,30 @@ bool CheckSaveOption(const ProfileStore& s, Ui& ui, int option, int b);
 // An ICDD card asks for its wavelength through `askWavelength`.
 // Returns 0 when read, 1 when the file was refused (the user was told).
 int ReadFileIntoBuffer(ProfileStore& s, Ui& ui, int b, const AskWavelength& askWavelength = {});
+
+// The Format window's road: the direction, the buffer (CurBuf) and the file
+// (FileName) the window was opened with (SaveMode says the direction).
+struct FormatRoad {
+  bool save = false;
+  int buffer = 0;
+  std::string file;
+};
+FormatRoad BeginFormatRoad(const ProfileStore& s);
+// Which options can be clicked, [1..7]: every one for a load; saving
+// disables the card option, and every option for a card buffer.
+std::array<bool, FormatOptions + 1> FormatOptionsEnabled(const ProfileStore& s,
+                                                         const FormatRoad& r);
+// Option `option` clicked: InpFormat = option. A load goes on to the
+// one-buffer picker with the window's file (Next::BufferPicker), unless the
+// option cannot be read in this version (told; Next::Refused). A save
+// checks the option against the window's buffer and has a writer (a
+// refusal is told, SaveMode stays: Next::Refused); then leaveWindow closes
+// the window and brings the main menu forward, SaveMode ends and the
+// writer writes the window's buffer to the window's file, whatever CurBuf
+// and FileName have become meanwhile (Next::Nothing).
+Step ChooseFormatOption(ProfileStore& s, Ui& ui, const FormatRoad& r, int option,
+                        const std::function<void()>& leaveWindow);
+// The window's close box: a save is given up, nothing is written.
+void AbandonFormatRoad(ProfileStore& s, const FormatRoad& r);
 
 }  // namespace torvel

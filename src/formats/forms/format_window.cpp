@@ -10,7 +10,6 @@
 #include "formats/format_choice.h"
 #include "shell/forms/controls.h"
 #include "shell/forms/dispatcher.h"
-#include "shell/forms/pickers.h"
 #include "shell/forms/help_window.h"
 
 namespace torvel {
@@ -37,15 +36,11 @@ Form7::Form7(App& a) : Form(a) {
 }
 
 void Form7::Form_Load() {
-  save_ = store().SaveMode != False;
-  buffer_ = store().CurBuf;
-  file_ = store().FileName;
-  for (int k = 1; k <= FormatOptions; ++k) Unselect(k);
-  if (save_) {
-    const int card = FormatOptionCode(FormatOption::IcddCard);
-    Option[card]->setEnabled(false);
-    if (buffer_ >= 1 && buffer_ <= NBuffers && store().Buf[buffer_].Is(FileFormat::IcddCard))
-      for (int k = 1; k < card; ++k) Option[k]->setEnabled(false);
+  road_ = BeginFormatRoad(store());
+  const auto enabled = FormatOptionsEnabled(store(), road_);
+  for (int k = 1; k <= FormatOptions; ++k) {
+    Unselect(k);
+    if (!enabled[k]) Option[k]->setEnabled(false);
   }
 }
 
@@ -56,39 +51,17 @@ void Form7::Unselect(int k) {
 }
 
 void Form7::Option_Click(int k) {
-  ProfileStore& s = store();
-  s.InpFormat = static_cast<std::int16_t>(k);
-  if (!save_) {
-    if (k != FormatOptionCode(FormatOption::IcddCard) && !ReaderForOption(k)) {
-      ShowFormatNotAvailable(ui(), k, false);
-      Unselect(k);
-      return;
-    }
-    s.FileName = file_;
-    s.SaveMode = False;
-    app.windows.close<Form10>();
-    app.windows.open<Form10>();
-    app.windows.close<Form7>();
-    return;
-  }
-  FormatWriter writer = WriterForOption(k);
-  if (!CheckSaveOption(s, ui(), k, buffer_)) {
+  App& a = app;
+  const Step st = ChooseFormatOption(a.store, a.ui, road_, k, [&a] {
+    a.windows.close<Form7>();
+    ShowMainMenu(a);
+  });
+  if (st.next == Next::Refused) {
     Unselect(k);
     return;
   }
-  if (!writer) {
-    ShowFormatNotAvailable(ui(), k, true);
-    Unselect(k);
-    return;
-  }
-  const int b = buffer_;
-  const std::string file = file_;
-  app.windows.close<Form7>();
-  ShowMainMenu(app);
-  s.SaveMode = False;
-  s.CurBuf = static_cast<std::int16_t>(b);
-  s.FileName = file;
-  writer(s, ui());
+  a.windows.close<Form7>();
+  TakeStep(a, st);
 }
 
 void Form7::Command_Click(int k) {
@@ -97,7 +70,7 @@ void Form7::Command_Click(int k) {
 }
 
 void Form7::closeEvent(QCloseEvent* e) {
-  if (save_) store().SaveMode = False;
+  AbandonFormatRoad(store(), road_);
   e->accept();
 }
 

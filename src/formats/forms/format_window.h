@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "formats/format_choice.h"
 #include "shell/forms/app.h"
 
 class QButtonGroup;
@@ -27,7 +28,7 @@ class Form7 : public Form {
   // Option k (1..7) clicked; "?" button k clicked.
   void Option_Click(int k);
   void Command_Click(int k);
-  bool saving() const { return save_; }
+  bool saving() const { return road_.save; }
 
   QLabel* Label1 = nullptr;
   std::array<QRadioButton*, 8> Option{};   // Option[1..7]
@@ -40,9 +41,7 @@ class Form7 : public Form {
  private:
   void Unselect(int k);
   QButtonGroup* group_ = nullptr;
-  bool save_ = false;
-  int buffer_ = 0;
-  std::string file_;
+  FormatRoad road_;
 };
 
 // Opens the Format window afresh for the road under way.

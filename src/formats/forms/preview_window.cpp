@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "formats/forms/format_window.h"
 #include "formats/textfile.h"
 #include "shell/title_text.h"
 #include "shell/forms/dispatcher.h"
@@ -38,46 +37,35 @@ Form4::Form4(App& a) : Form(a) {
 }
 
 void Form4::Form_Load() {
-  file_ = store().FileName;
-  calMode_ = store().CalFileMode != False;
-  calBuffer_ = store().CurBuf;
+  road_ = BeginPreview(store());
   Text1->clear();
-  preview_ = BuildPreview(file_);
+  preview_ = BuildPreview(road_.file);
   // Lines are UTF-8, or Latin-1 in files written elsewhere.
   if (preview_.ok) Text1->setPlainText(QString::fromStdString(TextFromFileBytes(preview_.text)));
 }
 
 void Form4::cmdOK_Click() {
-  if (calMode_) {
-    store().CalFileMode = False;
-    if (calBuffer_ >= 1 && calBuffer_ <= NBuffers) {
-      ReadCalibrationLines(preview_.fileLines, file_, store().Buf[calBuffer_].CalCoef,
-                           store().Parsed, ui(), preview_.fieldsAfterHead);
-    }
-    // Closed after a refusal too, so that a second OK cannot take the
-    // calibration file on to the Format window as a profile.
-    app.windows.close<Form4>();
-    return;
-  }
-  std::string file = file_;
-  app.windows.close<Form4>();
-  store().FileName = file;
-  store().SaveMode = False;
-  OpenFormatWindow(app);
+  App& a = app;
+  const Step st = AcceptPreview(a.store, road_, [this, &a](int b) {
+    ReadCalibrationLines(preview_.fileLines, road_.file, a.store.Buf[b].CalCoef, a.store.Parsed,
+                         a.ui, preview_.fieldsAfterHead);
+  });
+  // Closed after a calibration file's refusal too, so that a second OK
+  // cannot take the calibration file on to the Format window as a profile.
+  a.windows.close<Form4>();
+  TakeStep(a, st);
 }
 
 void Form4::cmdCancel_Click() {
-  bool cal = calMode_;
-  app.windows.close<Form4>();
-  if (cal)
-    store().CalFileMode = False;
-  else
-    ShowMainMenu(app);
+  App& a = app;
+  const PreviewRoad road = road_;
+  a.windows.close<Form4>();
+  TakeStep(a, CancelPreview(a.store, road));
 }
 
 void Form4::closeEvent(QCloseEvent* e) {
   // The close box gives the preview up like Cancel.
-  if (calMode_) store().CalFileMode = False;
+  AbandonPreview(store(), road_);
   e->accept();
 }
 

@@ -5,6 +5,7 @@
 
 #include "formats/preview.h"
 #include "shell/forms/app.h"
+#include "shell/roads.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -25,9 +26,9 @@ class Form4 : public Form {
   bool loadedOk() const { return preview_.ok; }
   const std::string& readError() const { return preview_.error; }
   const Preview& preview() const { return preview_; }
-  bool calibrationMode() const { return calMode_; }
+  bool calibrationMode() const { return road_.calibration; }
   // The buffer a calibration file goes to (CurBuf at the load).
-  void SetCalibrationBuffer(int b) { calBuffer_ = b; }
+  void SetCalibrationBuffer(int b) { road_.calBuffer = b; }
 
   void cmdOK_Click();
   void cmdCancel_Click();
@@ -41,9 +42,7 @@ class Form4 : public Form {
 
  private:
   Preview preview_;
-  std::string file_;
-  bool calMode_ = false;
-  int calBuffer_ = 0;
+  PreviewRoad road_;
 };
 
 // The Load road: shows the preview of FileName afresh. A file that cannot be

@@ -8,6 +8,8 @@
 #include <QRadioButton>
 
 #include "shell/forms/controls.h"
+#include "shell/forms/dispatcher.h"
+#include "shell/roads.h"
 
 namespace torvel {
 
@@ -54,33 +56,17 @@ void Form16::Form_Load() {
 }
 
 void Form16::opt_Click(int k) {
-  ProfileStore& s = store();
   App& a = app;
-  ChooseBuffer(s, k);
+  const bool calibration = calibration_;
   a.windows.close<Form16>();
-  if (calibration_) {
-    a.nav().LoadCalibration();
-    s.CalibMode = False;
-  } else {
-    ChooseBkgTarget(s, a.ui, k);
-  }
+  TakeStep(a, PickCalibrationOrBkgBuffer(a.store, a.ui, calibration, k));
 }
 
-void Form16::Abandon() {
-  ProfileStore& s = store();
-  if (calibration_) {
-    s.CalibMode = s.CalibNoBuffer = False;
-  } else if (IsChooserRow(s.SourceBuf)) {
-    s.CurBuf = s.SourceBuf;  // nothing stored: the source stays current
-  }
-}
+void Form16::Abandon() { AbandonCalibrationOrBkgChooser(store(), calibration_); }
 
 void StartBkgStore(App& app, int sourceBuf) {
-  ProfileStore& s = app.store;
   app.windows.close<Form16>();
-  s.CalibMode = s.CalibNoBuffer = False;
-  s.SourceBuf = static_cast<std::int16_t>(sourceBuf);
-  s.CurBuf = static_cast<std::int16_t>(sourceBuf);
+  BeginBkgStore(app.store, sourceBuf);
   app.windows.open<Form16>();
 }
 
@@ -145,15 +131,15 @@ void Form27::Form_Load() {
 void Form27::opt_Click(int k) {
   ProfileStore& s = store();
   App& a = app;
+  const Step st = PickCellBuffer(s, k, cell_);
   a.windows.close<Form27>();
-  if (!ChooseCellBuffer(s, k, cell_)) return;
-  a.nav().LoadCellRefinement();
+  if (st.next != Next::CellRefinement) return;
+  TakeStep(a, st);
+  // The window declined at its load: it goes again.
   if (EndCellRefinementStart(s)) a.nav().CloseCellRefinement();
 }
 
-void Form27::Abandon() {
-  if (cell_) store().CellMode = False;
-}
+void Form27::Abandon() { AbandonCellChooser(store(), cell_); }
 
 // Form32 ---------------------------------------------------------------
 

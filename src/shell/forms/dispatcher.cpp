@@ -5,45 +5,70 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "formats/format_choice.h"
-#include "shell/dispatch.h"
+#include "shell/forms/choosers.h"
 #include "shell/forms/main_menu.h"
-#include "shell/forms/wavelength_dialog.h"
+#include "shell/forms/pickers.h"
 
 namespace torvel {
 
 void LoadAndShowProfile(App& app, int& b, bool displayOnly, int& err) {
-  ProfileStore& s = app.store;
+  Navigator& nav = app.nav();
+  const Step st =
+      DispatchProfile(app.store, b, displayOnly, [&nav](int k) { return nav.ReadChosenFile(k); });
   err = 0;
-  if (b < 1 || b > NBuffers) {
+  if (st.next == Next::Refused) {
     err = 1;
     return;
   }
-  if (!displayOnly && !s.ManipMode && !s.FitMode) {
-    err = ReadFileIntoBuffer(s, app.ui, b, [&app] { return ShowWavelengthDialog(app); });
-    if (err) return;
-  }
-  const bool reset = WorkingCopyDiffers(s.Buf[b]);
-  CopyPermToTemp(s.Buf[b]);
   // Windows of other roads that showed the old working copy follow before
   // this road draws.
-  if (reset) {
-    const QWidget* target = app.nav().RoadWindow();
+  if (st.workingCopyReset) {
+    const QWidget* target = nav.RoadWindow();
     for (const QPointer<Form>& f : app.windows.loadedForms())
       if (!f.isNull() && f.data() != target && app.windows.holds(f.data())) f->WorkingCopyReset(b);
   }
-  if (s.ManipMode) {
-    app.nav().OpenManipulation();
-    err = app.nav().DrawProfileInWindow(b);
-  } else if (s.FitMode) {
-    app.nav().OpenPeakFit();
-    err = app.nav().DrawProfileInWindow(b);
-  } else if (s.Buf[b].Is(FileFormat::IcddCard)) {
-    app.nav().OpenCardViewer();
-  } else {
-    app.nav().OpenDisplayAndWork();
-    err = app.nav().DrawProfileInWindow(b);
+  err = TakeStep(app, st);
+}
+
+int TakeStep(App& app, const Step& step) {
+  Windows& w = app.windows;
+  Navigator& nav = app.nav();
+  switch (step.next) {
+    case Next::Nothing:
+    case Next::Refused: break;
+    case Next::Preview: nav.ShowPreview(); break;
+    case Next::BufferPicker:
+      w.close<Form10>();
+      w.open<Form10>();
+      break;
+    case Next::DisplayPicker: w.open<Form11>(); break;
+    case Next::EraseChooser: w.open<Form17>(); break;
+    case Next::CalibrationChooser: w.open<Form16>(); break;
+    case Next::CellChooser: w.open<Form27>(); break;
+    case Next::FormatWindow: nav.OpenFormatWindow(); break;
+    case Next::LoadProfile:
+    case Next::ShowProfile: {
+      const bool load = step.next == Next::LoadProfile;
+      int err = 0, b = step.buffer;
+      if (load) app.ui.setBusy(true);
+      LoadAndShowProfile(app, b, !load, err);
+      if (load) app.ui.setBusy(false);
+      return err;
+    }
+    case Next::Multiprofile: nav.ShowSelectedProfiles(true); break;
+    case Next::DisplayAndWork: nav.OpenDisplayAndWork(); return nav.DrawProfileInWindow(step.buffer);
+    case Next::Manipulation: nav.OpenManipulation(); return nav.DrawProfileInWindow(step.buffer);
+    case Next::PeakFit: nav.OpenPeakFit(); return nav.DrawProfileInWindow(step.buffer);
+    case Next::CardViewer: nav.OpenCardViewer(); break;
+    case Next::Calibration: nav.LoadCalibration(); break;
+    case Next::CellRefinement: nav.LoadCellRefinement(); break;
+    case Next::MainMenu: ShowMainMenu(app); break;
+    case Next::ProfileNotShown:
+      nav.ClosePeakFit();
+      ShowMainMenu(app);
+      break;
   }
+  return 0;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "shell/forms/choosers.h"
+#include "shell/forms/dispatcher.h"
 #include "shell/forms/pickers.h"
 #include "shell/forms/system_config.h"
 #include "shell/help_texts.h"
@@ -183,81 +184,30 @@ void Form1::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
-bool Form1::StartRoad() {
-  // A command pressed while a dialog of a road is open (assistive technology
-  // can) would pull that road's windows and flags from under its caller.
-  if (ui().dialogOpen()) return false;
-  Windows& w = app.windows;
-  app.nav().CloseFileWindows();
-  w.close<Form10>();
-  w.close<Form11>();
-  w.close<Form16>();
-  w.close<Form17>();
-  w.close<Form27>();
-  store().ClearRoadFlags();
-  return true;
+void Form1::StartRoad(MenuRoad road) {
+  App& a = app;
+  const Step st = StartMenuRoad(store(), ui(), road, [&a] {
+    Windows& w = a.windows;
+    a.nav().CloseFileWindows();
+    w.close<Form10>();
+    w.close<Form11>();
+    w.close<Form16>();
+    w.close<Form17>();
+    w.close<Form27>();
+  });
+  TakeStep(a, st);
 }
 
 void Form1::ShowHelp(HelpTopic topic) { torvel::ShowHelp(app, topic); }
 
-void Form1::cmdInp_Click() {
-  if (!StartRoad()) return;
-  store().NSelected = 1;
-  FileDialogRequest req;
-  req.filter = kLoadFilter;
-  req.filterIndex = 2;
-  std::optional<std::string> name = ui().openFileDialog(req);
-  if (!name) return;
-  store().FileName = *name;
-  if (store().FileName.empty()) return;
-  app.nav().ShowPreview();
-}
-
-void Form1::cmdOut_Click() {
-  if (!StartRoad()) return;
-  store().SaveMode = True;
-  app.windows.open<Form10>();
-}
-
-void Form1::cmdDisp_Click() {
-  if (!StartRoad()) return;
-  store().DispMode = True;
-  app.windows.open<Form11>();
-}
-
-void Form1::cmdAnal_Click() {
-  if (!StartRoad()) return;
-  store().ManipMode = True;
-  app.windows.open<Form10>();
-}
-
-void Form1::cmdFit_Click() {
-  if (!StartRoad()) return;
-  store().FitMode = True;
-  app.windows.open<Form10>();
-}
-
-void Form1::cmdDelBuff_Click() {
-  if (!StartRoad()) return;
-  app.windows.open<Form17>();
-}
-
-void Form1::cmdCalib_Click() {
-  if (!StartRoad()) return;
-  store().CalibMode = True;
-  app.windows.open<Form16>();  // its load applies the all-empty rule
-  if (store().CalibNoBuffer) {
-    store().CalibNoBuffer = False;
-    app.windows.close<Form16>();
-    app.nav().LoadCalibration();
-  }
-}
-
-void Form1::cmdRefineCell_Click() {
-  if (!StartRoad()) return;
-  store().CellMode = True;
-  app.windows.open<Form27>();
-}
+void Form1::cmdInp_Click() { StartRoad(MenuRoad::Load); }
+void Form1::cmdOut_Click() { StartRoad(MenuRoad::Save); }
+void Form1::cmdDisp_Click() { StartRoad(MenuRoad::Display); }
+void Form1::cmdAnal_Click() { StartRoad(MenuRoad::Manipulation); }
+void Form1::cmdFit_Click() { StartRoad(MenuRoad::Fit); }
+void Form1::cmdDelBuff_Click() { StartRoad(MenuRoad::Erase); }
+void Form1::cmdCalib_Click() { StartRoad(MenuRoad::Calibration); }
+void Form1::cmdRefineCell_Click() { StartRoad(MenuRoad::RefineCell); }
 
 void Form1::cmdStop_Click() {
   if (quitting_ || ui().dialogOpen()) return;

@@ -5,6 +5,7 @@
 
 #include "shell/forms/app.h"
 #include "shell/help_texts.h"
+#include "shell/roads.h"
 
 class QLabel;
 class QPushButton;
@@ -23,10 +24,6 @@ class Form1 : public Form {
   // comes to the front (and is loaded, hidden, when it is not loaded).
   void Form_Paint();
 
-  // The data file filters of Load Profile from disk.
-  static constexpr const char* kLoadFilter =
-      "All Files (*.*)|*.*| dat Files (*.dat)|*.dat| adf Files (*.adf)|*.adf| udf Files "
-      "(*.udf)|*.udf| uxd Files (*.uxd)|*.uxd| aid Files (*.aid)|*.aid";
 
   void cmdInp_Click();
   void cmdOut_Click();
@@ -81,9 +78,9 @@ class Form1 : public Form {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  // Every road starts afresh: no flag or picker of an earlier road is left.
-  // False, and nothing done, while a dialog is open: the command is ignored.
-  bool StartRoad();
+  // A road's command (shell/roads.h): the windows of the road under way
+  // close, and the road's first window opens.
+  void StartRoad(MenuRoad road);
   // Shows the help window with help text k.
   void ShowHelp(HelpTopic topic);
   bool quitting_ = false;

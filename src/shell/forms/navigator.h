@@ -55,6 +55,10 @@ class Navigator {
   virtual void OpenBitmap() = 0;           // Form36
   virtual bool ChoosePrintColors() = 0;    // Form31
 
+  // Reads FileName into buffer b with the reader of InpFormat (a card asks
+  // for its wavelength): 0 when read, 1 when refused (the user was told).
+  virtual int ReadChosenFile(int b) = 0;
+
   // The file windows of the load and save roads.
   virtual bool ShowPreview() = 0;          // Form4 on the chosen file
   // The calibration file's preview; its OK reads the coefficients into b.

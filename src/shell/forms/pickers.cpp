@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "shell/dispatch.h"
+#include "shell/roads.h"
 #include "shell/forms/controls.h"
 #include "shell/forms/dispatcher.h"
 
@@ -31,64 +32,19 @@ void Form10::Form_Load() {
     Text[k]->setText(QString::fromStdString(PickerRowText(s.Buf[k])));
     opt[k]->setChecked(false);
   }
-  if (s.SaveMode)
-    road_ = Road::Save;
-  else if (s.ManipMode)
-    road_ = Road::Manip;
-  else if (s.FitMode)
-    road_ = Road::Fit;
-  else
-    road_ = Road::Load;
-  file_ = s.FileName;
-  format_ = s.InpFormat;
+  road_ = BeginBufferPicker(s);
 }
 
 void Form10::opt_Click(int k) {
-  ProfileStore& s = store();
-  s.CurBuf = static_cast<std::int16_t>(k);
-  if (road_ == Road::Save) {
-    if (!s.Buf[k].Is(FileFormat::IcddCard)) {
-      if (ChooseSaveFile(s, ui())) app.nav().OpenFormatWindow();
-    } else {
-      ui().message("PDS files (*.aid) cannot be saved", "Warning", MsgButtons::Ok,
-                   MsgIcon::None);
-      s.SaveMode = False;
-    }
-    app.windows.close<Form10>();
-    return;
-  }
-  // The road this picker was opened for, whatever another command has set
-  // since: a load reads its own file and never opens a task window instead.
-  s.SaveMode = False;
-  s.DispMode = False;
-  s.ManipMode = road_ == Road::Manip ? True : False;
-  s.FitMode = road_ == Road::Fit ? True : False;
-  if (road_ == Road::Load) {
-    s.FileName = file_;
-    s.InpFormat = static_cast<std::int16_t>(format_);
-  }
-  int err = 0;
-  int b = s.CurBuf;
-  ui().setBusy(true);
-  LoadAndShowProfile(app, b, s.DispMode != False, err);
-  ui().setBusy(false);
-  if (err == 1) {
-    s.FitMode = s.DispMode = s.ManipMode = False;
-    app.nav().ClosePeakFit();
-    ShowMainMenu(app);
-  }
-  app.windows.close<Form10>();
-  s.DispMode = s.ManipMode = s.FitMode = False;
+  App& a = app;
+  Step st = PickBuffer(a.store, a.ui, road_, k);
+  if (st.next == Next::LoadProfile) st = ProfileShown(a.store, TakeStep(a, st));
+  a.windows.close<Form10>();
+  TakeStep(a, st);
 }
 
 void Form10::closeEvent(QCloseEvent* e) {
-  ProfileStore& s = store();
-  switch (road_) {
-    case Road::Save: s.SaveMode = False; break;
-    case Road::Manip: s.ManipMode = False; break;
-    case Road::Fit: s.FitMode = False; break;
-    case Road::Load: break;
-  }
+  AbandonBufferPicker(store(), road_.road);
   e->accept();
 }
 
@@ -109,43 +65,25 @@ Form11::Form11(App& a) : Form(a) {
 }
 
 void Form11::Form_Load() {
-  ProfileStore& s = store();
+  const ChooserRows rows = ListDisplayPickerRows(store());
   for (int k = 1; k <= NBuffers; ++k) {
-    s.Buf[k].BufSelected = 0;
-    Text[k]->setText(QString::fromStdString(PickerRowText(s.Buf[k])));
+    Text[k]->setText(QString::fromStdString(rows.text[k]));
     Check[k]->setChecked(false);
-    Check[k]->setEnabled(!s.Buf[k].IsEmpty());
+    Check[k]->setEnabled(rows.enabled[k]);
   }
 }
 
 void Form11::Command1_Click() {
-  ProfileStore& s = store();
-  s.DispMode = True;
-  int n = 0, ticked = 0;
-  for (int k = 1; k <= NBuffers; ++k) {
-    s.Buf[k].BufSelected = Check[k]->isChecked() ? 1 : 0;
-    if (s.Buf[k].BufSelected) {
-      ++n;
-      ticked = k;
-    }
-  }
-  s.NSelected = static_cast<std::int16_t>(n);
-  app.windows.close<Form11>();
-  if (n == 1) {
-    s.CurBuf = static_cast<std::int16_t>(ticked);
-    int err = 0;
-    int b = s.CurBuf;
-    s.ManipMode = s.FitMode = s.SaveMode = False;
-    LoadAndShowProfile(app, b, true, err);
-  } else if (n >= 2) {
-    // A fresh common figure in the Multiprofile window.
-    app.nav().ShowSelectedProfiles(true);
-  }
-  s.DispMode = False;
+  App& a = app;
+  BufferMask ticked{};
+  for (int k = 1; k <= NBuffers; ++k) ticked[k] = Check[k]->isChecked();
+  const Step st = PickDisplayBuffers(a.store, ticked);
+  a.windows.close<Form11>();
+  TakeStep(a, st);
 }
 
 void Form11::closeEvent(QCloseEvent* e) {
-  store().DispMode = False;
+  AbandonDisplayPicker(store());
   e->accept();
 }
 

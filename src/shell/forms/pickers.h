@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/forms/app.h"
+#include "shell/roads.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -19,12 +20,12 @@ class Form10 : public Form {
   static constexpr const char* kName = "Form10";
   explicit Form10(App& app);
 
-  enum class Road { Load, Save, Manip, Fit };
+  using Road = PickerRoad;
 
   // Lists the titles and takes the road from the mode flags (with the file
   // and format of a load) as they are at its load.
   void Form_Load() override;
-  Road road() const { return road_; }
+  Road road() const { return road_.road; }
 
   // The choice of buffer k (1..6).
   void opt_Click(int k);
@@ -43,9 +44,7 @@ class Form10 : public Form {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  Road road_ = Road::Load;
-  std::string file_;
-  int format_ = 1;
+  BufferPickerRoad road_;
 };
 
 class Form11 : public Form {
