@@ -22,20 +22,11 @@ Step StartMenuRoad(ProfileStore& s, Ui& ui, MenuRoad road,
       if (s.FileName.empty()) return {};
       return {Next::Preview};
     }
-    case MenuRoad::Save:
-      s.SaveMode = True;
-      return {Next::BufferPicker};
-    case MenuRoad::Display:
-      s.DispMode = True;
-      return {Next::DisplayPicker};
-    case MenuRoad::Manipulation:
-      s.ManipMode = True;
-      return {Next::BufferPicker};
-    case MenuRoad::Fit:
-      s.FitMode = True;
-      return {Next::BufferPicker};
-    case MenuRoad::Erase:
-      return {Next::EraseChooser};
+    case MenuRoad::Save: s.SaveMode = True; return {Next::BufferPicker};
+    case MenuRoad::Display: s.DispMode = True; return {Next::DisplayPicker};
+    case MenuRoad::Manipulation: s.ManipMode = True; return {Next::BufferPicker};
+    case MenuRoad::Fit: s.FitMode = True; return {Next::BufferPicker};
+    case MenuRoad::Erase: return {Next::EraseChooser};
     case MenuRoad::Calibration: {
       s.CalibMode = True;
       // With no buffer to choose from, calibration starts at once.
@@ -46,9 +37,7 @@ Step StartMenuRoad(ProfileStore& s, Ui& ui, MenuRoad road,
       }
       return {Next::CalibrationChooser};
     }
-    case MenuRoad::RefineCell:
-      s.CellMode = True;
-      return {Next::CellChooser};
+    case MenuRoad::RefineCell: s.CellMode = True; return {Next::CellChooser};
   }
   return {};
 }

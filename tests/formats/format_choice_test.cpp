@@ -1,14 +1,20 @@
-// The Format window's options: captions, numbering, save checks.
+// The Format window's options: captions, numbering, save checks, and the
+// window's road (which options can be clicked, what a click leads to).
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "formats/format_choice.h"
 #include "shell/store.h"
+#include "support/profiles.h"
 #include "support/scripted_ui.h"
+#include "support/temp_files.h"
 
 namespace torvel {
 namespace {
 
 using test::ScriptedUi;
+using test::TempDir;
 
 TEST(FormatChoice, OptionsAndFormatCodes) {
   const int codes[] = {0, 3, 1, 2, 4, 5, 6, 7};
@@ -82,6 +88,90 @@ TEST(FormatChoice, SaveChecks) {
       EXPECT_EQ(ui.calls[0].icon, c.icon) << c.what;
     }
   }
+}
+
+TEST(FormatRoad, OptionsThatCanBeClicked) {
+  auto s = std::make_unique<ProfileStore>();
+  s->CurBuf = 2;
+  s->Buf[3].SetFormat(FileFormat::IcddCard);
+  struct Case {
+    bool save;
+    int buffer;
+    const char* enabled;  // options 1..7
+  };
+  const Case cases[] = {
+      {false, 2, "1111111"}, {true, 2, "1111110"}, {true, 3, "0000000"}, {false, 3, "1111111"}};
+  for (const Case& c : cases) {
+    const FormatRoad r{c.save, c.buffer, "/f"};
+    const auto on = FormatOptionsEnabled(*s, r);
+    std::string got;
+    for (int k = 1; k <= FormatOptions; ++k) got += on[k] ? '1' : '0';
+    EXPECT_EQ(got, c.enabled) << c.save << " " << c.buffer;
+  }
+  s->SaveMode = True;
+  s->FileName = "/out.txt";
+  const FormatRoad r = BeginFormatRoad(*s);
+  EXPECT_TRUE(r.save);
+  EXPECT_EQ(r.buffer, 2);
+  EXPECT_EQ(r.file, "/out.txt");
+}
+
+TEST(FormatRoad, ALoadGoesOnToThePicker) {
+  auto s = std::make_unique<ProfileStore>();
+  ScriptedUi ui;
+  const FormatRoad r{false, 1, "/scan.uxd"};
+  for (int k = 1; k <= FormatOptions; ++k) {
+    s->FileName = "/other";
+    s->SaveMode = True;
+    int left = 0;
+    EXPECT_EQ(ChooseFormatOption(*s, ui, r, k, [&left] { ++left; }).next, Next::BufferPicker) << k;
+    EXPECT_EQ(s->InpFormat, k);
+    EXPECT_EQ(s->FileName, "/scan.uxd");
+    EXPECT_EQ(s->SaveMode, False);
+    EXPECT_EQ(left, 0);
+  }
+  EXPECT_TRUE(ui.calls.empty());
+}
+
+// A refused save leaves the window and the road as they were; one that
+// passes leaves the window before it writes the window's own buffer and file.
+TEST(FormatRoad, SaveRefusedOrWritten) {
+  auto s = std::make_unique<ProfileStore>();
+  ScriptedUi ui;
+  TempDir tmp;
+  test::SetProfile(
+      *s, 2, 3, 20.0, 0.5, [](int i) { return 10.0f * static_cast<float>(i); }, "scan");
+  s->Buf[2].XStep = 0.0f;  // variable step: no ITAL STRUCTURES file
+  const FormatRoad r{true, 2, tmp.path("out.txt")};
+  s->SaveMode = True;
+  int left = 0;
+  auto leave = [&] {
+    ++left;
+    EXPECT_FALSE(test::FileExists(r.file));
+  };
+  for (int option : {1, 4, 5, 6, 7}) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(ChooseFormatOption(*s, ui, r, option, leave).next, Next::Refused);
+    EXPECT_EQ(s->SaveMode, True);
+  }
+  EXPECT_EQ(ui.messageTexts().size(), 4u);  // the card option is never offered
+  EXPECT_EQ(left, 0);
+  EXPECT_FALSE(test::FileExists(r.file));
+
+  s->CurBuf = 5;
+  s->FileName = tmp.path("other.txt");
+  EXPECT_EQ(ChooseFormatOption(*s, ui, r, 3, leave).next, Next::Nothing);
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(s->SaveMode, False);
+  EXPECT_EQ(s->CurBuf, 2);
+  EXPECT_TRUE(test::FileExists(r.file));
+  EXPECT_FALSE(test::FileExists(tmp.path("other.txt")));
+
+  s->SaveMode = True;
+  AbandonFormatRoad(*s, {false, 2, ""});
+  EXPECT_EQ(s->SaveMode, True);
+  AbandonFormatRoad(*s, r);
+  EXPECT_EQ(s->SaveMode, False);
 }
 
 }  // namespace
