@@ -206,4 +206,9 @@ void AbandonPreview(ProfileStore& s, const PreviewRoad& r) {
   if (r.calibration) s.CalFileMode = False;
 }
 
+void CalibrationPreviewFailed(ProfileStore& s) {
+  s.CalFileMode = False;
+  s.AbortFlag = 1;
+}
+
 }  // namespace torvel

@@ -156,5 +156,8 @@ Step AcceptPreview(ProfileStore& s, const PreviewRoad& r,
 Step CancelPreview(ProfileStore& s, const PreviewRoad& r);
 // The close box gives the preview up like Cancel, without the main menu.
 void AbandonPreview(ProfileStore& s, const PreviewRoad& r);
+// The calibration file asked for could not be previewed: the request fails
+// (CalFileMode ends, AbortFlag = 1).
+void CalibrationPreviewFailed(ProfileStore& s);
 
 }  // namespace torvel

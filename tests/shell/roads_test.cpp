@@ -380,6 +380,10 @@ TEST_F(RoadSteps, PreviewOkAndCancel) {
   s->CalFileMode = True;
   AbandonPreview(*s, cal);
   EXPECT_EQ(s->CalFileMode, False);
+  s->CalFileMode = True;
+  CalibrationPreviewFailed(*s);
+  EXPECT_EQ(s->CalFileMode, False);
+  EXPECT_EQ(s->AbortFlag, 1);
 }
 
 }  // namespace

@@ -87,8 +87,7 @@ void AskCalibrationFile(App& app, int b) {
   if (!AskCalibrationFileName(s, app.ui)) return;
   // CalFileMode is set: the preview loads in calibration-file mode.
   if (!ShowPreview(app)) {
-    s.CalFileMode = False;
-    s.AbortFlag = 1;
+    CalibrationPreviewFailed(s);
     return;
   }
   if (Form4* f = app.windows.find<Form4>()) f->SetCalibrationBuffer(b);
