@@ -595,31 +595,49 @@ int DistinctReflections(const CellRefinementState& st) {
   return static_cast<int>(keys.size());
 }
 
-CellCycle RefineCellCycle(CellRefinementState& st, std::string_view sep) {
-  CellCycle out;
-  auto refuse = [&](CellCycleResult why) {
-    out.result = why;
-    return out;
-  };
+namespace {
+
+// The least-squares design of one cycle: the derivative rows X[i][1..npar]
+// (the zero shift first) and the residuals r[i] = Qobs - Qcalc of the
+// accepted reflections, indexed from 1.
+struct CycleDesign {
+  std::vector<std::array<float, 8>> X;
+  std::vector<double> r;
+  float before = 0;  // the disagreement factor of the cell the cycle starts from
+};
+
+// The normal equations N·W = B of a cycle; N is inverted in place.
+struct NormalEquations {
+  float N[8][8] = {};
+  double B[8] = {};
+};
+
+// Why the accepted reflections cannot start a cycle: the crystal system,
+// their number, their distinct number, the wavelength; Refined when they can.
+CellCycleResult CheckCycleInputs(const CellRefinementState& st, CellCycle& out) {
   const CrystalSystem sys = SystemOfCode(st.CrystalSystem);
   const int n = st.NAccepted;
-  if (n >= 1 && sys == CrystalSystem::None) return refuse(CellCycleResult::NoCrystalSystem);
+  if (n >= 1 && sys == CrystalSystem::None) return CellCycleResult::NoCrystalSystem;
   const int npar = RefinedParameterCount(sys);
   out.needed = npar + 1;
   out.accepted = n;
-  if (npar == 0 || n < npar + 1) return refuse(CellCycleResult::TooFewReflections);
-  const int distinct = DistinctReflections(st);
-  out.distinct = distinct;
-  if (distinct <= npar) return refuse(CellCycleResult::TooFewDistinct);
-  const float lambda = st.CellLambda;
-  if (!(lambda > 0)) return refuse(CellCycleResult::NoWavelength);
-  const double l2 = double(lambda) * lambda;
-  // The cycle starts from the zero shift refined so far.
-  const float z0 = st.ZeroShift;
+  if (npar == 0 || n < npar + 1) return CellCycleResult::TooFewReflections;
+  out.distinct = DistinctReflections(st);
+  if (out.distinct <= npar) return CellCycleResult::TooFewDistinct;
+  if (!(st.CellLambda > 0)) return CellCycleResult::NoWavelength;
+  return CellCycleResult::Refined;
+}
 
-  // First pass, with the current cell and zero shift.
-  std::vector<std::array<float, 8>> X(static_cast<std::size_t>(n + 1));
-  std::vector<double> r(static_cast<std::size_t>(n + 1), 0.0);
+// The first pass, with the current cell and the zero shift z0: the design
+// rows, the residuals and the disagreement factor before the cycle. A
+// reflection the cell cannot place is named in out.
+CellCycleResult BuildDesign(const CellRefinementState& st, CrystalSystem sys, int npar, float z0,
+                            CycleDesign& d, CellCycle& out) {
+  const int n = st.NAccepted;
+  const float lambda = st.CellLambda;
+  const double l2 = double(lambda) * lambda;
+  d.X.assign(static_cast<std::size_t>(n) + 1, {});
+  d.r.assign(static_cast<std::size_t>(n) + 1, 0.0);
   double sum1 = 0;
   for (int i = 1; i <= n; ++i) {
     const std::optional<Placed> p = PlaceReflection(st.QCoef, lambda, st.AccH[i], st.AccK[i],
@@ -628,93 +646,107 @@ CellCycle RefineCellCycle(CellRefinementState& st, std::string_view sep) {
       out.h = st.AccH[i];
       out.k = st.AccK[i];
       out.l = st.AccL[i];
-      return refuse(CellCycleResult::UnplacedReflection);
+      return CellCycleResult::UnplacedReflection;
     }
-    r[i] = p->Qobs - p->Qcalc;
-    sum1 += std::fabs(r[i]) / p->Qobs;
+    d.r[i] = p->Qobs - p->Qcalc;
+    sum1 += std::fabs(d.r[i]) / p->Qobs;
     const float s2 = static_cast<float>(std::sin(2.0 * p->thetaC + 2.0 * z0));
     const float s100 = static_cast<float>(100.0 * std::sin(2.0 * p->thetaC));
-    X[i][1] = static_cast<float>(s2 / l2);
+    d.X[i][1] = static_cast<float>(s2 / l2);
     double g[8] = {};
     CellGradient(sys, st.RecipCell, st.AccH[i], st.AccK[i], st.AccL[i], g);
     for (int j = 2; j <= npar; ++j)
-      X[i][j] = static_cast<float>(static_cast<float>(g[j]) * (double(s2) * 50.0) / s100);
+      d.X[i][j] = static_cast<float>(static_cast<float>(g[j]) * (double(s2) * 50.0) / s100);
   }
-  const float before = static_cast<float>(100.0 * sum1);
+  d.before = static_cast<float>(100.0 * sum1);
+  return CellCycleResult::Refined;
+}
 
-  // Normal equations.
-  float N[8][8] = {};
-  double B[8] = {};
+NormalEquations FormNormalEquations(const CycleDesign& d, int n, int npar) {
+  NormalEquations e;
   for (int j = 1; j <= npar; ++j) {
     for (int k = 1; k <= npar; ++k) {
       float acc = 0;
-      for (int i = 1; i <= n; ++i) acc = static_cast<float>(acc + double(X[i][j]) * X[i][k]);
-      N[j][k] = acc;
+      for (int i = 1; i <= n; ++i) acc = static_cast<float>(acc + double(d.X[i][j]) * d.X[i][k]);
+      e.N[j][k] = acc;
     }
-    for (int i = 1; i <= n; ++i) B[j] += static_cast<float>(double(X[i][j]) * r[i]);
+    for (int i = 1; i <= n; ++i) e.B[j] += static_cast<float>(double(d.X[i][j]) * d.r[i]);
   }
+  return e;
+}
+
+// Inverts N in place and forms the shifts W = N⁻¹·B (W[1] the zero shift's).
+CellCycleResult SolveShifts(NormalEquations& e, int npar, float (&W)[8]) {
   std::array<float, 50> P{};
   int m = 1;
   for (int j = 1; j <= npar; ++j)
-    for (int k = 1; k <= npar; ++k) P[m++] = N[k][j];
+    for (int k = 1; k <= npar; ++k) P[m++] = e.N[k][j];
   std::array<int, 8> L{}, M{};
   float det = 0;
-  const InvertResult inv = InvertMatrix(P, npar, det, L, M, kNormalPivotTolSingle);
-  if (inv != InvertResult::Ok) return refuse(CellCycleResult::Singular);
+  if (InvertMatrix(P, npar, det, L, M, kNormalPivotTolSingle) != InvertResult::Ok)
+    return CellCycleResult::Singular;
   m = 1;
   for (int j = 1; j <= npar; ++j)
-    for (int k = 1; k <= npar; ++k) N[k][j] = P[m++];
-  float W[8] = {};
+    for (int k = 1; k <= npar; ++k) e.N[k][j] = P[m++];
   for (int j = 1; j <= npar; ++j) {
     float acc = 0;
-    for (int k = 1; k <= npar; ++k) acc = static_cast<float>(acc + N[j][k] * B[k]);
+    for (int k = 1; k <= npar; ++k) acc = static_cast<float>(acc + e.N[j][k] * e.B[k]);
     W[j] = acc;
-    if (!std::isfinite(W[j])) return refuse(CellCycleResult::NoFiniteShifts);
+    if (!std::isfinite(W[j])) return CellCycleResult::NoFiniteShifts;
   }
-  const float z = static_cast<float>(double(z0) + W[1]);
-  CellArray rc = st.RecipCell;
+  return CellCycleResult::Refined;
+}
+
+// The reciprocal cell rc moved by the cell shifts W[2..] of the system.
+CellArray ShiftedCell(CrystalSystem sys, const CellArray& rc, const float (&W)[8]) {
+  CellArray out = rc;
   auto add = [](float& v, float w) { v = static_cast<float>(double(v) + w); };
   switch (sys) {
     case CrystalSystem::Triclinic:
-      for (int q = 1; q <= 6; ++q) add(rc[q], W[q + 1]);
+      for (int q = 1; q <= 6; ++q) add(out[q], W[q + 1]);
       break;
     case CrystalSystem::Monoclinic:
-      add(rc[1], W[2]);
-      add(rc[2], W[3]);
-      add(rc[3], W[4]);
-      add(rc[5], W[5]);
+      add(out[1], W[2]);
+      add(out[2], W[3]);
+      add(out[3], W[4]);
+      add(out[5], W[5]);
       break;
     case CrystalSystem::Orthorhombic:
-      add(rc[1], W[2]);
-      add(rc[2], W[3]);
-      add(rc[3], W[4]);
+      add(out[1], W[2]);
+      add(out[2], W[3]);
+      add(out[3], W[4]);
       break;
     case CrystalSystem::Tetragonal:
-      add(rc[1], W[2]);
-      add(rc[2], W[2]);
-      add(rc[3], W[3]);
+      add(out[1], W[2]);
+      add(out[2], W[2]);
+      add(out[3], W[3]);
       break;
     case CrystalSystem::Trigonal:
-      add(rc[1], W[2]);
-      add(rc[2], W[2]);
-      add(rc[3], W[3]);
-      rc[6] = 0.5f;
+      add(out[1], W[2]);
+      add(out[2], W[2]);
+      add(out[3], W[3]);
+      out[6] = 0.5f;
       break;
     default:
-      add(rc[1], W[2]);
-      add(rc[2], W[2]);
-      add(rc[3], W[2]);
+      add(out[1], W[2]);
+      add(out[2], W[2]);
+      add(out[3], W[2]);
       break;
   }
-  CellArray qc{}, dc{};
-  if (CheckCell(rc) != CellResult::Ok || ConvertCell(rc, qc, CellForm::QCoef) != CellResult::Ok ||
-      ConvertCell(rc, dc, CellForm::OtherCell) != CellResult::Ok)
-    return refuse(CellCycleResult::NoVolume);
+  return out;
+}
 
-  // Second pass with the new cell and zero shift.
-  std::string text = std::string("  h   k   l   2th(Obs)    2th(Calc) ')") + kCrLf;
+// The second pass, with the new cell (QCoef qc) and zero shift z: the table
+// of observed and calculated angles appended to text, the residuals of the
+// reflections the new cell places put into r (the others keep the first
+// pass's), and the disagreement factor after the cycle.
+float CompareWithNewCell(const CellRefinementState& st, const CellArray& qc, float z,
+                         std::vector<double>& r, std::string& text, std::string_view sep) {
+  const float lambda = st.CellLambda;
+  const double l2 = double(lambda) * lambda;
+  text += std::string("  h   k   l   2th(Obs)    2th(Calc) ')") + kCrLf;
   double sum2 = 0;
-  for (int i = 1; i <= n; ++i) {
+  for (int i = 1; i <= st.NAccepted; ++i) {
     const std::optional<Placed> p =
         PlaceReflection(qc, lambda, st.AccH[i], st.AccK[i], st.AccL[i], st.Acc2Theta[i], z);
     if (!p) continue;
@@ -722,31 +754,71 @@ CellCycle RefineCellCycle(CellRefinementState& st, std::string_view sep) {
     if (!(s <= 1)) continue;
     const double t = std::sqrt(1 - s * s);
     const double calc = t == 0 ? 180.0 : 2 * std::atan(s / t) / kDegToRad;
-    text += IntText(st.AccH[i]) + "  " + IntText(st.AccK[i]) + "  " + IntText(st.AccL[i]) +
-            "    " + RoundedSingleText(st.Acc2Theta[i], 3, sep) + "    " + RoundedDoubleText(calc, 3, sep) +
+    text += IntText(st.AccH[i]) + "  " + IntText(st.AccK[i]) + "  " + IntText(st.AccL[i]) + "    " +
+            RoundedSingleText(st.Acc2Theta[i], 3, sep) + "    " + RoundedDoubleText(calc, 3, sep) +
             kCrLf;
     r[i] = p->Qobs - p->Qcalc;
     sum2 += std::fabs(r[i]) / p->Qobs;
   }
+  return static_cast<float>(100.0 * sum2);
+}
 
-  // The covariance s²·N⁻¹ with s² = Σ r² / (n − npar); its diagonal is
-  // summed term by term as the e.s.d.s have always been.
+// The covariance s²·N⁻¹ (Ninv the inverted normal matrix) with
+// s² = Σ r² / (n − npar); its diagonal is summed term by term as the
+// e.s.d.s have always been. A negative or infinite variance names its
+// parameter in out.
+CellCycleResult CycleCovariance(const float (&Ninv)[8][8], const std::vector<double>& r, int n,
+                                int npar, CellCovariance& C, CellCycle& out) {
   double rr = 0;
   for (int i = 1; i <= n; ++i) rr += double(r[i]) * r[i];
   const double s2 = rr / (n - npar);
-  CellCovariance C{};
   for (int j = 1; j <= npar; ++j) {
     double S = 0;
     for (int i = 1; i <= n; ++i)
-      S += static_cast<float>(double(N[j][j]) / (n - npar) * double(r[i]) * r[i]);
+      S += static_cast<float>(double(Ninv[j][j]) / (n - npar) * double(r[i]) * r[i]);
     if (!(S >= 0) || !std::isfinite(S)) {
       out.parameter = j;
-      return refuse(CellCycleResult::NegativeVariance);
+      return CellCycleResult::NegativeVariance;
     }
-    for (int k = 1; k <= npar; ++k) C[j][k] = j == k ? S : double(N[j][k]) * s2;
+    for (int k = 1; k <= npar; ++k) C[j][k] = j == k ? S : double(Ninv[j][k]) * s2;
   }
-  const float after = static_cast<float>(100.0 * sum2);
-  text += "Disagreement factor before refinement = " + RoundedSingleText(before, 3, sep) + kCrLf +
+  return CellCycleResult::Refined;
+}
+
+}  // namespace
+
+CellCycle RefineCellCycle(CellRefinementState& st, std::string_view sep) {
+  CellCycle out;
+  auto refused = [&](CellCycleResult why) {
+    out.result = why;
+    return why != CellCycleResult::Refined;
+  };
+  if (refused(CheckCycleInputs(st, out))) return out;
+  const CrystalSystem sys = SystemOfCode(st.CrystalSystem);
+  const int n = st.NAccepted;
+  const int npar = RefinedParameterCount(sys);
+  // The cycle starts from the zero shift refined so far.
+  const float z0 = st.ZeroShift;
+
+  CycleDesign d;
+  if (refused(BuildDesign(st, sys, npar, z0, d, out))) return out;
+  NormalEquations e = FormNormalEquations(d, n, npar);
+  float W[8] = {};
+  if (refused(SolveShifts(e, npar, W))) return out;
+  const float z = static_cast<float>(double(z0) + W[1]);
+  const CellArray rc = ShiftedCell(sys, st.RecipCell, W);
+  CellArray qc{}, dc{};
+  if (CheckCell(rc) != CellResult::Ok || ConvertCell(rc, qc, CellForm::QCoef) != CellResult::Ok ||
+      ConvertCell(rc, dc, CellForm::OtherCell) != CellResult::Ok) {
+    out.result = CellCycleResult::NoVolume;
+    return out;
+  }
+
+  std::string text;
+  const float after = CompareWithNewCell(st, qc, z, d.r, text, sep);
+  CellCovariance C{};
+  if (refused(CycleCovariance(e.N, d.r, n, npar, C, out))) return out;
+  text += "Disagreement factor before refinement = " + RoundedSingleText(d.before, 3, sep) + kCrLf +
           "Disagreement factor after refinement = " + RoundedSingleText(after, 3, sep) + kCrLf;
 
   st.RecipCell = rc;
@@ -915,55 +987,70 @@ double TriclinicVolume(const CellArray& d) {
          std::sqrt(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg);
 }
 
-}  // namespace
-
-std::string RefinementReport(const CellRefinementState& st, double alpha, double beta,
-                             double gamma, const CellCovariance& C, float z,
-                             std::string_view sep) {
-  const CellArray& d = st.DirectCell;
-  const CrystalSystem sys = SystemOfCode(st.CrystalSystem);
-  float s[7] = {};
-  float V = 0, sV = 0;
+// The volume of the direct cell d of the system, in single precision.
+float DirectCellVolume(CrystalSystem sys, const CellArray& d) {
   const double a = d[1], b = d[2], c = d[3];
   switch (sys) {
-    case CrystalSystem::Triclinic:
-      V = static_cast<float>(TriclinicVolume(d));
-      break;
+    case CrystalSystem::Triclinic: return static_cast<float>(TriclinicVolume(d));
     case CrystalSystem::Monoclinic:
-      V = static_cast<float>(a * b * c * std::sqrt(1 - double(d[5]) * d[5]));
-      break;
+      return static_cast<float>(a * b * c * std::sqrt(1 - double(d[5]) * d[5]));
     case CrystalSystem::Trigonal:
-      V = static_cast<float>(a * b * c * std::sqrt(1 - double(d[6]) * d[6]));
-      break;
-    default:
-      V = static_cast<float>(a * b * c);
-      break;
+      return static_cast<float>(a * b * c * std::sqrt(1 - double(d[6]) * d[6]));
+    default: return static_cast<float>(a * b * c);
   }
+}
+
+// The e.s.d.s of a, b, c, alpha, beta, gamma (elements 1..6) and of the
+// volume V of the direct cell d, from the covariance C of the parameters
+// refined on the reciprocal cell rc.
+struct DirectEsds {
+  float s[7] = {};
+  float V = 0;
+};
+
+DirectEsds DirectCellEsds(CrystalSystem sys, const CellArray& d, const CellArray& rc, float V,
+                          const CellCovariance& C) {
+  DirectEsds e;
+  const double a = d[1];
   if (sys == CrystalSystem::Cubic) {
     // One parameter: a = 1/a*, V = 1/a*³, so sigma(a) = a²·sigma(a*) and
     // sigma(V) = 3·V·a·sigma(a*).
     const double v1 = std::max(C[2][2], 0.0);
-    s[1] = s[2] = s[3] = static_cast<float>(std::sqrt(a * a * a * a * v1));
-    sV = static_cast<float>(std::sqrt(9.0 * double(V) * a * double(V) * a * v1));
+    e.s[1] = e.s[2] = e.s[3] = static_cast<float>(std::sqrt(a * a * a * a * v1));
+    e.V = static_cast<float>(std::sqrt(9.0 * double(V) * a * double(V) * a * v1));
   } else if (sys != CrystalSystem::None) {
-    const std::array<double, 8> e = PropagatedEsds(sys, st.RecipCell, C);
-    for (int q = 1; q <= 6; ++q) s[q] = static_cast<float>(e[q]);
-    sV = static_cast<float>(e[7]);
+    const std::array<double, 8> p = PropagatedEsds(sys, rc, C);
+    for (int q = 1; q <= 6; ++q) e.s[q] = static_cast<float>(p[q]);
+    e.V = static_cast<float>(p[7]);
   }
+  return e;
+}
+
+}  // namespace
+
+std::string RefinementReport(const CellRefinementState& st, double alpha, double beta, double gamma,
+                             const CellCovariance& C, float z, std::string_view sep) {
+  const CellArray& d = st.DirectCell;
+  const CrystalSystem sys = SystemOfCode(st.CrystalSystem);
+  const float V = DirectCellVolume(sys, d);
+  const DirectEsds e = DirectCellEsds(sys, d, st.RecipCell, V, C);
   const double esdZero = std::sqrt(std::max(C[1][1], 0.0));
   const double zc = 2.0 * z / kDegToRad, szc = 2.0 * esdZero / kDegToRad;
   std::string t;
-  t += std::string(kCrLf) + kCrLf + "Zero correction (2-theta) = " + RoundedSingleText(zc, 4, sep) + kCrLf;
+  t += std::string(kCrLf) + kCrLf + "Zero correction (2-theta) = " + RoundedSingleText(zc, 4, sep) +
+       kCrLf;
   t += " Standard deviation = " + RoundedSingleText(szc, 6, sep) + kCrLf + kCrLf;
   t += std::string("Direct parameters and standard deviations ") + kCrLf;
   const char* names[] = {"", "   a   = ", "   b   = ", "   c   = ",
                          " alpha = ", " beta  = ", " gamma = "};
-  const double val[] = {0, a, b, c, alpha, beta, gamma};
+  const double val[] = {0, d[1], d[2], d[3], alpha, beta, gamma};
   for (int p = 1; p <= 6; ++p)
-    t += names[p] + RoundedSingleText(val[p], 4, sep) + "   " + RoundedSingleText(s[p], 5, sep) + kCrLf;
+    t += names[p] + RoundedSingleText(val[p], 4, sep) + "   " + RoundedSingleText(e.s[p], 5, sep) +
+         kCrLf;
   t += kCrLf;
-  t += std::string("Cell volume and standard deviation") + kCrLf + "   V  = " +
-       RoundedSingleText(V, 3, sep) + "   " + RoundedSingleText(sV, 4, sep) + kCrLf + kCrLf;
+  t += std::string("Cell volume and standard deviation") + kCrLf +
+       "   V  = " + RoundedSingleText(V, 3, sep) + "   " + RoundedSingleText(e.V, 4, sep) + kCrLf +
+       kCrLf;
   t += "For a new refinement cycle click again on the \"Refine\" button.";
   return t;
 }
