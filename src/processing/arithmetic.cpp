@@ -112,6 +112,97 @@ ArithScan ShiftX(ProfileStore& s, const ProfileBuffer& p, int n, double k) {
   return kept == 0 ? ArithScan::AllXNegative : ArithScan::NegativeX;
 }
 
+namespace {
+
+// Y+K and Y*K: refused beyond the single range, asked about negative
+// intensities.
+ArithOutcome ApplyShiftOrScaleY(ProfileStore& s, Ui& ui, ProfileBuffer& p, int n, ArithOp op,
+                                double k) {
+  const ArithScan found = ShiftOrScaleY(s, p, n, op, k);
+  if (found == ArithScan::Overflow)
+    return Refuse(ui, op == ArithOp::AddK ? kSumOverflowText : kProdOverflowText);
+  if (found == ArithScan::NegativeY && !AskWarning(ui, kNegativeYText))
+    return ArithOutcome::Abandoned;
+  for (int i = 1; i <= n; ++i) p.YTemp[i] = s.TmpY[i];
+  if (s.OpYMax.v > p.YMaxTemp.v) p.YMaxTemp = s.OpYMax;
+  p.YMinTemp = s.OpYMin;
+  return ArithOutcome::Done;
+}
+
+// EXP(Y): asked once about an intensity outside -10..10, refused beyond
+// the single range.
+ArithOutcome ApplyExpY(ProfileStore& s, Ui& ui, ProfileBuffer& p, int n) {
+  bool asked = false, overflow = false;
+  for (int i = 1; i <= n; ++i) {
+    const double y = p.YTemp[i].v;
+    if (!asked && !(y > -10 && y < 10)) {
+      asked = true;
+      if (!AskWarning(ui, kExpDangerText)) return ArithOutcome::Abandoned;
+    }
+    const double v = std::exp(y);
+    if (!InSingleRange(v)) overflow = true;
+    s.TmpY[i] = Cell(v);
+    Track(s, v);
+  }
+  // Beyond the range of the numbers the profile can hold.
+  if (overflow) return Refuse(ui, kExpOverflowText);
+  for (int i = 1; i <= n; ++i) p.YTemp[i] = s.TmpY[i];
+  p.YMaxTemp = s.OpYMax;
+  p.YMinTemp = s.OpYMin;
+  return ArithOutcome::Done;
+}
+
+// ln Y: refused at an intensity not above 0, asked about one below 0.001.
+ArithOutcome ApplyLogY(ProfileStore& s, Ui& ui, ProfileBuffer& p, int n) {
+  for (int i = 1; i <= n; ++i) {
+    const double y = p.YTemp[i].v;
+    if (!(y > 0)) {
+      ui.message(kLnErrorText, "Error", MsgButtons::Ok, MsgIcon::Exclamation);
+      return ArithOutcome::Abandoned;
+    }
+    if (y < 0.001 && !AskWarning(ui, kLnUnderflowText)) return ArithOutcome::Abandoned;
+    const double v = std::log(y);
+    s.TmpY[i] = Cell(v);
+    Track(s, v);
+  }
+  // The new top comes from the old one, which must be above 0.
+  const double top = 1.2 * p.YMaxTemp.v;
+  if (!(top > 0)) return Refuse(ui, kLnWindowText);
+  for (int i = 1; i <= n; ++i) p.YTemp[i] = s.TmpY[i];
+  p.YMaxTemp = Cell(std::log(top));
+  p.YMinTemp = s.OpYMin;
+  return ArithOutcome::Done;
+}
+
+// X+K: refused beyond the single range or when no point would stay; asked
+// before the points that fall below 0 are dropped.
+ArithOutcome ApplySumX(ProfileStore& s, Ui& ui, ProfileBuffer& p, int n, double k) {
+  const ArithScan found = ShiftX(s, p, n, k);
+  if (found == ArithScan::Overflow) return Refuse(ui, kShiftOverflowText);
+  if (found == ArithScan::Fine) {
+    for (int i = 1; i <= n; ++i) p.XTemp[i] = s.TmpX[i];
+    p.XMinTemp = s.TmpX[1];
+    p.XMaxTemp = s.OpXMax;
+    return ArithOutcome::Done;
+  }
+  // Nothing would be left of the profile.
+  if (found == ArithScan::AllXNegative) return Refuse(ui, kAllXLostText);
+  if (!AskWarning(ui, kNegativeXText)) return ArithOutcome::Abandoned;
+  int m = 0;
+  for (int i = 1; i <= n; ++i) {
+    if (s.TmpX[i].v < 0) continue;
+    ++m;
+    p.XTemp[m] = s.TmpX[i];
+    p.YTemp[m] = p.YTemp[i];
+    if (m == 1) p.XMinTemp = s.TmpX[i];
+  }
+  p.XMaxTemp = s.OpXMax;
+  p.NPtsTemp = static_cast<std::int16_t>(m);
+  return ArithOutcome::Done;
+}
+
+}  // namespace
+
 ArithOutcome ArithSingle(ProfileStore& s, Ui& ui, int b, ArithOp op) {
   if (!IsBuffer(b) || PointCount(s.Buf[b].NPtsTemp) < 1) {
     ui.message(kNoPointsText, "Message", MsgButtons::Ok, MsgIcon::Information);
@@ -131,81 +222,10 @@ ArithOutcome ArithSingle(ProfileStore& s, Ui& ui, int b, ArithOp op) {
 
   switch (op) {
     case ArithOp::AddK:
-    case ArithOp::ProdK: {
-      const ArithScan found = ShiftOrScaleY(s, p, n, op, k);
-      if (found == ArithScan::Overflow)
-        return Refuse(ui, op == ArithOp::AddK ? kSumOverflowText : kProdOverflowText);
-      if (found == ArithScan::NegativeY && !AskWarning(ui, kNegativeYText))
-        return ArithOutcome::Abandoned;
-      for (int i = 1; i <= n; ++i) p.YTemp[i] = s.TmpY[i];
-      if (s.OpYMax.v > p.YMaxTemp.v) p.YMaxTemp = s.OpYMax;
-      p.YMinTemp = s.OpYMin;
-      return ArithOutcome::Done;
-    }
-    case ArithOp::ExpY: {
-      bool asked = false, overflow = false;
-      for (int i = 1; i <= n; ++i) {
-        const double y = p.YTemp[i].v;
-        if (!asked && !(y > -10 && y < 10)) {
-          asked = true;
-          if (!AskWarning(ui, kExpDangerText)) return ArithOutcome::Abandoned;
-        }
-        const double v = std::exp(y);
-        if (!InSingleRange(v)) overflow = true;
-        s.TmpY[i] = Cell(v);
-        Track(s, v);
-      }
-      // Beyond the range of the numbers the profile can hold.
-      if (overflow) return Refuse(ui, kExpOverflowText);
-      for (int i = 1; i <= n; ++i) p.YTemp[i] = s.TmpY[i];
-      p.YMaxTemp = s.OpYMax;
-      p.YMinTemp = s.OpYMin;
-      return ArithOutcome::Done;
-    }
-    case ArithOp::LogY: {
-      for (int i = 1; i <= n; ++i) {
-        const double y = p.YTemp[i].v;
-        if (!(y > 0)) {
-          ui.message(kLnErrorText, "Error", MsgButtons::Ok, MsgIcon::Exclamation);
-          return ArithOutcome::Abandoned;
-        }
-        if (y < 0.001 && !AskWarning(ui, kLnUnderflowText)) return ArithOutcome::Abandoned;
-        const double v = std::log(y);
-        s.TmpY[i] = Cell(v);
-        Track(s, v);
-      }
-      // The new top comes from the old one, which must be above 0.
-      const double top = 1.2 * p.YMaxTemp.v;
-      if (!(top > 0)) return Refuse(ui, kLnWindowText);
-      for (int i = 1; i <= n; ++i) p.YTemp[i] = s.TmpY[i];
-      p.YMaxTemp = Cell(std::log(top));
-      p.YMinTemp = s.OpYMin;
-      return ArithOutcome::Done;
-    }
-    case ArithOp::SumX: {
-      const ArithScan found = ShiftX(s, p, n, k);
-      if (found == ArithScan::Overflow) return Refuse(ui, kShiftOverflowText);
-      if (found == ArithScan::Fine) {
-        for (int i = 1; i <= n; ++i) p.XTemp[i] = s.TmpX[i];
-        p.XMinTemp = s.TmpX[1];
-        p.XMaxTemp = s.OpXMax;
-        return ArithOutcome::Done;
-      }
-      // Nothing would be left of the profile.
-      if (found == ArithScan::AllXNegative) return Refuse(ui, kAllXLostText);
-      if (!AskWarning(ui, kNegativeXText)) return ArithOutcome::Abandoned;
-      int m = 0;
-      for (int i = 1; i <= n; ++i) {
-        if (s.TmpX[i].v < 0) continue;
-        ++m;
-        p.XTemp[m] = s.TmpX[i];
-        p.YTemp[m] = p.YTemp[i];
-        if (m == 1) p.XMinTemp = s.TmpX[i];
-      }
-      p.XMaxTemp = s.OpXMax;
-      p.NPtsTemp = static_cast<std::int16_t>(m);
-      return ArithOutcome::Done;
-    }
+    case ArithOp::ProdK: return ApplyShiftOrScaleY(s, ui, p, n, op, k);
+    case ArithOp::ExpY: return ApplyExpY(s, ui, p, n);
+    case ArithOp::LogY: return ApplyLogY(s, ui, p, n);
+    case ArithOp::SumX: return ApplySumX(s, ui, p, n, k);
   }
   return ArithOutcome::KeptOpen;
 }
@@ -218,140 +238,169 @@ std::string_view TwoOpLegend(TwoOp op) {
 
 std::string_view TwoOpTitle(TwoOp op) { return op == TwoOp::Sum ? "Y = Y1 + Y2" : "Y = Y1 - Y2"; }
 
+namespace {
+
+// The points of a combination as they are found, in order.
+struct CombinedPoints {
+  std::vector<float> x, y;
+  void put(float xv, float yv) {
+    x.push_back(xv);
+    y.push_back(yv);
+  }
+};
+
+// A working profile as the combination reads it: its own abscissae and
+// count, a shifted or shortened profile as it is now.
+struct WorkingProfile {
+  const ProfileBuffer& p;
+  int n;
+  float X(int i) const { return p.XTemp[i].f(); }
+  float Y(int i) const { return p.YTemp[i].f(); }
+};
+
+// Identical grids: each of the ends and the step within 0.001, and the
+// same number of points.
+bool IdenticalGrids(const WorkingProfile& a, const WorkingProfile& b) {
+  return std::fabs(a.X(1) - b.X(1)) <= 0.001f && std::fabs(a.X(a.n) - b.X(b.n)) <= 0.001f &&
+         std::fabs(a.p.XStep - b.p.XStep) <= 0.001f && a.n == b.n;
+}
+
+// Grids in register: steps within stepTol, and the lower start catches up
+// with the other; once both have moved without meeting, they are not.
+bool GridsInRegister(const WorkingProfile& a, const WorkingProfile& b, float stepTol) {
+  const float step1 = a.p.XStep, step2 = b.p.XStep;
+  if (!(step1 > 0 && step2 > 0 && std::fabs(step1 - step2) <= stepTol)) return false;
+  float x1 = a.X(1), x2 = b.X(1);
+  long c1 = 0, c2 = 0;
+  for (;;) {
+    if (std::fabs(x1 - x2) < 0.0001f) return true;
+    if ((c1 > 0 && c2 > 0) || c1 > a.n || c2 > b.n) return false;
+    if (x1 < x2) {
+      x1 += step1;
+      ++c1;
+    } else if (x2 < x1) {
+      x2 += step2;
+      ++c2;
+    } else {
+      return true;
+    }
+  }
+}
+
+void CombinePointByPoint(const WorkingProfile& a, const WorkingProfile& b, float sign,
+                         CombinedPoints& out) {
+  for (int i = 1; i <= a.n; ++i) out.put(a.X(i), a.Y(i) + sign * b.Y(i));
+}
+
+// Abscissae in register pair when they agree within 0.0001.
+void CombineAligned(const WorkingProfile& a, const WorkingProfile& b, float sign,
+                    CombinedPoints& out) {
+  int i = 1, j = 1;
+  while (i <= a.n && j <= b.n) {
+    const float xa = a.X(i), xb = b.X(j);
+    if (std::fabs(xa - xb) < 0.0001f) {
+      out.put(xa, a.Y(i) + sign * b.Y(j));
+      ++i;
+      ++j;
+    } else if (xa < xb) {
+      ++i;
+    } else {
+      ++j;
+    }
+  }
+}
+
+// Each x of the first profile takes the first interval X2(j)..X2(j+1) of
+// the second that holds it; an x that none holds is left out. For
+// ascending abscissae that is the first j with X2(j+1) >= x, when
+// X2(j) <= x too: found by bisection instead of a walk from the start.
+void CombineInterpolated(const WorkingProfile& a, const WorkingProfile& b, float sign,
+                         CombinedPoints& out) {
+  const int n2 = b.n;
+  bool ascending = true;
+  for (int j = 2; j <= n2 && ascending; ++j) ascending = b.X(j - 1) <= b.X(j);
+  auto firstInterval = [&](float x) {
+    if (ascending) {
+      int lo = 1, hi = n2;  // the first j in 1..n2-1 with X2(j+1) >= x, or n2
+      while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (b.X(mid + 1) >= x)
+          hi = mid;
+        else
+          lo = mid + 1;
+      }
+      return lo < n2 && b.X(lo) <= x ? lo : 0;
+    }
+    for (int j = 1; j <= n2 - 1; ++j)
+      if (b.X(j) <= x && x <= b.X(j + 1)) return j;
+    return 0;
+  };
+  for (int i = 1; i <= a.n; ++i) {
+    const float x = a.X(i);
+    const int j = firstInterval(x);
+    if (j == 0) continue;
+    const float xa = b.X(j), xb = b.X(j + 1);
+    const float w = xb - xa;
+    // A zero-width interval holds the value of Y2 there.
+    const float y2 = w == 0 ? b.Y(j) : b.Y(j) + (x - xa) * (b.Y(j + 1) - b.Y(j)) / w;
+    out.put(x, a.Y(i) + sign * y2);
+  }
+}
+
+// The result record: the common range, the first profile's step, the
+// points and their extremes. A difference whose top stays below a fifth of
+// the first profile's top takes that top as its ResYMax.
+void FillArithResult(ArithResultData& r, const CombinedPoints& c, const WorkingProfile& a,
+                     const WorkingProfile& b, bool sum) {
+  r.ResXStart = std::max(a.X(1), b.X(1));
+  r.ResXEnd = std::min(a.X(a.n), b.X(b.n));
+  r.ResXStep = a.p.XStep;
+  r.ResYMin = 100000;
+  r.ResYMax = -100000;
+  const int m = static_cast<int>(c.x.size());
+  for (int i = 1; i <= m; ++i) {
+    r.ResX[i] = c.x[i - 1];
+    r.ResY[i] = c.y[i - 1];
+    if (c.y[i - 1] < r.ResYMin) r.ResYMin = c.y[i - 1];
+    if (c.y[i - 1] > r.ResYMax) r.ResYMax = c.y[i - 1];
+  }
+  if (!sum) {
+    const float top = a.p.YMaxTemp.f();
+    if (r.ResYMax < 0.2f * top) r.ResYMax = top;
+  }
+  r.ResNPts = static_cast<float>(m);
+}
+
+}  // namespace
+
 CombineResult CombineProfiles(const ProfileBuffer& p1, const ProfileBuffer& p2, TwoOp op,
                               ArithResultData& r, CombineMethod& method) {
   const bool sum = op == TwoOp::Sum;
   method = CombineMethod::None;
-  // The profiles as they are now: a shifted or shortened working profile
-  // enters with its own abscissae and count.
-  const int n1 = PointCount(p1.NPtsTemp), n2 = PointCount(p2.NPtsTemp);
-  if (n1 < 1 || n2 < 1) return CombineResult::NoCommonPoints;
-  auto X1 = [&](int i) { return p1.XTemp[i].f(); };
-  auto Y1 = [&](int i) { return p1.YTemp[i].f(); };
-  auto X2 = [&](int j) { return p2.XTemp[j].f(); };
-  auto Y2 = [&](int j) { return p2.YTemp[j].f(); };
+  const WorkingProfile a{p1, PointCount(p1.NPtsTemp)}, b{p2, PointCount(p2.NPtsTemp)};
+  if (a.n < 1 || b.n < 1) return CombineResult::NoCommonPoints;
   const float sign = sum ? 1.0f : -1.0f;
-  const float xStart = std::max(X1(1), X2(1));
-  const float xEnd = std::min(X1(n1), X2(n2));
-  const float step1 = p1.XStep, step2 = p2.XStep;
   const float stepTol = sum ? 0.00001f : 0.0001f;
 
-  std::vector<float> rx, ry;
-  rx.reserve(n1);
-  ry.reserve(n1);
-  auto put = [&](float x, float v) {
-    rx.push_back(x);
-    ry.push_back(v);
-  };
-
-  // Identical grids: each of the ends and the step within 0.001, and the
-  // same number of points.
-  const bool identical = std::fabs(X1(1) - X2(1)) <= 0.001f &&
-                         std::fabs(X1(n1) - X2(n2)) <= 0.001f &&
-                         std::fabs(step1 - step2) <= 0.001f && n1 == n2;
-  bool aligned = false;
-  if (!identical && step1 > 0 && step2 > 0 && std::fabs(step1 - step2) <= stepTol) {
-    // The lower start catches up with the other; once both have moved
-    // without meeting, the grids are not in register.
-    float x1 = X1(1), x2 = X2(1);
-    long c1 = 0, c2 = 0;
-    for (;;) {
-      if (std::fabs(x1 - x2) < 0.0001f) {
-        aligned = true;
-        break;
-      }
-      if ((c1 > 0 && c2 > 0) || c1 > n1 || c2 > n2) break;
-      if (x1 < x2) {
-        x1 += step1;
-        ++c1;
-      } else if (x2 < x1) {
-        x2 += step2;
-        ++c2;
-      } else {
-        aligned = true;
-        break;
-      }
-    }
+  CombinedPoints c;
+  c.x.reserve(a.n);
+  c.y.reserve(a.n);
+  CombineMethod found = CombineMethod::Interpolated;
+  if (IdenticalGrids(a, b))
+    found = CombineMethod::PointByPoint;
+  else if (GridsInRegister(a, b, stepTol))
+    found = CombineMethod::Aligned;
+  switch (found) {
+    case CombineMethod::PointByPoint: CombinePointByPoint(a, b, sign, c); break;
+    case CombineMethod::Aligned: CombineAligned(a, b, sign, c); break;
+    default: CombineInterpolated(a, b, sign, c); break;
   }
-
-  if (identical) {
-    method = CombineMethod::PointByPoint;
-    for (int i = 1; i <= n1; ++i) put(X1(i), Y1(i) + sign * Y2(i));
-  } else if (aligned) {
-    // Abscissae in register pair when they agree within 0.0001.
-    method = CombineMethod::Aligned;
-    int i = 1, j = 1;
-    while (i <= n1 && j <= n2) {
-      const float a = X1(i), b = X2(j);
-      if (std::fabs(a - b) < 0.0001f) {
-        put(a, Y1(i) + sign * Y2(j));
-        ++i;
-        ++j;
-      } else if (a < b) {
-        ++i;
-      } else {
-        ++j;
-      }
-    }
-  } else {
-    method = CombineMethod::Interpolated;
-    // Each x of Y1 takes the first interval X2(j)..X2(j+1) that holds it.
-    // For ascending abscissae that is the first j with X2(j+1) >= x, when
-    // X2(j) <= x too: found by bisection instead of a walk from the start.
-    bool ascending = true;
-    for (int j = 2; j <= n2 && ascending; ++j) ascending = X2(j - 1) <= X2(j);
-    auto firstInterval = [&](float x) {
-      if (ascending) {
-        int lo = 1, hi = n2;  // the first j in 1..n2-1 with X2(j+1) >= x, or n2
-        while (lo < hi) {
-          const int mid = lo + (hi - lo) / 2;
-          if (X2(mid + 1) >= x) hi = mid;
-          else lo = mid + 1;
-        }
-        return lo < n2 && X2(lo) <= x ? lo : 0;
-      }
-      for (int j = 1; j <= n2 - 1; ++j)
-        if (X2(j) <= x && x <= X2(j + 1)) return j;
-      return 0;
-    };
-    for (int i = 1; i <= n1; ++i) {
-      const float x = X1(i);
-      const int j = firstInterval(x);
-      if (j == 0) continue;
-      const float xa = X2(j), xb = X2(j + 1);
-      const float w = xb - xa;
-      // A zero-width interval holds the value of Y2 there.
-      const float y2 = w == 0 ? Y2(j) : Y2(j) + (x - xa) * (Y2(j + 1) - Y2(j)) / w;
-      put(x, Y1(i) + sign * y2);
-    }
-  }
-  if (rx.empty()) {
-    method = CombineMethod::None;
-    return CombineResult::NoCommonPoints;
-  }
+  if (c.x.empty()) return CombineResult::NoCommonPoints;
   // A single-precision sum that left the range is no longer finite.
-  if (std::any_of(ry.begin(), ry.end(), [](float v) { return !std::isfinite(v); })) {
-    method = CombineMethod::None;
+  if (std::any_of(c.y.begin(), c.y.end(), [](float v) { return !std::isfinite(v); }))
     return CombineResult::Overflow;
-  }
-
-  r.ResXStart = xStart;
-  r.ResXEnd = xEnd;
-  r.ResXStep = step1;
-  r.ResYMin = 100000;
-  r.ResYMax = -100000;
-  const int m = static_cast<int>(rx.size());
-  for (int i = 1; i <= m; ++i) {
-    r.ResX[i] = rx[i - 1];
-    r.ResY[i] = ry[i - 1];
-    if (ry[i - 1] < r.ResYMin) r.ResYMin = ry[i - 1];
-    if (ry[i - 1] > r.ResYMax) r.ResYMax = ry[i - 1];
-  }
-  if (!sum) {
-    const float top = p1.YMaxTemp.f();
-    if (r.ResYMax < 0.2f * top) r.ResYMax = top;
-  }
-  r.ResNPts = static_cast<float>(m);
+  FillArithResult(r, c, a, b, sum);
+  method = found;
   return CombineResult::Combined;
 }
 
@@ -471,6 +520,78 @@ void ClearArithResult(ArithResultData& r) {
 
 // ---- Store ----
 
+namespace {
+
+// What a stored result takes from the buffer it was computed from: the
+// file format and the header lines of the formats that write them back.
+struct CarriedFromSource {
+  std::int16_t format = 0, uxdCount = 0;
+  Table<std::string, UdfHeaderLines> udf{};
+  Table<std::string, UxdHeaderLines> uxd{};
+};
+
+CarriedFromSource CarriedFrom(const ProfileStore& s, int source) {
+  CarriedFromSource c;
+  if (!IsBuffer(source)) return c;
+  const ProfileBuffer& src = s.Buf[source];
+  c.format = src.FileFormat;
+  c.udf = src.UdfHeader;
+  c.uxd = src.UxdHeader;
+  c.uxdCount = src.UxdNHeader;
+  return c;
+}
+
+// An occupied target emptied before it takes the result: ranges, counts,
+// points, title, format, and the old profile's peak list and calibration,
+// which do not belong to the result.
+void EmptyForResult(ProfileBuffer& p) {
+  SetStartRanges(p);
+  p.NPtsPerm = 0;
+  p.NPtsTemp = 0;
+  p.XStep = 0;
+  p.Lambda = 0;
+  p.Title = EmptyTitleText;
+  p.SetFormat(FileFormat::None);
+  for (int i = 1; i <= MaxPoints; ++i) p.YPerm[i] = p.XPerm[i] = p.YTemp[i] = p.XTemp[i] = 0;
+  for (int k = 1; k <= CalCoefs; ++k) p.CalCoef[k] = 0;
+  for (int k = 1; k <= MaxPeaks; ++k) p.PeakPos[k] = p.PeakInt[k] = p.PeakChan[k] = p.PeakD[k] = "";
+  p.NPeaks = 0;
+  p.PeakListText.clear();
+}
+
+// The n points of the result r as the target's permanent and working
+// profile, with its ranges, wavelength and step, and what the source
+// carries.
+void PutResult(ProfileBuffer& p, const ArithResultData& r, int n, const CarriedFromSource& c) {
+  p.XMinPerm = Cell(r.ResXStart);
+  p.XMaxPerm = Cell(r.ResXEnd);
+  p.YMinPerm = Cell(r.ResYMin);
+  p.YMaxPerm = Cell(r.ResYMax);
+  p.Lambda = r.ResLambda;
+  p.NPtsPerm = p.NPtsTemp = static_cast<std::int16_t>(n);
+  p.XMinTemp = p.XMinPerm;
+  p.XMaxTemp = p.XMaxPerm;
+  p.XStart = p.XMinPerm.f();
+  p.XEnd = p.XMaxPerm.f();
+  p.YMinTemp = p.YMinPerm;
+  p.YMaxTemp = p.YMaxPerm;
+  p.XStep = r.ResXStep;
+  p.FileFormat = c.format;
+  for (int i = 1; i <= n; ++i) {
+    p.YPerm[i] = p.YTemp[i] = Cell(r.ResY[i]);
+    p.XPerm[i] = p.XTemp[i] = Cell(r.ResX[i]);
+  }
+  if (c.format == FileFormatCode(FileFormat::Philips))
+    for (int k = 1; k <= UdfHeaderLines; ++k) p.UdfHeader[k] = c.udf[k];
+  if (c.format == FileFormatCode(FileFormat::SiemensBruker)) {
+    p.UxdNHeader = c.uxdCount;
+    const int m = std::clamp<int>(c.uxdCount, 0, UxdHeaderLines);
+    for (int k = 1; k <= m; ++k) p.UxdHeader[k] = c.uxd[k];
+  }
+}
+
+}  // namespace
+
 bool StoreResultInBuffer(ProfileStore& s, Ui& ui, std::string_view title) {
   const int target = s.CurBuf, source = s.SourceBuf;
   const ArithResultData& r = s.ArithResult;
@@ -492,59 +613,10 @@ bool StoreResultInBuffer(ProfileStore& s, Ui& ui, std::string_view title) {
       return false;
     }
   }
-  // What the target takes from the source, read before the target is reset
-  // (the source may be the target itself).
-  std::int16_t format = 0, uxdCount = 0;
-  Table<std::string, UdfHeaderLines> udf{};
-  Table<std::string, UxdHeaderLines> uxd{};
-  if (IsBuffer(source)) {
-    const ProfileBuffer& src = s.Buf[source];
-    format = src.FileFormat;
-    udf = src.UdfHeader;
-    uxd = src.UxdHeader;
-    uxdCount = src.UxdNHeader;
-  }
-  if (!p.IsEmpty()) {
-    SetStartRanges(p);
-    p.NPtsPerm = 0;
-    p.NPtsTemp = 0;
-    p.XStep = 0;
-    p.Lambda = 0;
-    p.Title = EmptyTitleText;
-    p.SetFormat(FileFormat::None);
-    for (int i = 1; i <= MaxPoints; ++i) p.YPerm[i] = p.XPerm[i] = p.YTemp[i] = p.XTemp[i] = 0;
-    // The old profile's peak list and calibration do not belong to the
-    // result.
-    for (int k = 1; k <= CalCoefs; ++k) p.CalCoef[k] = 0;
-    for (int k = 1; k <= MaxPeaks; ++k) p.PeakPos[k] = p.PeakInt[k] = p.PeakChan[k] = p.PeakD[k] = "";
-    p.NPeaks = 0;
-    p.PeakListText.clear();
-  }
-  p.XMinPerm = Cell(r.ResXStart);
-  p.XMaxPerm = Cell(r.ResXEnd);
-  p.YMinPerm = Cell(r.ResYMin);
-  p.YMaxPerm = Cell(r.ResYMax);
-  p.Lambda = r.ResLambda;
-  p.NPtsPerm = p.NPtsTemp = static_cast<std::int16_t>(n);
-  p.XMinTemp = p.XMinPerm;
-  p.XMaxTemp = p.XMaxPerm;
-  p.XStart = p.XMinPerm.f();
-  p.XEnd = p.XMaxPerm.f();
-  p.YMinTemp = p.YMinPerm;
-  p.YMaxTemp = p.YMaxPerm;
-  p.XStep = r.ResXStep;
-  p.FileFormat = format;
-  for (int i = 1; i <= n; ++i) {
-    p.YPerm[i] = p.YTemp[i] = Cell(r.ResY[i]);
-    p.XPerm[i] = p.XTemp[i] = Cell(r.ResX[i]);
-  }
-  if (format == FileFormatCode(FileFormat::Philips))
-    for (int k = 1; k <= UdfHeaderLines; ++k) p.UdfHeader[k] = udf[k];
-  if (format == FileFormatCode(FileFormat::SiemensBruker)) {
-    p.UxdNHeader = uxdCount;
-    const int m = std::clamp<int>(uxdCount, 0, UxdHeaderLines);
-    for (int k = 1; k <= m; ++k) p.UxdHeader[k] = uxd[k];
-  }
+  // Read before the target is emptied: the source may be the target itself.
+  const CarriedFromSource carried = CarriedFrom(s, source);
+  if (!p.IsEmpty()) EmptyForResult(p);
+  PutResult(p, r, n, carried);
   // A stored result is never listed as empty, even when the title window
   // is closed without its OK.
   p.Title = FixedTitle(title);
