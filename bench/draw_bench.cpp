@@ -37,7 +37,8 @@ void BM_DrawProfile8000(benchmark::State& state) {
   ImageCanvas pic;
   for (auto _ : state) {
     pic.cls();
-    ProfileDrawing d = DrawProfile(*store, ui, pic, 1, ProfileWindow::DisplayAndWork);
+    ProfileDrawing d =
+        DrawProfile(*store, ui.decimalSeparator(), pic, 1, ProfileWindow::DisplayAndWork);
     benchmark::DoNotOptimize(d);
     benchmark::DoNotOptimize(pic.image().constBits());  // finishes the drawing
   }

@@ -99,9 +99,7 @@ bool DrawAxes(StickAxes& a, Ui& ui, Canvas& pic, float xmin, float xmax, float y
   return true;
 }
 
-void TellNullWindow(Ui& ui) {
-  ui.message(kStickNullMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
-}
+void TellNullWindow(Ui& ui) { TellNullWindow(ui, kStickNullMessage); }
 
 float StickX(const StickAxes& a, int k, float xmin, float p) {
   return a.FigAxisLeft + a.FigXScale[k] * (p - xmin);

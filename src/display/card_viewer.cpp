@@ -49,8 +49,8 @@ bool CardFigure::hasScale() const {
          std::isfinite(scales.YScale);
 }
 
-CardFigureTexts DrawCardPeaks(Ui& ui, Canvas& pic, const ProfileBuffer& p, CardFigure& fig) {
-  const std::string sep = ui.decimalSeparator();
+CardFigureTexts DrawCardPeaks(std::string_view sep, Canvas& pic, const ProfileBuffer& p,
+                              CardFigure& fig) {
   CardFigureTexts t;
   if (p.Lambda != 0) t.wavelength = "  l = " + SingleText(p.Lambda, sep);
   const int n = ReflectionCount(p.NPtsTemp);
@@ -58,7 +58,7 @@ CardFigureTexts DrawCardPeaks(Ui& ui, Canvas& pic, const ProfileBuffer& p, CardF
     // The window runs from the first to the last reflection: without one
     // there is no window to draw.
     fig.drawn = false;
-    ui.message(kCardNoReflection, "Warning", MsgButtons::Ok, MsgIcon::None);
+    t.status = CardFigureStatus::NoReflection;
     return t;
   }
 
@@ -69,7 +69,8 @@ CardFigureTexts DrawCardPeaks(Ui& ui, Canvas& pic, const ProfileBuffer& p, CardF
   t.xmin = "xmin = " + RoundedDoubleText(fig.xmin, 3, sep);
   t.xmax = "xmax = " + RoundedDoubleText(fig.xmax, 3, sep);
 
-  DrawAxes(ui, pic, fig.xmin, fig.xmax, fig.ymin, fig.ymax, fig.scales);
+  if (DrawAxes(sep, pic, fig.xmin, fig.xmax, fig.ymin, fig.ymax, fig.scales) != FrameStatus::Drawn)
+    t.status = CardFigureStatus::NullWindow;
   fig.drawn = true;
 
   const double xs = fig.scales.XScale, ys = fig.scales.YScale;
@@ -80,6 +81,22 @@ CardFigureTexts DrawCardPeaks(Ui& ui, Canvas& pic, const ProfileBuffer& p, CardF
     // Not cut at the top of the plot area.
     pic.line(X, kPlotBottom, X, kPlotBottom + ys * p.YTemp[i].v, kRed);
   }
+  return t;
+}
+
+void TellCardFigure(Ui& ui, CardFigureStatus status) {
+  switch (status) {
+    case CardFigureStatus::Drawn: return;
+    case CardFigureStatus::NoReflection:
+      ui.message(kCardNoReflection, "Warning", MsgButtons::Ok, MsgIcon::None);
+      return;
+    case CardFigureStatus::NullWindow: TellNullWindow(ui, kNullWindowMessage); return;
+  }
+}
+
+CardFigureTexts DrawCardFigure(Ui& ui, Canvas& pic, const ProfileBuffer& p, CardFigure& fig) {
+  CardFigureTexts t = DrawCardPeaks(ui.decimalSeparator(), pic, p, fig);
+  TellCardFigure(ui, t.status);
   return t;
 }
 
@@ -140,8 +157,8 @@ std::vector<CardPrintLine> CardPrintCrystalData(const ProfileBuffer& p, std::str
   return lines;
 }
 
-void PrintCardPage(const ProfileStore& s, Ui& ui, Canvas& prn, int b, const CardFigure& fig) {
-  const std::string sep = ui.decimalSeparator();
+FrameStatus PrintCardPage(const ProfileStore& s, std::string_view sep, Canvas& prn, int b,
+                          const CardFigure& fig) {
   const ProfileBuffer& p = s.Buf[b];
 
   prn.setFont("Helvetica-narrow", prn.fontSize());
@@ -149,7 +166,7 @@ void PrintCardPage(const ProfileStore& s, Ui& ui, Canvas& prn, int b, const Card
   prn.print(p.Title);
 
   const PaperFrame paper =
-      PrintPlotFrame(ui, prn, p, s.Plot, fig.xmin, fig.xmax, fig.ymin, fig.ymax, 20, 30);
+      PrintPlotFrame(sep, prn, p, s.Plot, fig.xmin, fig.xmax, fig.ymin, fig.ymax, 20, 30);
   const PlotGeometry& g = paper.g;
   for (int i = 1; i <= p.NPtsPerm && i <= MaxPoints; ++i) {
     const float x = p.XPerm[i].f();
@@ -172,6 +189,7 @@ void PrintCardPage(const ProfileStore& s, Ui& ui, Canvas& prn, int b, const Card
   const int n = ReflectionCount(p.NPtsTemp);
   for (int first = 1; first <= n; first += 3)
     prn.print(CardPrintRow(p, first, std::min(3, n - first + 1), sep), true);
+  return paper.status;
 }
 
 bool PrintCard(ProfileStore& s, Ui& ui, int b, const CardFigure& fig) {
@@ -185,7 +203,8 @@ bool PrintCard(ProfileStore& s, Ui& ui, int b, const CardFigure& fig) {
   }
   std::unique_ptr<Canvas> prn = ui.printDialog(PrintOrientation::Portrait);
   if (!prn) return false;
-  PrintCardPage(s, ui, *prn, b, fig);
+  if (PrintCardPage(s, ui.decimalSeparator(), *prn, b, fig) != FrameStatus::Drawn)
+    TellNullWindow(ui, kNullWindowMessageReurn);
   if (!prn->endDoc()) {
     ui.message("The printout could not be finished.", "Error", MsgButtons::Ok,
                MsgIcon::Critical);

@@ -45,17 +45,31 @@ struct CardFigure {
   bool hasScale() const;
 };
 
+// How the stick figure went: drawn, not drawn for a card without
+// reflections, or its frame refused for a window of zero width.
+enum class CardFigureStatus { Drawn, NoReflection, NullWindow };
+
 // The texts the stick figure fills.
 struct CardFigureTexts {
   std::string xmin, xmax;   // "xmin = ...", "xmax = ..." (Text1, Text2)
   std::string wavelength;   // "  l = ..." (Text3, Symbol font), "" when Lambda is 0
+  CardFigureStatus status = CardFigureStatus::Drawn;
 };
 
 // Draws the stick figure of buffer p on a picture with the small scale:
 // the window XMinPerm - 5 .. XMaxPerm + 5 by 0 .. 120, the small frame,
 // and a red stick from the plot bottom for each reflection in the window.
-// A card without reflections draws nothing and leaves `fig` undrawn.
-CardFigureTexts DrawCardPeaks(Ui& ui, Canvas& pic, const ProfileBuffer& p, CardFigure& fig);
+// A card without reflections draws nothing and leaves `fig` undrawn
+// (NoReflection); a refused frame still gets the sticks (NullWindow).
+// Shows nothing; numbers use `sep`.
+CardFigureTexts DrawCardPeaks(std::string_view sep, Canvas& pic, const ProfileBuffer& p,
+                              CardFigure& fig);
+// What the window tells of a figure that was not drawn whole: "Warning"
+// kCardNoReflection, or "Error" kNullWindowMessage; nothing when Drawn.
+void TellCardFigure(Ui& ui, CardFigureStatus status);
+// The window's figure: DrawCardPeaks with the system's separator, then
+// TellCardFigure.
+CardFigureTexts DrawCardFigure(Ui& ui, Canvas& pic, const ProfileBuffer& p, CardFigure& fig);
 
 // The cursor read-out at (X, Y) in the picture's units.
 struct CardReadout {
@@ -85,12 +99,14 @@ std::vector<CardPrintLine> CardPrintCrystalData(const ProfileBuffer& p, std::str
 // The printout of buffer b on a page canvas in millimetres (portrait): the
 // title, the frame at (20, 30), the black sticks (those above the plot top
 // left out), the crystal data and the table of reflections. Changes nothing
-// in the store, and does not end the document.
-void PrintCardPage(const ProfileStore& s, Ui& ui, Canvas& prn, int b, const CardFigure& fig);
+// in the store, shows nothing, and does not end the document. NullWindow
+// when the frame was refused (the rest of the page is printed all the same).
+FrameStatus PrintCardPage(const ProfileStore& s, std::string_view sep, Canvas& prn, int b,
+                          const CardFigure& fig);
 // The print command: the print dialog (a cancel ends it with nothing
-// printed), the page, the end of the document. Refuses, with a message, a
-// buffer that no longer holds a card with reflections. False when nothing
-// was printed.
+// printed), the page (a refused frame told with kNullWindowMessageReurn),
+// the end of the document. Refuses, with a message, a buffer that no
+// longer holds a card with reflections. False when nothing was printed.
 bool PrintCard(ProfileStore& s, Ui& ui, int b, const CardFigure& fig);
 
 }  // namespace torvel

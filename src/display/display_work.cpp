@@ -143,7 +143,9 @@ void StoreWorkingProfile(ProfileStore& s, int b) {
 }
 
 int DrawWorkFigure(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
-  const ProfileDrawing d = DrawProfile(s, ui, pic, st.b, ProfileWindow::DisplayAndWork);
+  const ProfileDrawing d =
+      DrawProfile(s, ui.decimalSeparator(), pic, st.b, ProfileWindow::DisplayAndWork);
+  if (d.frameRefused) TellNullWindow(ui, kNullWindowMessage);
   WorkView& v = st.view;
   if (d.failed || d.frameRefused) {
     // No scales of this figure: nothing under the cursor can be read or
@@ -446,8 +448,9 @@ void WorkPrint(ProfileStore& s, Ui& ui, WorkState& st) {
   const PlotGeometry& w = st.figValid ? st.fig : s.Plot;
   const double xmin = w.PlotXMin.v, xmax = w.PlotXMax.v;
   const ProfileBuffer& p = s.Buf[st.b];
-  const PaperFrame paper =
-      PrintPlotFrame(ui, *prn, p, s.Plot, xmin, xmax, w.PlotYMin.v, w.PlotYMax.v, 80, 50);
+  const PaperFrame paper = PrintPlotFrame(ui.decimalSeparator(), *prn, p, s.Plot, xmin, xmax,
+                                          w.PlotYMin.v, w.PlotYMax.v, 80, 50);
+  if (paper.status != FrameStatus::Drawn) TellNullWindow(ui, kNullWindowMessageReurn);
   const PlotGeometry& g = paper.g;
   const double base = PlotBase(g, paper.negY);
   for (int i = 2; i <= p.NPtsPerm; ++i) {

@@ -451,13 +451,24 @@ void ApplyFrameCells(PlotGeometry& g, std::int16_t& negY, const FrameLayout& f) 
   }
 }
 
-bool DrawPlotFrame(ProfileStore& store, Ui& ui, Canvas& pic, int b, double xmin, double xmax,
-                   double ymin, double ymax) {
-  FrameLayout f = LayoutFrame(xmin, xmax, ymin, ymax, FramePlace::Screen, ui.decimalSeparator(), 0, 0, &pic);
+void TellNullWindow(Ui& ui, std::string_view text) {
+  ui.message(text, "Error", MsgButtons::Ok, MsgIcon::Critical);
+}
+
+FrameStatus DrawPlotFrame(ProfileStore& store, std::string_view sep, Canvas& pic, int b,
+                          double xmin, double xmax, double ymin, double ymax) {
+  FrameLayout f = LayoutFrame(xmin, xmax, ymin, ymax, FramePlace::Screen, sep, 0, 0, &pic);
   ApplyFrameCells(store.Plot, store.Buf[b].NegY, f);
   DrawFrameLayout(f, pic);
-  if (f.refusal == FrameLayout::None) return true;
-  ui.message(kNullWindowMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
+  return f.refusal == FrameLayout::None ? FrameStatus::Drawn : FrameStatus::NullWindow;
+}
+
+bool DrawPlotFrame(ProfileStore& store, Ui& ui, Canvas& pic, int b, double xmin, double xmax,
+                   double ymin, double ymax) {
+  if (DrawPlotFrame(store, ui.decimalSeparator(), pic, b, xmin, xmax, ymin, ymax) ==
+      FrameStatus::Drawn)
+    return true;
+  TellNullWindow(ui, kNullWindowMessage);
   return false;
 }
 
@@ -485,14 +496,13 @@ void SetPlotScale(ProfileStore& store, int b, double xmin, double xmax, double y
   }
 }
 
-void DrawAxes(Ui& ui, Canvas& pic, float xmin, float xmax, float ymin, float ymax,
-              SmallFrameScales& scales, std::string_view nullMessage) {
-  FrameLayout f = LayoutFrame(xmin, xmax, ymin, ymax, FramePlace::Small, ui.decimalSeparator(), 0, 0, &pic);
+FrameStatus DrawAxes(std::string_view sep, Canvas& pic, float xmin, float xmax, float ymin,
+                     float ymax, SmallFrameScales& scales) {
+  FrameLayout f = LayoutFrame(xmin, xmax, ymin, ymax, FramePlace::Small, sep, 0, 0, &pic);
   if (f.refusal != FrameLayout::ZeroWidth) scales.XScale = static_cast<float>(f.xScale);
   if (f.refusal == FrameLayout::None) scales.YScale = static_cast<float>(f.yScale);
   DrawFrameLayout(f, pic);
-  if (f.refusal != FrameLayout::None)
-    ui.message(nullMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
+  return f.refusal == FrameLayout::None ? FrameStatus::Drawn : FrameStatus::NullWindow;
 }
 
 void DrawAxisCaptions(Canvas& pic, bool channels) {

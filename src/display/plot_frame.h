@@ -7,8 +7,9 @@
 // The layout is computed once as data (LayoutFrame) and drawn by any canvas
 // (DrawFrameLayout); DrawPlotFrame adds the shared cells of the buffer it
 // is given, PrintPlotFrame returns the paper's cells instead, DrawAxes
-// keeps its window's own; each adds the refusal message and, on paper, the
-// captions.
+// keeps its window's own; on paper the captions are added. Each returns
+// whether the window was refused (FrameStatus) and shows nothing: the
+// window that draws the figure tells the user (TellNullWindow).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,13 @@ inline constexpr std::string_view kNullWindowMessageReurn =
     "error 'divide by 0'. Reurn to main menu.";
 
 enum class FramePlace { Screen, Paper, Small };
+
+// A frame drawn whole, or refused after its rectangle for a window of zero
+// width or zero y span.
+enum class FrameStatus { Drawn, NullWindow };
+
+// The refusal of a null window: `text` in an "Error" box.
+void TellNullWindow(Ui& ui, std::string_view text);
 
 struct FrameTick {
   double value = 0;   // the tick value t
@@ -100,7 +108,12 @@ void ApplyFrameCells(PlotGeometry& g, std::int16_t& negY, const FrameLayout& f);
 // Draws the screen frame for the window into a figure picture and sets the
 // shared plot geometry and NegY of buffer b (the buffer the figure shows).
 // A window of zero width or zero y span is refused after the frame
-// rectangle with the "Error" message. Returns false when refused.
+// rectangle (NullWindow; its figure tells kNullWindowMessage).
+FrameStatus DrawPlotFrame(ProfileStore& store, std::string_view sep, Canvas& pic, int b,
+                          double xmin, double xmax, double ymin, double ymax);
+// The same for a figure that tells the refusal as soon as its frame is
+// drawn (the multi-profile figures): kNullWindowMessage in an "Error" box.
+// Returns false when refused.
 bool DrawPlotFrame(ProfileStore& store, Ui& ui, Canvas& pic, int b, double xmin, double xmax,
                    double ymin, double ymax);
 // Sets the shared plot geometry of the screen frame and NegY of buffer b
@@ -115,10 +128,10 @@ struct SmallFrameScales {
 };
 // The small stick-figure frame (frame (3,2)-(115,43), plot area
 // (13,10)-(112,40)) on a picture with the small scale. Refuses a zero width
-// (before XScale changes) or ymax = 0 (after) with `nullMessage` titled
-// "Error". Touches no shared cell.
-void DrawAxes(Ui& ui, Canvas& pic, float xmin, float xmax, float ymin, float ymax,
-              SmallFrameScales& scales, std::string_view nullMessage = kNullWindowMessage);
+// (before XScale changes) or ymax = 0 (after): NullWindow. Touches no
+// shared cell.
+FrameStatus DrawAxes(std::string_view sep, Canvas& pic, float xmin, float xmax, float ymin,
+                     float ymax, SmallFrameScales& scales);
 
 // The axis captions of the multi-profile and the arithmetic result figures:
 // "2q" in the 12-point Symbol font (a Greek 2-theta) under the x axis, or

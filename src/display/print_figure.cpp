@@ -6,16 +6,15 @@
 
 namespace torvel {
 
-PaperFrame PrintPlotFrame(Ui& ui, Canvas& prn, const ProfileBuffer& buf,
+PaperFrame PrintPlotFrame(std::string_view sep, Canvas& prn, const ProfileBuffer& buf,
                           const PlotGeometry& screen, double xmin, double xmax, double ymin,
                           double ymax, double x0, double y0) {
   PaperFrame paper{screen, buf.NegY};
-  FrameLayout f =
-      LayoutFrame(xmin, xmax, ymin, ymax, FramePlace::Paper, ui.decimalSeparator(), x0, y0, &prn);
+  FrameLayout f = LayoutFrame(xmin, xmax, ymin, ymax, FramePlace::Paper, sep, x0, y0, &prn);
   ApplyFrameCells(paper.g, paper.negY, f);
   DrawFrameLayout(f, prn);
   if (f.refusal != FrameLayout::None) {
-    ui.message(kNullWindowMessageReurn, "Error", MsgButtons::Ok, MsgIcon::Critical);
+    paper.status = FrameStatus::NullWindow;
     return paper;
   }
 
@@ -53,6 +52,15 @@ PaperFrame PrintPlotFrame(Ui& ui, Canvas& prn, const ProfileBuffer& buf,
   prn.print("Intensity");
   prn.setCurrent(x0 + 17, y0 + 3);
   prn.print("(counts)");
+  return paper;
+}
+
+PaperFrame PrintPlotFrame(Ui& ui, Canvas& prn, const ProfileBuffer& buf, const PlotGeometry& screen,
+                          double xmin, double xmax, double ymin, double ymax, double x0,
+                          double y0) {
+  PaperFrame paper =
+      PrintPlotFrame(ui.decimalSeparator(), prn, buf, screen, xmin, xmax, ymin, ymax, x0, y0);
+  if (paper.status != FrameStatus::Drawn) TellNullWindow(ui, kNullWindowMessageReurn);
   return paper;
 }
 

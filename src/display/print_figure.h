@@ -9,7 +9,10 @@
 // paper y is below PlotTop) and end the document (Canvas::endDoc). The
 // shared screen geometry is never touched by a printout. The printer's
 // "further property" of the classic printer setup has no counterpart here.
+#include <string_view>
+
 #include "display/canvas.h"
+#include "display/plot_frame.h"
 #include "platform/ui.h"
 #include "shell/store.h"
 
@@ -21,6 +24,7 @@ namespace torvel {
 struct PaperFrame {
   PlotGeometry g;
   std::int16_t negY = 0;
+  FrameStatus status = FrameStatus::Drawn;
 };
 
 // The frame of buffer buf's figure with its top-left corner at (x0, y0) on the
@@ -28,9 +32,15 @@ struct PaperFrame {
 // font, then the captions "2q" / "2-theta" / "Channel" (by buf's first step
 // and format) and "Intensity" "(counts)" with fonts the printer has.
 // Returns `screen` with the paper values put in (FrameLeft and FrameBottom
-// stay). A zero width or y span is refused after the frame rectangle with
-// the "Error" message; nothing more is printed. Neither starts nor ends the
-// page.
+// stay). A zero width or y span is refused after the frame rectangle
+// (status NullWindow; the print command tells kNullWindowMessageReurn);
+// nothing more is printed. Neither starts nor ends the page.
+PaperFrame PrintPlotFrame(std::string_view sep, Canvas& prn, const ProfileBuffer& buf,
+                          const PlotGeometry& screen, double xmin, double xmax, double ymin,
+                          double ymax, double x0, double y0);
+// The same for a print command that tells the refusal as soon as the frame
+// is printed (the multi-profile printout): kNullWindowMessageReurn in an
+// "Error" box.
 PaperFrame PrintPlotFrame(Ui& ui, Canvas& prn, const ProfileBuffer& buf,
                           const PlotGeometry& screen, double xmin, double xmax, double ymin,
                           double ymax, double x0, double y0);

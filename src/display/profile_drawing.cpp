@@ -13,7 +13,7 @@ ProfileWindow RoadProfileWindow(const ProfileStore& store) {
   return ProfileWindow::DisplayAndWork;
 }
 
-ProfileDrawing DrawProfile(ProfileStore& store, Ui& ui, Canvas& pic, int b,
+ProfileDrawing DrawProfile(ProfileStore& store, std::string_view sep, Canvas& pic, int b,
                            ProfileWindow window) {
   ProfileDrawing out;
   if (b < 0 || b > NBuffers) {
@@ -31,7 +31,8 @@ ProfileDrawing DrawProfile(ProfileStore& store, Ui& ui, Canvas& pic, int b,
     out.failed = true;
     return out;
   }
-  out.frameRefused = !DrawPlotFrame(store, ui, pic, b, g.PlotXMin, g.PlotXMax, g.PlotYMin, g.PlotYMax);
+  out.frameRefused = DrawPlotFrame(store, sep, pic, b, g.PlotXMin, g.PlotXMax, g.PlotYMin,
+                                   g.PlotYMax) != FrameStatus::Drawn;
 
   const double xlo = buf.XMinTemp.v, xhi = buf.XMaxTemp.v;
   const double pl = g.PlotLeft.v, top = g.PlotTop.v;
@@ -50,7 +51,6 @@ ProfileDrawing DrawProfile(ProfileStore& store, Ui& ui, Canvas& pic, int b,
   const float s = buf.XTemp[2].f() - buf.XTemp[1].f();
   out.channels = !(s <= 0.97f);
 
-  const std::string sep = ui.decimalSeparator();
   out.info.xmin = "xmin " + CellText(buf.XMinTemp, sep);
   out.info.xmax = "xmax " + CellText(buf.XMaxTemp, sep);
   out.info.step = "step " + SingleText(buf.XStep, sep);

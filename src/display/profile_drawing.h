@@ -2,10 +2,10 @@
 // Drawing the working (temporary) profile of one buffer into a figure
 // picture, and the information texts of the window that shows it.
 #include <string>
+#include <string_view>
 
 #include "display/canvas.h"
 #include "display/figure_info.h"
-#include "platform/ui.h"
 #include "shell/store.h"
 
 namespace torvel {
@@ -27,7 +27,7 @@ struct ProfileDrawing {
   // no text is given, and the boxes must stay as they are.
   bool failed = false;
   // The frame refused the window (no y span): the scales are not this
-  // figure's.
+  // figure's, and the window tells kNullWindowMessage (TellNullWindow).
   bool frameRefused = false;
   FigureInfo info;
   // Display and Work only: the axis captions were printed.
@@ -43,9 +43,9 @@ struct ProfileDrawing {
 // Draws buffer b's temporary profile for `window`: sets PlotXMin..PlotYMax,
 // draws the frame (DrawPlotFrame, for buffer b), the polyline in ForeColor
 // (segments with an end outside the x window or above PlotTop are left out
-// whole), and in Display and Work the captions. Clears nothing. The texts
-// use the system's decimal separator.
-ProfileDrawing DrawProfile(ProfileStore& store, Ui& ui, Canvas& pic, int b,
+// whole), and in Display and Work the captions. Clears nothing and shows
+// nothing. Numbers in the texts and the frame use `sep`.
+ProfileDrawing DrawProfile(ProfileStore& store, std::string_view sep, Canvas& pic, int b,
                            ProfileWindow window);
 
 }  // namespace torvel

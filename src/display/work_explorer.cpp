@@ -263,7 +263,8 @@ void ExplorerQuit(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
 void DrawExplorerZoom(ProfileStore& s, Ui& ui, const WorkState& st, Canvas& zoom) {
   const int b = st.b;
   const float x0 = st.SelXmin, x1 = st.SelXmax, y0 = st.SelYmin, y1 = st.SelYtop;
-  DrawPlotFrame(s, ui, zoom, b, x0, x1, y0, y1);
+  if (DrawPlotFrame(s, ui.decimalSeparator(), zoom, b, x0, x1, y0, y1) != FrameStatus::Drawn)
+    TellNullWindow(ui, kNullWindowMessage);
   s.Plot.ZoomXMin = x0;
   s.Plot.ZoomXMax = x1;
   s.Plot.ZoomYMin = y0;

@@ -289,8 +289,9 @@ void PeakFit::OK(Canvas& pic) {
   f.ClickCount = 0;
   c.optVisible = false;
   pic.cls();
-  DrawPlotFrame(store, ui, pic, b, f.RangeMin, f.RangeMax, store.Plot.PlotYMin.v,
-                store.Plot.PlotYMax.v);
+  if (DrawPlotFrame(store, ui.decimalSeparator(), pic, b, f.RangeMin, f.RangeMax,
+                    store.Plot.PlotYMin.v, store.Plot.PlotYMax.v) != FrameStatus::Drawn)
+    TellNullWindow(ui, kNullWindowMessage);
   CollectFitPoints();
   DrawFitPolyline(pic, fit.FitY, kBlack, true);
   const std::string sep = ui.decimalSeparator();
@@ -654,8 +655,9 @@ StartFitOutcome PeakFit::StartFit(Canvas& pic, const std::function<void()>& prog
     pic.cls();
     c.bkgLine.place(0, 0, 1, 1);
     c.bkgLine.visible = false;
-    DrawPlotFrame(store, ui, pic, b, f.RangeMin, f.RangeMax, store.Plot.PlotYMin.v,
-                  store.Plot.PlotYMax.v);
+    if (DrawPlotFrame(store, ui.decimalSeparator(), pic, b, f.RangeMin, f.RangeMax,
+                      store.Plot.PlotYMin.v, store.Plot.PlotYMax.v) != FrameStatus::Drawn)
+      TellNullWindow(ui, kNullWindowMessage);
     DrawFitCurves(pic);
     return StartFitOutcome::Stopped;
   }

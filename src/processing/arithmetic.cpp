@@ -441,7 +441,9 @@ ResultFigure DrawArithResult(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legen
   ResultFigure f;
   const ArithResultData& r = s.ArithResult;
   const double ymin = r.ResYMin, ymax = r.ResYMax;
-  DrawPlotFrame(s, ui, pic, s.CurBuf, xmin, xmax, ymin, ymax);
+  if (DrawPlotFrame(s, ui.decimalSeparator(), pic, s.CurBuf, xmin, xmax, ymin, ymax) !=
+      FrameStatus::Drawn)
+    TellNullWindow(ui, kNullWindowMessage);
   const double span = ymin < 0 ? ymax - ymin : ymax;
   const int n = PointCount(static_cast<int>(RoundHalfEven(r.ResNPts)));
   f.fig = s.Plot;

@@ -28,7 +28,9 @@ int Points(ProfileStore& s, const ManipState& st) {
 // The frame of this window: drawn, its geometry kept for the read-out.
 void Frame(ProfileStore& s, Ui& ui, ManipState& st, Canvas& pic, double xmin, double xmax,
            double ymin, double ymax) {
-  DrawPlotFrame(s, ui, pic, st.b, xmin, xmax, ymin, ymax);
+  if (DrawPlotFrame(s, ui.decimalSeparator(), pic, st.b, xmin, xmax, ymin, ymax) !=
+      FrameStatus::Drawn)
+    TellNullWindow(ui, kNullWindowMessage);
   st.fig = s.Plot;
   st.figNegY = s.Buf[st.b].NegY;
   // A refused frame leaves no scale that turns the mouse into data.
@@ -150,7 +152,9 @@ int ManipDrawFigure(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Can
   if (b != st.b || (IsBuffer(b) && s.Buf[b].Generation != st.generation)) ManipLoad(s, st, f, b);
   if (!IsBuffer(b)) return 1;
   pic.cls();
-  const ProfileDrawing d = DrawProfile(s, ui, pic, b, ProfileWindow::Manipulation);
+  const ProfileDrawing d =
+      DrawProfile(s, ui.decimalSeparator(), pic, b, ProfileWindow::Manipulation);
+  if (d.frameRefused) TellNullWindow(ui, kNullWindowMessage);
   if (!d.failed) {
     st.fig = s.Plot;
     st.figNegY = s.Buf[b].NegY;
@@ -451,8 +455,9 @@ void ManipPrint(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f,
   std::unique_ptr<Canvas> prn = ui.printDialog(PrintOrientation::Landscape);
   if (!prn) return;
   const ProfileBuffer& p = s.Buf[st.b];
-  const PaperFrame paper = PrintPlotFrame(ui, *prn, p, s.Plot, st.winXMin, st.winXMax,
-                                          st.winYMin, st.winYMax, 80, 50);
+  const PaperFrame paper = PrintPlotFrame(ui.decimalSeparator(), *prn, p, s.Plot, st.winXMin,
+                                          st.winXMax, st.winYMin, st.winYMax, 80, 50);
+  if (paper.status != FrameStatus::Drawn) TellNullWindow(ui, kNullWindowMessageReurn);
   const PlotGeometry& g = paper.g;
   const double base = PlotBase(g, paper.negY);
   const int n = PointCount(p.NPtsTemp);

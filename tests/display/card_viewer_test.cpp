@@ -71,7 +71,7 @@ class CardViewer : public ::testing::Test {
 TEST_F(CardViewer, SticksStandOnThePlotBottomInRed) {
   RecordingCanvas pic(kSmallScale);
   CardFigure fig;
-  const CardFigureTexts t = DrawCardPeaks(ui, pic, card(), fig);
+  const CardFigureTexts t = DrawCardPeaks(ui.separator, pic, card(), fig);
   EXPECT_TRUE(ui.calls.empty());
   EXPECT_TRUE(fig.drawn);
   EXPECT_FLOAT_EQ(fig.xmin, 17.205608f);
@@ -108,7 +108,7 @@ TEST_F(CardViewer, ReflectionsOutsideTheWindowAreNotDrawn) {
   card().XTemp[2] = 80.0;
   RecordingCanvas pic(kSmallScale);
   CardFigure fig;
-  DrawCardPeaks(ui, pic, card(), fig);
+  DrawCardPeaks(ui.separator, pic, card(), fig);
   int red = 0;
   for (const CanvasOp& op : pic.lines()) red += op.color == kRed;
   EXPECT_EQ(red, 3);
@@ -131,7 +131,7 @@ TEST_F(CardViewer, CrystalDataUnderBothSeparators) {
   ui.separator = ",";
   RecordingCanvas pic(kSmallScale);
   CardFigure fig;
-  const CardFigureTexts t = DrawCardPeaks(ui, pic, p, fig);
+  const CardFigureTexts t = DrawCardPeaks(ui.separator, pic, p, fig);
   EXPECT_EQ(t.xmin, "xmin = 17,206");
   EXPECT_EQ(t.wavelength, "  l = 1,54056");
   // The frame's tick labels take the separator too: the window has whole
@@ -148,7 +148,7 @@ TEST_F(CardViewer, CrystalDataUnderBothSeparators) {
 TEST_F(CardViewer, CursorReadoutClampsToThePlotArea) {
   RecordingCanvas pic(kSmallScale);
   CardFigure fig;
-  DrawCardPeaks(ui, pic, card(), fig);
+  DrawCardPeaks(ui.separator, pic, card(), fig);
   struct Case { double X, Y; const char* sep; const char* x; const char* y; const char* d; };
   const Case cases[] = {
       {60, 25, ".", "x = 42.7465", "y = 63.2", "d = 2.1136"},
@@ -194,10 +194,10 @@ TEST_F(CardViewer, PrintedPageInPortraitMillimetres) {
   s->Plot.PlotBottom = 15.0;
   RecordingCanvas pic(kSmallScale);
   CardFigure fig;
-  DrawCardPeaks(ui, pic, card(), fig);
+  DrawCardPeaks(ui.separator, pic, card(), fig);
   RecordingCanvas prn(kPage);
   prn.printerFonts = {"Arial"};
-  PrintCardPage(*s, ui, prn, 2, fig);
+  PrintCardPage(*s, ui.separator, prn, 2, fig);
 
   // The reflections lie 9.4 degrees apart, and the axis is still 2-theta.
   EXPECT_NE(prn.findText("2-theta"), nullptr);
@@ -278,8 +278,8 @@ TEST_F(CardViewer, PrintRowsOfThree) {
     p.NPtsPerm = p.NPtsTemp = static_cast<std::int16_t>(n);
     RecordingCanvas pic(kSmallScale), prn(kPage);
     CardFigure fig;
-    DrawCardPeaks(ui, pic, p, fig);
-    PrintCardPage(*s, ui, prn, 2, fig);
+    DrawCardPeaks(ui.separator, pic, p, fig);
+    PrintCardPage(*s, ui.separator, prn, 2, fig);
     std::vector<std::string> rows;
     for (const CanvasOp& op : prn.texts())
       if (op.text.rfind("       ", 0) == 0) rows.push_back(op.text);
@@ -291,7 +291,7 @@ TEST_F(CardViewer, PrintRowsOfThree) {
 TEST_F(CardViewer, PrintCommandDialogCancelAndRefusal) {
   RecordingCanvas pic(kSmallScale);
   CardFigure fig;
-  DrawCardPeaks(ui, pic, card(), fig);
+  DrawCardPeaks(ui.separator, pic, card(), fig);
 
   // A cancelled dialog prints nothing and says nothing.
   ui.printer = [](PrintOrientation) { return std::unique_ptr<Canvas>(); };
@@ -331,12 +331,14 @@ TEST_F(CardViewer, CardsThatCannotBeDrawn) {
     CopyPermToTemp(p);
     RecordingCanvas pic(kSmallScale);
     CardFigure fig;
-    const CardFigureTexts t = DrawCardPeaks(ui, pic, p, fig);
+    const CardFigureTexts t = DrawCardFigure(ui, pic, p, fig);
+    EXPECT_EQ(t.status, CardFigureStatus::NoReflection);
     EXPECT_FALSE(fig.drawn);
     EXPECT_TRUE(pic.ops.empty());
     EXPECT_EQ(t.xmin, "");
-    ASSERT_NE(ui.lastMessage(), nullptr);
+    ASSERT_EQ(ui.callsOf("message").size(), 1u);
     EXPECT_EQ(ui.lastMessage()->text, kCardNoReflection);
+    EXPECT_EQ(ui.lastMessage()->title, "Warning");
     EXPECT_FALSE(CardCursorReadout(p, fig, 60, 25, ".").has_value());
     EXPECT_EQ(CardReflectionList(p, "."), std::string(kCardListHeader) + "\r\n");
     ui.clear();
@@ -352,11 +354,24 @@ TEST_F(CardViewer, CardsThatCannotBeDrawn) {
     ui.clear();
     RecordingCanvas pic(kSmallScale);
     CardFigure fig;
-    DrawCardPeaks(ui, pic, p, fig);
-    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(DrawCardFigure(ui, pic, p, fig).status, CardFigureStatus::NullWindow);
+    ASSERT_EQ(ui.callsOf("message").size(), 1u);
     EXPECT_EQ(ui.lastMessage()->title, "Error");
+    EXPECT_EQ(ui.lastMessage()->text, kNullWindowMessage);
     EXPECT_EQ(fig.scales.XScale, 0);
     EXPECT_FALSE(CardCursorReadout(p, fig, 60, 25, ".").has_value());
+    // Its printout refuses the same window on paper, told once by the print
+    // command; the rest of the page is printed and the document ended.
+    ui.clear();
+    std::vector<CanvasOp> printed;
+    ui.printer = [&](PrintOrientation) {
+      return std::unique_ptr<Canvas>(std::make_unique<KeptCanvas>(printed));
+    };
+    EXPECT_TRUE(PrintCard(*s, ui, 2, fig));
+    ASSERT_EQ(ui.callsOf("message").size(), 1u);
+    EXPECT_EQ(ui.lastMessage()->text, kNullWindowMessageReurn);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed.back().kind, CanvasOp::EndDoc);
   }
   // No wavelength: no lambda text, and d reads 0.
   {
@@ -366,7 +381,7 @@ TEST_F(CardViewer, CardsThatCannotBeDrawn) {
     ui.clear();
     RecordingCanvas pic(kSmallScale);
     CardFigure fig;
-    EXPECT_EQ(DrawCardPeaks(ui, pic, p, fig).wavelength, "");
+    EXPECT_EQ(DrawCardPeaks(ui.separator, pic, p, fig).wavelength, "");
     EXPECT_TRUE(ui.calls.empty());
     std::optional<CardReadout> r = CardCursorReadout(p, fig, 60, 25, ".");
     ASSERT_TRUE(r.has_value());

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "display/plot_frame.h"
 #include "display/recording_canvas.h"
 #include "display/work_edit.h"
 #include "shell/dialogs.h"
@@ -284,6 +285,24 @@ TEST_F(SelectionTest, SecondZoomCutsWithinTheFirstAndOneUndoRestoresAll) {
   EXPECT_FLOAT_EQ(s.Buf[1].XTemp[1].f(), 24.74f);
   WorkUndoZoom(s, ui, st, pic);
   EXPECT_EQ(s.Buf[1].NPtsTemp, 3501);
+}
+
+// A flat profile has no y span: the figure is drawn, its frame refused, and
+// the window tells it once; nothing under the cursor can be read.
+TEST(WorkFigure, FlatProfileTellsTheNullWindowOnce) {
+  auto owner = std::make_unique<ProfileStore>();
+  ProfileStore& s = *owner;
+  FillBuffer(s, 1, 3, 0.0, 1.0, [](int /*i*/) { return 0.0f; });
+  ScriptedUi ui;
+  WorkState st;
+  WorkLoad(s, ui, st, 1);
+  ui.clear();
+  RecordingCanvas pic;
+  EXPECT_EQ(DrawWorkFigure(s, ui, st, pic), 0);
+  ASSERT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_EQ(ui.lastMessage()->text, kNullWindowMessage);
+  EXPECT_EQ(ui.lastMessage()->title, "Error");
+  EXPECT_FALSE(st.figValid);
 }
 
 TEST(WorkingProfileChange, ComparesAbscissaeAndCountsButNotIntensities) {

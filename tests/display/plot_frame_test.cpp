@@ -254,6 +254,15 @@ TEST(DrawPlotFrame, ZeroSpanIsRefusedAfterTheFrame) {
     EXPECT_DOUBLE_EQ(store.Plot.XScale, c.xScaleSet ? 9.5 : 0.5);
     EXPECT_DOUBLE_EQ(store.Plot.YScale, 0.25);
     EXPECT_DOUBLE_EQ(store.Plot.YZero, 7.0);
+
+    // Drawn with the separator alone, the refusal is a status and nothing
+    // is shown: the figure's window tells.
+    ui.clear();
+    RecordingCanvas quiet;
+    EXPECT_EQ(DrawPlotFrame(store, ".", quiet, 1, c.xmin, c.xmax, c.ymin, c.ymax),
+              FrameStatus::NullWindow);
+    EXPECT_TRUE(ui.calls.empty());
+    EXPECT_EQ(quiet.ops.size(), 4u);
   }
 }
 
@@ -377,7 +386,7 @@ TEST(DrawAxes, SmallFrame) {
   ScriptedUi ui;
   RecordingCanvas pic(kSmallScale);
   SmallFrameScales s;
-  DrawAxes(ui, pic, 0, 100, 0, 120, s, kNullWindowMessageReurn);
+  EXPECT_EQ(DrawAxes(ui.separator, pic, 0, 100, 0, 120, s), FrameStatus::Drawn);
   EXPECT_FLOAT_EQ(s.XScale, 0.99f);
   EXPECT_FLOAT_EQ(s.YScale, 0.2375f);
   auto lines = pic.lines();
@@ -397,12 +406,10 @@ TEST(DrawAxes, SmallFrame) {
   EXPECT_NEAR(l50->x1, 13 + 49.5 - 3, 1e-5);
   EXPECT_DOUBLE_EQ(l50->y1, 8);
 
-  // ymax = 0 is refused with the caller's text, after the frame.
+  // ymax = 0 is refused after the frame; the window that draws it tells.
   RecordingCanvas pic2(kSmallScale);
-  DrawAxes(ui, pic2, 0, 100, 0, 0, s, kNullWindowMessageReurn);
-  ASSERT_NE(ui.lastMessage(), nullptr);
-  EXPECT_EQ(ui.lastMessage()->text, std::string(kNullWindowMessageReurn));
-  EXPECT_EQ(ui.lastMessage()->title, "Error");
+  EXPECT_EQ(DrawAxes(ui.separator, pic2, 0, 100, 0, 0, s), FrameStatus::NullWindow);
+  EXPECT_TRUE(ui.calls.empty());
   EXPECT_EQ(pic2.ops.size(), 4u);
   EXPECT_FLOAT_EQ(s.XScale, 0.99f);
   EXPECT_FLOAT_EQ(s.YScale, 0.2375f);

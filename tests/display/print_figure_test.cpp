@@ -188,6 +188,15 @@ TEST(PrintPlotFrame, ZeroSpanPrintsOnlyTheFrame) {
   EXPECT_EQ(f.prn.ops.size(), 4u);
   EXPECT_TRUE(f.prn.texts().empty());
   EXPECT_DOUBLE_EQ(paper.g.YScale, 0.01425);
+  EXPECT_EQ(paper.status, FrameStatus::NullWindow);
+
+  // With the separator alone nothing is shown: the print command tells.
+  f.ui.clear();
+  RecordingCanvas quiet(kA4Landscape);
+  EXPECT_EQ(PrintPlotFrame(".", quiet, f.store.Buf[1], f.store.Plot, 10, 80, 0, 0, 80, 50).status,
+            FrameStatus::NullWindow);
+  EXPECT_TRUE(f.ui.calls.empty());
+  EXPECT_EQ(quiet.ops.size(), 4u);
 }
 
 // 400 x 300 on 270 x 180 mm: p = 1.5 > a = 1.333, limited by the height:

@@ -58,7 +58,7 @@ TEST(DrawProfile, SkipsSegmentsOutsideTheWindowAndAbovePlotTop) {
        0, 100);
   ScriptedUi ui;
   RecordingCanvas pic;
-  ProfileDrawing d = DrawProfile(s, ui, pic, 1, ProfileWindow::DisplayAndWork);
+  ProfileDrawing d = DrawProfile(s, ui.separator, pic, 1, ProfileWindow::DisplayAndWork);
   EXPECT_FALSE(d.failed);
   EXPECT_DOUBLE_EQ(s.Plot.PlotXMin, 30);
   EXPECT_DOUBLE_EQ(s.Plot.PlotYMax, 100);
@@ -85,7 +85,7 @@ TEST(DrawProfile, NegativeWindowDrawsFromZeroLine) {
   Fill(s, {{0, -100}, {10, 1000}}, 0, 10, -100, 1000);
   ScriptedUi ui;
   RecordingCanvas pic;
-  DrawProfile(s, ui, pic, 1, ProfileWindow::DisplayAndWork);
+  DrawProfile(s, ui.separator, pic, 1, ProfileWindow::DisplayAndWork);
   std::vector<CanvasOp> curve;
   for (const auto& op : AfterFrame(pic, s))
     if (op.kind == CanvasOp::Line) curve.push_back(op);
@@ -103,7 +103,7 @@ TEST(DrawProfile, CaptionsByFirstStep) {
     Fill(s, {{0, 1}, {c.x2, 2}, {2, 3}}, 0, 2, 0, 10);
     ScriptedUi ui;
     RecordingCanvas pic;
-    ProfileDrawing d = DrawProfile(s, ui, pic, 1, ProfileWindow::DisplayAndWork);
+    ProfileDrawing d = DrawProfile(s, ui.separator, pic, 1, ProfileWindow::DisplayAndWork);
     EXPECT_TRUE(d.captionsDrawn);
     EXPECT_EQ(d.channels, c.channels);
     const CanvasOp* cap = pic.findText(c.channels ? "Channel" : "2q");
@@ -146,7 +146,7 @@ TEST(DrawProfile, TextsUnderBothSeparators) {
     ScriptedUi ui;
     ui.separator = c.sep;
     RecordingCanvas pic;
-    ProfileDrawing d = DrawProfile(s, ui, pic, 1, ProfileWindow::DisplayAndWork);
+    ProfileDrawing d = DrawProfile(s, ui.separator, pic, 1, ProfileWindow::DisplayAndWork);
     EXPECT_EQ(d.info.xmin, c.xmin);
     EXPECT_EQ(d.info.xmax, c.xmax);
     EXPECT_EQ(d.info.step, c.step);
@@ -171,7 +171,7 @@ TEST(DrawProfile, ModeFlagsChooseTheWindow) {
     ScriptedUi ui;
     RecordingCanvas pic;
     EXPECT_EQ(RoadProfileWindow(s), c.w);
-    ProfileDrawing d = DrawProfile(s, ui, pic, 1, c.w);
+    ProfileDrawing d = DrawProfile(s, ui.separator, pic, 1, c.w);
     EXPECT_FALSE(d.captionsDrawn);
     EXPECT_FALSE(d.askWavelength);  // only Display and Work asks
     EXPECT_EQ(pic.findText("Intensity"), nullptr);
@@ -187,7 +187,7 @@ TEST(DrawProfile, ModeFlagsChooseTheWindow) {
     ScriptedUi ui;
     RecordingCanvas pic;
     EXPECT_EQ(RoadProfileWindow(s), ProfileWindow::DisplayAndWork);
-    EXPECT_EQ(DrawProfile(s, ui, pic, 1, ProfileWindow::DisplayAndWork).askWavelength,
+    EXPECT_EQ(DrawProfile(s, ui.separator, pic, 1, ProfileWindow::DisplayAndWork).askWavelength,
               lambda == 0);
   }
 }
@@ -204,7 +204,7 @@ TEST(DrawProfile, WindowAndBufferAreArgumentsNotStoreSelectors) {
   s.CurBuf = 2;
   ScriptedUi ui;
   RecordingCanvas pic;
-  ProfileDrawing d = DrawProfile(s, ui, pic, 1, ProfileWindow::DisplayAndWork);
+  ProfileDrawing d = DrawProfile(s, ui.separator, pic, 1, ProfileWindow::DisplayAndWork);
   EXPECT_TRUE(d.captionsDrawn);
   EXPECT_NE(pic.findText("Intensity"), nullptr);
   EXPECT_EQ(s.Buf[1].NegY, 1);
@@ -221,7 +221,7 @@ TEST(DrawProfile, TooNarrowWindowFailsSilently) {
     Fill(s, {{1, 1}, {1.000005f, 2}}, c.xmin, c.xmax, 0, 10);
     ScriptedUi ui;
     RecordingCanvas pic;
-    ProfileDrawing d = DrawProfile(s, ui, pic, 1, ProfileWindow::DisplayAndWork);
+    ProfileDrawing d = DrawProfile(s, ui.separator, pic, 1, ProfileWindow::DisplayAndWork);
     EXPECT_EQ(d.failed, c.failed) << c.xmax;
     EXPECT_DOUBLE_EQ(s.Plot.PlotXMax, c.xmax);  // the window is kept even when refused
     if (c.failed) {
@@ -234,17 +234,18 @@ TEST(DrawProfile, TooNarrowWindowFailsSilently) {
   }
 }
 
-// An all-zero profile: the frame refuses with its message, the curve runs
+// An all-zero profile: the frame refuses (the window tells), the curve runs
 // along the x axis with the scales as they stood, the texts are filled.
-TEST(DrawProfile, ZeroSpanGoesOnAfterTheMessage) {
+TEST(DrawProfile, ZeroSpanGoesOnAfterTheRefusal) {
   auto sOwner = std::make_unique<ProfileStore>();
   ProfileStore& s = *sOwner;
   Fill(s, {{0, 0}, {1, 0}, {2, 0}}, 0, 2, 0, 0);
   ScriptedUi ui;
   RecordingCanvas pic;
-  ProfileDrawing d = DrawProfile(s, ui, pic, 1, ProfileWindow::DisplayAndWork);
+  ProfileDrawing d = DrawProfile(s, ui.separator, pic, 1, ProfileWindow::DisplayAndWork);
   EXPECT_FALSE(d.failed);
-  EXPECT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_TRUE(d.frameRefused);
+  EXPECT_TRUE(ui.calls.empty());
   int axisLines = 0;
   for (const auto& op : pic.lines())
     if (op.y1 == 15 && op.y2 == 15 && op.x1 >= 20) ++axisLines;

@@ -35,7 +35,7 @@ struct FitFixture : ::testing::Test {
     test::FillSynthetic(store->Buf[1]);
     store->CurBuf = 1;
     store->FitMode = True;
-    DrawProfile(*store, ui, pic, 1, ProfileWindow::Fit);
+    DrawProfile(*store, ui.separator, pic, 1, ProfileWindow::Fit);
     pf = std::make_unique<PeakFit>(*store, ui);
     pf->LoadReset(1);
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "display/plot_frame.h"
 #include "display/recording_canvas.h"
 #include "processing/manip_fixture.h"
 #include "support/scripted_ui.h"
@@ -281,6 +282,16 @@ TEST_F(ManipTest, FourierRoad) {
   ManipDftQuit(st);
   EXPECT_TRUE(st.view.frame3Visible);
   EXPECT_TRUE(st.view.isOn(B::Main));
+}
+
+// A flat profile: the frame refuses the window and the figure tells it once.
+TEST_F(ManipTest, FlatProfileTellsTheNullWindowOnce) {
+  FillProfile(*s, 2, Values(40, [](int /*i*/) { return 0.0f; }));
+  ui.clear();
+  ASSERT_EQ(ManipDrawFigure(*s, ui, st, f, pic, 2), 0);
+  ASSERT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_EQ(ui.lastMessage()->text, kNullWindowMessage);
+  EXPECT_EQ(ui.lastMessage()->title, "Error");
 }
 
 TEST_F(ManipTest, FourierResultsBelongToTheirBuffer) {

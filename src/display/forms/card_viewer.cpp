@@ -104,8 +104,7 @@ void Form34::Form_Load() {
 
 void Form34::DrawCardPeaks() {
   if (b_ == 0) return;
-  const CardFigureTexts t =
-      torvel::DrawCardPeaks(ui(), Picture1->canvas(), store().Buf[b_], fig_);
+  const CardFigureTexts t = DrawCardFigure(ui(), Picture1->canvas(), store().Buf[b_], fig_);
   Text1->setText(QString::fromStdString(t.xmin));
   Text2->setText(QString::fromStdString(t.xmax));
   // Shown in the Symbol font: "l" is the Greek lambda.

@@ -10,6 +10,7 @@
 
 #include "display/forms/figure_view.h"
 #include "display/forms/picture_box.h"
+#include "display/plot_frame.h"
 #include "display/profile_drawing.h"
 #include "fitting/forms/fit_parameters.h"
 #include "fitting/forms/fit_results.h"
@@ -213,7 +214,9 @@ int Form19::DrawFigure(int b) {
   CloseSatellites();
   pf_->LoadReset(b);
   Picture1->cls();
-  ProfileDrawing d = DrawProfile(store(), ui(), Picture1->canvas(), b, ProfileWindow::Fit);
+  ProfileDrawing d =
+      DrawProfile(store(), ui().decimalSeparator(), Picture1->canvas(), b, ProfileWindow::Fit);
+  if (d.frameRefused) TellNullWindow(ui(), kNullWindowMessage);
   if (d.failed) return 1;
   pf_->c.info = d.info;
   Sync();
