@@ -4,9 +4,12 @@
 // One column: an optional title line, a line "start step wavelength", then
 // one intensity a line. Two columns: an optional title line, an optional
 // wavelength line, then "abscissa intensity" a line.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "formats/read_result.h"
 #include "formats/textfile.h"
 #include "shell/parser.h"
 
@@ -23,6 +26,40 @@ class Ui;
 // stopped, unless the rest is a closing "0 0" line and blank lines.
 int ReadOneColumnFile(ReadContext& ctx);
 int ReadTwoColumnsFile(ReadContext& ctx);
+
+// The readers on the file's bytes, behind the two above: fill the scratch
+// record b and return the status whose message those entries show.
+enum class OneColumnStatus : std::uint8_t {
+  Read,
+  NoProfile,    // the file ends before its first profile line
+  PointLimit,   // more than 8000 points
+  OutOfRange,   // a number out of range
+  NotShowable,  // result.show says why
+};
+using OneColumnResult = ReadResult<OneColumnStatus>;
+OneColumnResult ReadOneColumnBytes(std::string_view bytes, ProfileBuffer& b);
+
+enum class TwoColumnsStatus : std::uint8_t {
+  Read,
+  ReadStoppedEarly,  // read, with the "Warning" of result.stop
+  NoProfile,         // the file ends before its first profile line
+  PointLimit,        // more than 8000 points
+  OutOfRange,        // a number out of range
+  NotShowable,       // result.show says why (result.stop too, when set)
+};
+// Where two-column data ended before the file did.
+struct EarlyStop {
+  bool stopped = false;
+  int points = 0;                           // the points read
+  std::size_t firstLine = 0, lastLine = 0;  // the lines they came from
+  std::size_t endLine = 0;                  // the line that ended them
+  bool noNumber = false;                    // it holds no number; else:
+  float x = 0.0f;                           // its abscissa, below 0.0001
+};
+struct TwoColumnsResult : ReadResult<TwoColumnsStatus> {
+  EarlyStop stop;
+};
+TwoColumnsResult ReadTwoColumnsBytes(std::string_view bytes, ProfileBuffer& b);
 
 // Writers: write buffer CurBuf to FileName, numbers with "." whatever the
 // system's separator; 0 when written, 1 when refused or the write failed

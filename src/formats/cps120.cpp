@@ -19,35 +19,25 @@ constexpr std::size_t kFirstDataRecord = 9;  // 0-based: records 1..9 are the he
 
 }  // namespace
 
-int ReadCps120File(ReadContext& ctx) {
-  std::vector<std::string> lines;
-  if (!fmt::LoadLines(ctx, lines)) return 1;
-  ProfileBuffer& b = ctx.buf;
+namespace {
+
+Cps120Status ReadCps120(std::string_view bytes, ProfileBuffer& b, std::string_view sep,
+                        TruncationNotice& notice, std::size_t& record) {
+  using enum Cps120Status;
+  const std::vector<std::string_view> lines = SplitLines(bytes, fmt::MaxRecords);
   b.SetFormat(FileFormat::Cps120);
-  if (lines.size() <= kFirstDataRecord) {
-    fmt::RefuseFile(ctx, "The file ends before its first data record: it is not a CPS-120 file.");
-    return 1;
-  }
-  const std::string sep = ctx.ui.decimalSeparator();
+  if (lines.size() <= kFirstDataRecord) return NoDataRecord;
   ParsedLineData p;
-  TruncationNotice notice{&ctx.ui};
 
   // Record 1: the channel count, only used in the title.
   ParseCounts c = ParseInputLine(p, lines[0], &notice);
-  if (c.numbers == 0) {
-    fmt::RefuseFile(ctx, "The first record holds no channel count: it is not a CPS-120 file.");
-    return 1;
-  }
+  if (c.numbers == 0) return NoChannelCount;
   std::string title = SingleText(p.ParsedNum[1], sep) + "  ";
 
   // Record 2: date and time.
   const std::string dateLine = FixedTitle(lines[1]);
   c = ParseInputLine(p, dateLine, &notice);
-  if (c.words > 7) {
-    ctx.ui.message("Something wrong in the second record of the file", "Warning",
-                   MsgButtons::Ok, MsgIcon::Critical);
-    return 1;
-  }
+  if (c.words > 7) return DateRecord;
   for (int w = 1; w <= c.words; ++w) {
     title += fmt::RTrim(p.ParsedWord[w]);
     title += ' ';
@@ -57,10 +47,7 @@ int ReadCps120File(ReadContext& ctx) {
   ParseInputLine(p, lines[2], &notice);
   const float time = p.ParsedNum[1];
   const double rounded = RoundHalfEven(time, 0);
-  if (fmt::OutOfRange(time) || rounded < -32768 || rounded > 32767) {
-    fmt::RefuseFile(ctx, "The measuring time on the third record is out of range.");
-    return 1;
-  }
+  if (fmt::OutOfRange(time) || rounded < -32768 || rounded > 32767) return TimeOutOfRange;
   title += ' ';
   title += SingleText(time, sep);
 
@@ -74,23 +61,14 @@ int ReadCps120File(ReadContext& ctx) {
   int n = 0;
   for (std::size_t r = kFirstDataRecord; r < lines.size(); ++r) {
     if (fmt::ParseNumberLine(p, lines[r], &notice).words > 0) {
-      std::string why = "Record ";
-      why += IntText(static_cast<long long>(r) + 1);
-      why += " holds text where a CPS-120 file has intensities.";
-      fmt::RefuseFile(ctx, why);
-      return 1;
+      record = r + 1;
+      return TextRecord;
     }
     for (int j = 1; j <= kFieldsPerRecord; ++j) {
       ++n;
-      if (n > MaxPoints) {
-        fmt::ShowPointLimit(ctx.ui);
-        return 1;
-      }
+      if (n > MaxPoints) return PointLimit;
       const float y = p.ParsedNum[j];
-      if (fmt::OutOfRange(y)) {
-        fmt::RefuseFile(ctx, fmt::kOutOfRange);
-        return 1;
-      }
+      if (fmt::OutOfRange(y)) return OutOfRange;
       b.XPerm[n] = static_cast<float>(n);
       b.YPerm[n] = y;
       ext.add(y);
@@ -106,7 +84,52 @@ int ReadCps120File(ReadContext& ctx) {
   b.XEnd = static_cast<float>(n);
   b.XStep = 1.0f;
   ext.storeSingle(b, 100000.0f, -100000.0f);
-  return 0;
+  return Read;
+}
+
+}  // namespace
+
+Cps120Result ReadCps120Bytes(std::string_view bytes, ProfileBuffer& b, std::string_view sep) {
+  Cps120Result r;
+  TruncationNotice notice;
+  r.status = ReadCps120(bytes, b, sep, notice, r.line);
+  r.truncated = notice.shown;
+  return r;
+}
+
+int ReadCps120File(ReadContext& ctx) {
+  std::string bytes;
+  if (!fmt::LoadText(ctx, bytes)) return 1;
+  const Cps120Result r = ReadCps120Bytes(bytes, ctx.buf, ctx.ui.decimalSeparator());
+  fmt::ShowTruncation(ctx.ui, r.truncated);
+  switch (r.status) {
+    case Cps120Status::Read:
+      return 0;
+    case Cps120Status::NoDataRecord:
+      fmt::RefuseFile(ctx, "The file ends before its first data record: it is not a CPS-120 file.");
+      break;
+    case Cps120Status::NoChannelCount:
+      fmt::RefuseFile(ctx, "The first record holds no channel count: it is not a CPS-120 file.");
+      break;
+    case Cps120Status::DateRecord:
+      ctx.ui.message("Something wrong in the second record of the file", "Warning",
+                     MsgButtons::Ok, MsgIcon::Critical);
+      break;
+    case Cps120Status::TimeOutOfRange:
+      fmt::RefuseFile(ctx, "The measuring time on the third record is out of range.");
+      break;
+    case Cps120Status::TextRecord:
+      fmt::RefuseFile(ctx, "Record " + IntText(static_cast<long long>(r.line)) +
+                               " holds text where a CPS-120 file has intensities.");
+      break;
+    case Cps120Status::PointLimit:
+      fmt::ShowPointLimit(ctx.ui);
+      break;
+    case Cps120Status::OutOfRange:
+      fmt::RefuseFile(ctx, fmt::kOutOfRange);
+      break;
+  }
+  return 1;
 }
 
 bool WriteCps120File(const ProfileBuffer& b, const std::string& path, Ui& ui) {

@@ -2,8 +2,11 @@
 // CPS-120 channel files (*.adf, Format option 4, FileFormat 4): channel
 // count, date and time, measuring time, operator, five unused records, then
 // the intensities of 4096 channels, eight 9-character fields to a record.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "formats/read_result.h"
 #include "formats/textfile.h"
 
 namespace torvel {
@@ -21,6 +24,22 @@ class Ui;
 //   measuring time beyond the 16-bit range, a number out of range, an
 //   unreadable file: "Error" box naming the file.
 int ReadCps120File(ReadContext& ctx);
+
+// The reader on the file's bytes, behind ReadCps120File: fills the scratch
+// record b (the title's numbers with the system's separator `sep`) and
+// returns the status whose message that entry shows.
+enum class Cps120Status : std::uint8_t {
+  Read,
+  NoDataRecord,    // fewer than 10 records
+  NoChannelCount,  // record 1 holds no number
+  DateRecord,      // more than 7 words on record 2
+  TimeOutOfRange,  // the measuring time of record 3
+  TextRecord,      // record result.line holds text
+  PointLimit,      // more than 8000 points
+  OutOfRange,      // a number out of range
+};
+using Cps120Result = ReadResult<Cps120Status>;
+Cps120Result ReadCps120Bytes(std::string_view bytes, ProfileBuffer& b, std::string_view sep);
 
 // Writes channels 1..4096 of buffer b to path, with "." as the decimal
 // point whatever the system's separator. The save road checks first that the

@@ -13,24 +13,20 @@
 
 namespace torvel::fmt {
 
-bool LoadLines(ReadContext& ctx, std::vector<std::string>& lines) {
-  TextFile f = ReadTextLines(ctx.fileName);
-  if (!f.ok) {
-    ShowFileError(ctx.ui, ctx.fileName, f.error);
-    return false;
-  }
-  lines = std::move(f.lines);
-  return true;
-}
-
 bool LoadText(ReadContext& ctx, std::string& bytes) {
-  TextBytes t = ReadTextBytes(ctx.fileName);
+  TextBytes t = ctx.bytes ? TextOfBytes(std::string(*ctx.bytes)) : ReadTextBytes(ctx.fileName);
   if (!t.ok) {
     ShowFileError(ctx.ui, ctx.fileName, t.error);
     return false;
   }
   bytes = std::move(t.bytes);
   return true;
+}
+
+void ShowTruncation(Ui& ui, bool truncated) {
+  if (!truncated) return;
+  TruncationNotice notice{&ui};
+  NoteTruncation(&notice);
 }
 
 void ShowPointLimit(Ui& ui) {
@@ -45,30 +41,54 @@ void RefuseFile(ReadContext& ctx, const std::string& reason) {
   ShowFileError(ctx.ui, ctx.fileName, reason);
 }
 
-bool CheckShowable(ReadContext& ctx, const ProfileBuffer& b, const std::string& more) {
-  const std::string sep = ctx.ui.decimalSeparator();
+ShowCheck CheckShowable(const ProfileBuffer& b) {
+  ShowCheck c;
   const int n = b.NPtsPerm;
-  std::string why;
   if (n < 1) {
-    why = "The file holds no point: there is no profile to show.";
+    c.why = Unshowable::NoPoint;
   } else if (n < 2) {
-    why = "The file holds only one point: a profile needs two at least to be shown.";
+    c.why = Unshowable::OnePoint;
   } else {
-    for (int i = 2; i <= n && why.empty(); ++i) {
+    for (int i = 2; i <= n; ++i) {
       if (b.XPerm[i].v < b.XPerm[i - 1].v) {
-        why = "The abscissae fall at point " + IntText(i) + " (" + CellText(b.XPerm[i], sep) +
-              " after " + CellText(b.XPerm[i - 1], sep) +
-              "): a profile must rise from its first point to its last.";
+        c.why = Unshowable::Falls;
+        c.point = i;
+        c.x = b.XPerm[i];
+        c.before = b.XPerm[i - 1];
+        return c;
       }
     }
-    if (why.empty() && b.XPerm[n].v == b.XPerm[1].v)
-      why = "Every point lies at the abscissa " + CellText(b.XPerm[1], sep) +
-            ": the profile has no span to show.";
+    if (b.XPerm[n].v == b.XPerm[1].v) {
+      c.why = Unshowable::NoSpan;
+      c.x = b.XPerm[1];
+    }
   }
-  if (why.empty()) return true;
+  return c;
+}
+
+std::string UnshowableReason(const ShowCheck& c, std::string_view sep) {
+  switch (c.why) {
+    case Unshowable::None:
+      return {};
+    case Unshowable::NoPoint:
+      return "The file holds no point: there is no profile to show.";
+    case Unshowable::OnePoint:
+      return "The file holds only one point: a profile needs two at least to be shown.";
+    case Unshowable::Falls:
+      return "The abscissae fall at point " + IntText(c.point) + " (" + CellText(c.x, sep) +
+             " after " + CellText(c.before, sep) +
+             "): a profile must rise from its first point to its last.";
+    case Unshowable::NoSpan:
+      return "Every point lies at the abscissa " + CellText(c.x, sep) +
+             ": the profile has no span to show.";
+  }
+  return {};
+}
+
+void RefuseUnshowable(ReadContext& ctx, const ShowCheck& c, const std::string& more) {
+  std::string why = UnshowableReason(c, ctx.ui.decimalSeparator());
   if (!more.empty()) why += "\n" + more;
   RefuseFile(ctx, why);
-  return false;
 }
 
 bool OutOfRange(double v) { return !std::isfinite(v) || std::fabs(v) >= FLT_MAX; }

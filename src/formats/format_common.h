@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/read_result.h"
 #include "formats/textfile.h"
 #include "shell/numtext.h"
 #include "shell/parser.h"
@@ -14,12 +15,19 @@ namespace torvel::fmt {
 
 using torvel::kCrLf;  // the readers and writers name it fmt::kCrLf
 
-// Reads ctx.fileName as lines; a file that cannot be read is reported in an
-// "Error" box naming it, and the result is false.
-// At most 65536 lines are taken: far more than any file of this program.
-bool LoadLines(ReadContext& ctx, std::vector<std::string>& lines);
-// Reads ctx.fileName as bytes, for a LineCursor; the same refusals.
+// The text a path entry reads: ctx.bytes when given, else the file
+// ctx.fileName read with the bounds of ReadTextBytes, either way with its
+// checks (TextOfBytes). A text that cannot be had is reported in an
+// "Error" box naming the file, and the result is false.
 bool LoadText(ReadContext& ctx, std::string& bytes);
+
+// The readers on bytes take at most this many lines of a file of records:
+// far more than any file of this program.
+inline constexpr std::size_t MaxRecords = 65536;
+
+// Shows the parser's "Truncated" notice when a reader on bytes reports that
+// it cut a line.
+void ShowTruncation(Ui& ui, bool truncated);
 
 // The common refusal of a profile with more than MaxPoints points.
 void ShowPointLimit(Ui& ui);
@@ -39,10 +47,13 @@ bool OutOfRange(double v);
 std::string ProfileTitle(std::string_view title);
 
 // A profile that cannot be drawn is refused at load: fewer than two
-// points, every point at one abscissa, or abscissae that fall. Shows the
-// "Error" box naming the file (with `more` on a further line when given)
-// and returns false.
-bool CheckShowable(ReadContext& ctx, const ProfileBuffer& b, const std::string& more = {});
+// points, every point at one abscissa, or abscissae that fall.
+ShowCheck CheckShowable(const ProfileBuffer& b);
+// The reason shown for it (numbers with the system's separator `sep`).
+std::string UnshowableReason(const ShowCheck& c, std::string_view sep);
+// The "Error" box naming the file with that reason (and `more` on a
+// further line when given).
+void RefuseUnshowable(ReadContext& ctx, const ShowCheck& c, const std::string& more = {});
 
 // Cuts at 80 characters and removes trailing blanks.
 std::string Cut80RTrim(std::string_view s);

@@ -2,9 +2,14 @@
 // ICDD powder diffraction card files (*.aid, Format option 7, FileFormat 7;
 // read only): 80-column records typed by column 80 holding the cell, the
 // space group, a title and the reflections (d, intensity, h k l).
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "formats/read_result.h"
 #include "formats/textfile.h"
 
 namespace torvel {
@@ -28,5 +33,34 @@ using AskWavelength = std::function<std::optional<float>()>;
 //   a file without its "F" or "I" records, or a card left without any
 //   reflection, an unreadable file: "Error" box naming the file.
 int ReadIcddCardFile(ReadContext& ctx, const AskWavelength& askWavelength);
+
+// The reader on the file's bytes, behind ReadIcddCardFile, in its two
+// steps: the card's records, then the reflections placed at a wavelength.
+struct CardReflection {
+  float d = 0;
+  double intensity = 0;
+  float h = 0, k = 0, l = 0;
+};
+struct IcddCard {
+  Table<float, 6> cell{};
+  std::string spaceGroup, title;
+  std::vector<CardReflection> reflections;  // each with a d above 0
+};
+enum class IcddStatus : std::uint8_t {
+  Read,
+  TooShort,             // fewer than 7 records
+  NoReflectionRecords,  // no "F" record followed by an "I" record
+  NoReflection,         // a card left without any reflection
+  NonePlaced,           // no reflection can be placed at the wavelength
+};
+struct IcddResult : ReadResult<IcddStatus> {
+  // A d too small for the wavelength dropped it and every later
+  // reflection (the "Warning"; the card still loads when some were placed).
+  bool dTooSmall = false;
+};
+IcddResult ReadIcddCardBytes(std::string_view bytes, IcddCard& card);
+// Turns every d of the card into 2-theta at `lambda` (above 0) and fills
+// the scratch record b: Read, or NonePlaced.
+IcddResult PlaceIcddCard(const IcddCard& card, float lambda, ProfileBuffer& b);
 
 }  // namespace torvel

@@ -13,12 +13,6 @@ namespace torvel {
 
 namespace {
 
-int Irregular(Ui& ui) {
-  ui.message("Last record is irregular!!\nReturn to main menu.", "Error", MsgButtons::Ok,
-             MsgIcon::None);
-  return 1;
-}
-
 // True when every line left holds only blanks (and commas).
 bool RestIsBlank(LineCursor& lines) {
   std::string_view line;
@@ -28,51 +22,37 @@ bool RestIsBlank(LineCursor& lines) {
   return true;
 }
 
-}  // namespace
-
-int ReadItalStructuresFile(ReadContext& ctx) {
-  std::string bytes;
-  if (!fmt::LoadText(ctx, bytes)) return 1;
+ItalStatus ReadItal(std::string_view bytes, ProfileBuffer& b, TruncationNotice& notice) {
+  using enum ItalStatus;
   LineCursor lines(bytes);
-  ProfileBuffer& b = ctx.buf;
   b.SetFormat(FileFormat::ItalStructures);
   std::string_view titleLine, countLine, rangeLine;
   if (!lines.next(titleLine) || !lines.next(countLine) || !lines.next(rangeLine))
-    return Irregular(ctx.ui);
+    return Irregular;
 
   std::string title = FixedTitle(TextFromFileBytes(titleLine));
   for (char& c : title)
     if (c == '"') c = ' ';
 
   ParsedLineData p;
-  TruncationNotice notice{&ctx.ui};
 
   // Line 2: the count, a whole number.
   ParseCounts c = ParseInputLine(p, countLine, &notice);
-  if (c.numbers != 1 || c.words != 0) return Irregular(ctx.ui);
+  if (c.numbers != 1 || c.words != 0) return Irregular;
   const double count = p.ParsedNum[1];
-  if (count > MaxPoints) {
-    fmt::ShowPointLimit(ctx.ui);
-    return 1;
-  }
-  if (count < 0 || count != std::floor(count)) return Irregular(ctx.ui);
+  if (count > MaxPoints) return PointLimit;
+  if (count < 0 || count != std::floor(count)) return Irregular;
   const int n = static_cast<int>(count);
 
   // Line 3: first abscissa, last abscissa, step.
   c = ParseInputLine(p, rangeLine, &notice);
-  if (c.numbers != 3 || c.words != 0) return Irregular(ctx.ui);
+  if (c.numbers != 3 || c.words != 0) return Irregular;
   for (int k = 1; k <= 3; ++k)
-    if (fmt::OutOfRange(p.ParsedNum[k])) {
-      fmt::RefuseFile(ctx, fmt::kOutOfRange);
-      return 1;
-    }
+    if (fmt::OutOfRange(p.ParsedNum[k])) return OutOfRange;
   const float xs = p.ParsedNum[1], xe = p.ParsedNum[2], st = p.ParsedNum[3];
   // The abscissae are built from the step: with 0 every point would lie at
   // the first one.
-  if (st == 0.0f && n > 1) {
-    fmt::RefuseFile(ctx, "The step on line 3 is 0: every point would lie at the first abscissa.");
-    return 1;
-  }
+  if (st == 0.0f && n > 1) return ZeroStep;
 
   // The intensities: one number a line. A file with fewer intensity lines
   // than its count would leave points of the previous profile in the new
@@ -81,19 +61,13 @@ int ReadItalStructuresFile(ReadContext& ctx) {
   fmt::Extents ext;
   std::string_view line;
   for (int i = 1; i <= n; ++i) {
-    if (!lines.next(line)) return Irregular(ctx.ui);
-    if (fmt::ParseNumberLine(p, line, &notice).numbers > 1) return Irregular(ctx.ui);
+    if (!lines.next(line)) return Irregular;
+    if (fmt::ParseNumberLine(p, line, &notice).numbers > 1) return Irregular;
     const float y = p.ParsedNum[1];
-    if (fmt::OutOfRange(y)) {
-      fmt::RefuseFile(ctx, fmt::kOutOfRange);
-      return 1;
-    }
+    if (fmt::OutOfRange(y)) return OutOfRange;
     // A start and step that build an abscissa beyond the single range.
     const double x = static_cast<double>(xs) + (i - 1) * static_cast<double>(st);
-    if (fmt::OutOfRange(x)) {
-      fmt::RefuseFile(ctx, fmt::kOutOfRange);
-      return 1;
-    }
+    if (fmt::OutOfRange(x)) return OutOfRange;
     b.XPerm[i] = static_cast<float>(x);
     b.YPerm[i] = y;
     ext.add(y);
@@ -110,15 +84,12 @@ int ReadItalStructuresFile(ReadContext& ctx) {
       if (lines.next(line)) {
         ParseInputLine(p, line, &notice);
         lambda = p.ParsedNum[1];
-        if (fmt::OutOfRange(lambda)) {
-          fmt::RefuseFile(ctx, fmt::kOutOfRange);
-          return 1;
-        }
+        if (fmt::OutOfRange(lambda)) return OutOfRange;
       }
     } else if (c.numbers != 1) {
-      return Irregular(ctx.ui);
+      return Irregular;
     }
-    if (!RestIsBlank(lines)) return Irregular(ctx.ui);
+    if (!RestIsBlank(lines)) return Irregular;
   }
 
   b.Title = fmt::ProfileTitle(title);
@@ -128,7 +99,49 @@ int ReadItalStructuresFile(ReadContext& ctx) {
   b.XStep = st;
   b.Lambda = lambda;
   ext.storeSingle(b, 100000.0f, -100000.0f);
-  return fmt::CheckShowable(ctx, b) ? 0 : 1;
+  return Read;
+}
+
+}  // namespace
+
+ItalResult ReadItalStructuresBytes(std::string_view bytes, ProfileBuffer& b) {
+  ItalResult r;
+  TruncationNotice notice;
+  r.status = ReadItal(bytes, b, notice);
+  r.truncated = notice.shown;
+  if (r.status == ItalStatus::Read) {
+    r.show = fmt::CheckShowable(b);
+    if (r.show.why != Unshowable::None) r.status = ItalStatus::NotShowable;
+  }
+  return r;
+}
+
+int ReadItalStructuresFile(ReadContext& ctx) {
+  std::string bytes;
+  if (!fmt::LoadText(ctx, bytes)) return 1;
+  const ItalResult r = ReadItalStructuresBytes(bytes, ctx.buf);
+  fmt::ShowTruncation(ctx.ui, r.truncated);
+  switch (r.status) {
+    case ItalStatus::Read:
+      return 0;
+    case ItalStatus::Irregular:
+      ctx.ui.message("Last record is irregular!!\nReturn to main menu.", "Error", MsgButtons::Ok,
+                     MsgIcon::None);
+      break;
+    case ItalStatus::PointLimit:
+      fmt::ShowPointLimit(ctx.ui);
+      break;
+    case ItalStatus::OutOfRange:
+      fmt::RefuseFile(ctx, fmt::kOutOfRange);
+      break;
+    case ItalStatus::ZeroStep:
+      fmt::RefuseFile(ctx, "The step on line 3 is 0: every point would lie at the first abscissa.");
+      break;
+    case ItalStatus::NotShowable:
+      fmt::RefuseUnshowable(ctx, r.show);
+      break;
+  }
+  return 1;
 }
 
 bool WriteItalStructuresFile(const ProfileBuffer& b, const std::string& path, Ui& ui) {

@@ -3,8 +3,11 @@
 // line, the point count, "first,last,step", one intensity per line, the
 // "largest,smallest" line and the wavelength. Every number is written and
 // read with "." whatever the system's separator.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "formats/read_result.h"
 #include "formats/textfile.h"
 
 namespace torvel {
@@ -24,6 +27,19 @@ class Ui;
 //   number out of range: "Error" box naming it.
 // A file without a wavelength line gets 0, not the previous profile's.
 int ReadItalStructuresFile(ReadContext& ctx);
+
+// The reader on the file's bytes, behind ReadItalStructuresFile: fills the
+// scratch record b and returns the status whose message that entry shows.
+enum class ItalStatus : std::uint8_t {
+  Read,
+  Irregular,    // "Last record is irregular!!"
+  PointLimit,   // a count above 8000
+  OutOfRange,   // a number out of range
+  ZeroStep,     // a step of 0 on line 3
+  NotShowable,  // result.show says why
+};
+using ItalResult = ReadResult<ItalStatus>;
+ItalResult ReadItalStructuresBytes(std::string_view bytes, ProfileBuffer& b);
 
 // Writes buffer b to path. Refuses a CPS-120 buffer (FileFormat 4) with
 // " CPS-120 data cannot be saved as ITAL STRUCTURES data" ("Error") and

@@ -26,29 +26,22 @@ std::string TitleFromLine(std::string_view line) {
   return t;
 }
 
-int ReadOneColumnFile(ReadContext& ctx) {
-  ProfileBuffer& p = ctx.buf;
-  std::string bytes;
-  if (!fmt::LoadText(ctx, bytes)) return 1;
+namespace {
+
+OneColumnStatus ReadOneColumn(std::string_view bytes, ProfileBuffer& p, TruncationNotice& notice) {
+  using enum OneColumnStatus;
   LineCursor lines(bytes);
-  ParsedLineData& parsed = ctx.store.Parsed;
-  TruncationNotice notice{&ctx.ui};
+  ParsedLineData parsed;
   p.SetFormat(FileFormat::OneColumn);
   std::string_view line;
-  if (!lines.next(line)) {
-    ShowNoProfileRefusal(ctx.ui, ctx.fileName);
-    return 1;
-  }
+  if (!lines.next(line)) return NoProfile;
   ParseCounts c = ParseInputLine(parsed, line, &notice);
   if (c.words > 0) {
     p.Title = TitleFromLine(line);
     // A title of double quotes alone would be 80 blanks, which list the
     // loaded buffer as empty.
     if (p.Title == EmptyTitleText) p.Title = FixedTitle(" File without title ");
-    if (!lines.next(line)) {
-      ShowNoProfileRefusal(ctx.ui, ctx.fileName);
-      return 1;
-    }
+    if (!lines.next(line)) return NoProfile;
     ParseInputLine(parsed, line, &notice);
   } else {
     p.Title = FixedTitle(" File without title ");
@@ -56,28 +49,20 @@ int ReadOneColumnFile(ReadContext& ctx) {
   p.XStart = parsed.ParsedNum[1];
   p.XStep = parsed.ParsedNum[2];
   p.Lambda = parsed.ParsedNum[3];
-  if (fmt::OutOfRange(p.XStart) || fmt::OutOfRange(p.XStep) || fmt::OutOfRange(p.Lambda)) {
-    fmt::RefuseFile(ctx, fmt::kOutOfRange);
-    return 1;
-  }
+  if (fmt::OutOfRange(p.XStart) || fmt::OutOfRange(p.XStep) || fmt::OutOfRange(p.Lambda))
+    return OutOfRange;
   // The extents start from the first intensity, so that a profile whose
   // counts all lie beyond the classic seeds (-100000, 100000) gets its own.
   float ymax = -100000.0f, ymin = 100000.0f;
   int n = 0;
   while (lines.next(line)) {
-    if (n + 1 > MaxPoints) {
-      fmt::ShowPointLimit(ctx.ui);
-      return 1;
-    }
+    if (n + 1 > MaxPoints) return PointLimit;
     ++n;
     LineNumbers v = DataLineNumbers(line, notice);
     float x = static_cast<float>(static_cast<double>(p.XStart) +
                                  static_cast<double>(n - 1) * static_cast<double>(p.XStep));
     float y = v.n1;
-    if (fmt::OutOfRange(x) || fmt::OutOfRange(y)) {
-      fmt::RefuseFile(ctx, fmt::kOutOfRange);
-      return 1;
-    }
+    if (fmt::OutOfRange(x) || fmt::OutOfRange(y)) return OutOfRange;
     p.XPerm[n] = Cell(x);
     p.YPerm[n] = Cell(y);
     p.XEnd = x;
@@ -87,7 +72,45 @@ int ReadOneColumnFile(ReadContext& ctx) {
   p.YMaxPerm = Cell(ymax);
   p.YMinPerm = Cell(ymin);
   p.NPtsPerm = static_cast<std::int16_t>(n);
-  return fmt::CheckShowable(ctx, p) ? 0 : 1;
+  return Read;
+}
+
+}  // namespace
+
+OneColumnResult ReadOneColumnBytes(std::string_view bytes, ProfileBuffer& b) {
+  OneColumnResult r;
+  TruncationNotice notice;
+  r.status = ReadOneColumn(bytes, b, notice);
+  r.truncated = notice.shown;
+  if (r.status == OneColumnStatus::Read) {
+    r.show = fmt::CheckShowable(b);
+    if (r.show.why != Unshowable::None) r.status = OneColumnStatus::NotShowable;
+  }
+  return r;
+}
+
+int ReadOneColumnFile(ReadContext& ctx) {
+  std::string bytes;
+  if (!fmt::LoadText(ctx, bytes)) return 1;
+  const OneColumnResult r = ReadOneColumnBytes(bytes, ctx.buf);
+  fmt::ShowTruncation(ctx.ui, r.truncated);
+  switch (r.status) {
+    case OneColumnStatus::Read:
+      return 0;
+    case OneColumnStatus::NoProfile:
+      ShowNoProfileRefusal(ctx.ui, ctx.fileName);
+      break;
+    case OneColumnStatus::PointLimit:
+      fmt::ShowPointLimit(ctx.ui);
+      break;
+    case OneColumnStatus::OutOfRange:
+      fmt::RefuseFile(ctx, fmt::kOutOfRange);
+      break;
+    case OneColumnStatus::NotShowable:
+      fmt::RefuseUnshowable(ctx, r.show);
+      break;
+  }
+  return 1;
 }
 
 // The text of a cell rounded to `decimals`, in the cell's own precision.

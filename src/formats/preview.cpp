@@ -74,6 +74,14 @@ Preview MakePreview(const std::vector<std::string>& lines) {
   return b.finish();
 }
 
+// NUL bytes are blanks, as the readers take them.
+static void BlankNuls(Preview& pv) {
+  std::replace(pv.text.begin(), pv.text.end(), '\0', ' ');
+  for (int i = 1; i <= PreviewHeadLines; ++i)
+    std::replace(pv.PreviewLines[i].begin(), pv.PreviewLines[i].end(), '\0', ' ');
+  for (std::string& l : pv.fileLines) std::replace(l.begin(), l.end(), '\0', ' ');
+}
+
 static Preview StreamPreview(const std::string& path) {
   Preview failed;
   failed.error = CheckFileToRead(path);
@@ -146,11 +154,27 @@ static Preview StreamPreview(const std::string& path) {
     return failed;
   }
   Preview pv = b.finish();
-  // NUL bytes are blanks, as the readers take them.
-  std::replace(pv.text.begin(), pv.text.end(), '\0', ' ');
-  for (int i = 1; i <= PreviewHeadLines; ++i)
-    std::replace(pv.PreviewLines[i].begin(), pv.PreviewLines[i].end(), '\0', ' ');
-  for (std::string& l : pv.fileLines) std::replace(l.begin(), l.end(), '\0', ' ');
+  BlankNuls(pv);
+  return pv;
+}
+
+Preview PreviewOfBytes(std::string_view bytes) {
+  PreviewBuilder b;
+  BinaryTally tally;
+  LineCursor lines(bytes);
+  std::string_view line;
+  while (lines.next(line)) {
+    tally.add(line);
+    tally.endLine();
+    b.addLine(line);
+  }
+  if (tally.binary()) {
+    Preview failed;
+    failed.error = kBinaryFile;
+    return failed;
+  }
+  Preview pv = b.finish();
+  BlankNuls(pv);
   return pv;
 }
 
@@ -164,31 +188,45 @@ Preview BuildPreview(const std::string& path) {
   }
 }
 
-bool ReadCalibrationLines(const std::vector<std::string>& lines, const std::string& path,
-                          Table<double, CalCoefs>& coef, ParsedLineData& parsed, Ui& ui,
-                          bool fieldsAfter) {
+CalibrationResult TakeCalibrationLines(const std::vector<std::string>& lines,
+                                       Table<double, CalCoefs>& coef, ParsedLineData& parsed,
+                                       bool fieldsAfter) {
+  CalibrationResult r;
   Table<double, CalCoefs> read = coef;
-  auto refuse = [&] {
-    ui.message("Error!!\nSomething irregular in reading " + path + " file.", "Error",
-               MsgButtons::Ok, MsgIcon::Critical);
-    return false;
+  TruncationNotice notice;
+  auto done = [&](CalibrationStatus status) {
+    r.status = status;
+    r.truncated = notice.shown;
+    if (status == CalibrationStatus::Read) coef = read;
+    return r;
   };
-  TruncationNotice notice{&ui};
   for (std::size_t j = 2; j <= lines.size(); ++j) {
     ParseCounts c = ParseInputLine(parsed, lines[j - 1], &notice);
     int fields = c.words + c.numbers;
     if (fields == 0) continue;
-    if (fields >= 2) return refuse();
+    if (fields >= 2) return done(CalibrationStatus::Irregular);
     std::size_t k = j - 1;
-    if (k > static_cast<std::size_t>(CalCoefs)) return refuse();
+    if (k > static_cast<std::size_t>(CalCoefs)) return done(CalibrationStatus::Irregular);
     if (c.numbers == 1)
       read[k] = static_cast<double>(parsed.ParsedNum[1]);
     else
       read[k] = LeadingValue(parsed.ParsedWord[1]);
   }
-  if (fieldsAfter) return refuse();
-  coef = read;
-  return true;
+  return done(fieldsAfter ? CalibrationStatus::Irregular : CalibrationStatus::Read);
+}
+
+bool ReadCalibrationLines(const std::vector<std::string>& lines, const std::string& path,
+                          Table<double, CalCoefs>& coef, ParsedLineData& parsed, Ui& ui,
+                          bool fieldsAfter) {
+  const CalibrationResult r = TakeCalibrationLines(lines, coef, parsed, fieldsAfter);
+  if (r.truncated) {
+    TruncationNotice notice{&ui};
+    NoteTruncation(&notice);
+  }
+  if (r.status == CalibrationStatus::Read) return true;
+  ui.message("Error!!\nSomething irregular in reading " + path + " file.", "Error",
+             MsgButtons::Ok, MsgIcon::Critical);
+  return false;
 }
 
 std::optional<std::string> AskCalibrationFileName(ProfileStore& s, Ui& ui) {

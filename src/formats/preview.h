@@ -10,8 +10,10 @@
 // A calibration file (*.cal) holds a title line, then one coefficient a
 // line, the constant term first: line j gives coefficient j - 1 of the
 // calibration polynomial.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/store.h"
@@ -50,6 +52,9 @@ Preview MakePreview(const std::vector<std::string>& lines);
 // lines are kept, so the file's size does not matter. ok false (with the
 // reason) when it cannot be read: the refusals of ReadTextBytes.
 Preview BuildPreview(const std::string& path);
+// The preview of a file's bytes already in memory: the same cut, NUL bytes
+// as blanks, and the binary refusal of ReadTextBytes.
+Preview PreviewOfBytes(std::string_view bytes);
 
 // Reads the coefficients of a calibration file's lines into `coef`.
 // Coefficients whose lines the file does not hold keep their values; an
@@ -60,6 +65,17 @@ Preview BuildPreview(const std::string& path);
 bool ReadCalibrationLines(const std::vector<std::string>& lines, const std::string& path,
                           Table<double, CalCoefs>& coef, ParsedLineData& parsed, Ui& ui,
                           bool fieldsAfter = false);
+// The reading behind it, showing nothing: Irregular (the "Error!!" message)
+// leaves every coefficient as it was; truncated when a line held more than
+// 24 words (the parser's "Truncated" notice, shown first).
+enum class CalibrationStatus : std::uint8_t { Read, Irregular };
+struct CalibrationResult {
+  CalibrationStatus status = CalibrationStatus::Read;
+  bool truncated = false;
+};
+CalibrationResult TakeCalibrationLines(const std::vector<std::string>& lines,
+                                       Table<double, CalCoefs>& coef, ParsedLineData& parsed,
+                                       bool fieldsAfter = false);
 
 // The dialog part of the calibration-file request: sets CalFileMode and
 // AbortFlag 0, explains the request, and asks for a *.cal file. Returns the

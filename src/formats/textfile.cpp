@@ -112,6 +112,13 @@ TextBytes ReadTextBytes(const std::string& path) {
     return out;
   }
   bytes.resize(have);
+  return TextOfBytes(std::move(bytes));
+}
+
+TextBytes TextOfBytes(std::string raw) {
+  TextBytes out;
+  out.bytes = std::move(raw);
+  std::string& bytes = out.bytes;
   // Lines holding control characters (NUL included), counted in one pass
   // that also turns NUL bytes into blanks.
   static const auto kind = [] {
@@ -151,6 +158,14 @@ TextBytes ReadTextBytes(const std::string& path) {
   return out;
 }
 
+std::vector<std::string_view> SplitLines(std::string_view text, std::size_t maxLines) {
+  std::vector<std::string_view> lines;
+  LineCursor cur(text);
+  std::string_view line;
+  while (lines.size() < maxLines && cur.next(line)) lines.push_back(line);
+  return lines;
+}
+
 TextFile ReadTextLines(const std::string& path, std::size_t maxLines) {
   TextFile out;
   TextBytes t = ReadTextBytes(path);
@@ -158,9 +173,7 @@ TextFile ReadTextLines(const std::string& path, std::size_t maxLines) {
     out.error = std::move(t.error);
     return out;
   }
-  LineCursor cur(t.bytes);
-  std::string_view line;
-  while (out.lines.size() < maxLines && cur.next(line)) out.lines.emplace_back(line);
+  for (std::string_view line : SplitLines(t.bytes, maxLines)) out.lines.emplace_back(line);
   out.ok = true;
   return out;
 }

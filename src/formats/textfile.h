@@ -14,6 +14,7 @@
 // failed write never leaves a half file.
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,14 @@ struct TextBytes {
   std::string bytes;
 };
 TextBytes ReadTextBytes(const std::string& path);
+// The check that ReadTextBytes makes of what it read, on bytes already in
+// memory: NUL bytes become blanks, and a text whose lines mostly hold
+// control characters is refused (kBinaryFile).
+TextBytes TextOfBytes(std::string bytes);
+
+// The first `maxLines` lines of a text (without their ends), as a
+// LineCursor gives them.
+std::vector<std::string_view> SplitLines(std::string_view text, std::size_t maxLines = 65536);
 
 // The lines of a text held in memory, one at a time, without copying.
 class LineCursor {
@@ -143,16 +152,20 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
 // the path on one line and the reason on the next.
 void ShowFileError(Ui& ui, const std::string& path, const std::string& reason);
 
-// What a reader works on: a scratch copy of the target buffer. The reader
-// fills it and returns 0, or shows its refusal and returns 1; the caller
-// copies the scratch record into the target only on success, so a refused
-// file leaves the buffer as it was.
+// What a reader's path entry works on: a scratch copy of the target buffer.
+// The reader fills it and returns 0, or shows its refusal and returns 1; the
+// caller copies the scratch record into the target only on success, so a
+// refused file leaves the buffer as it was.
 struct ReadContext {
   ProfileStore& store;
   Ui& ui;
   std::string fileName;
   ProfileBuffer& buf;  // scratch, starts as a copy of the target
   int target = 0;      // 1..6
+  // The file's bytes when the caller holds them already: they take the
+  // checks of a file read (TextOfBytes) and fileName only names the file in
+  // the messages. Without them the file is read from fileName.
+  std::optional<std::string_view> bytes = std::nullopt;
 };
 
 }  // namespace torvel

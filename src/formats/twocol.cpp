@@ -22,40 +22,46 @@ bool BlankLine(std::string_view line) {
 }
 
 // The data of a two-column file end at the line `line` (its abscissa `x`
-// is below 0.0001). Empty when nothing is lost: the line is blank or a
-// closing line of zeros and only blank lines follow. Otherwise the text
-// that says where and why the data stopped.
-std::string EarlyEnd(LineCursor& lines, std::string_view line, float x, const std::string& sep) {
+// is below 0.0001). Nothing is lost (stop.stopped stays false) when the
+// line is blank or a closing line of zeros and only blank lines follow;
+// otherwise where and why the data stopped.
+void EarlyEnd(LineCursor& lines, std::string_view line, float x, EarlyStop& stop) {
   const std::size_t at = lines.lineNumber();
   const fmt::DataFields d = fmt::ScanDataLine(line, nullptr);
   bool quiet = d.counts.words == 0 && d.counts.numbers <= 2 && d.n1 == 0.0f && d.n2 == 0.0f;
   std::string_view rest;
   while (quiet && lines.next(rest)) quiet = BlankLine(rest);
-  if (quiet) return {};
-  std::string why = "The data end at line " + IntText(static_cast<long long>(at)) + ": ";
-  if (d.counts.numbers == 0)
+  if (quiet) return;
+  stop.stopped = true;
+  stop.endLine = at;
+  stop.noNumber = d.counts.numbers == 0;
+  stop.x = x;
+}
+
+std::string EarlyStopText(const EarlyStop& stop, std::string_view sep) {
+  std::string why = IntText(stop.points);
+  why += " points were read, from lines ";
+  why += IntText(static_cast<long long>(stop.firstLine));
+  why += " to ";
+  why += IntText(static_cast<long long>(stop.lastLine));
+  why += ". ";
+  why += "The data end at line " + IntText(static_cast<long long>(stop.endLine)) + ": ";
+  if (stop.noNumber)
     why += "it holds no number";
   else
-    why += "its abscissa " + SingleText(x, sep) + " is below 0.0001";
+    why += "its abscissa " + SingleText(stop.x, sep) + " is below 0.0001";
   why += ", which ends the points of a two-column file; it and the lines after it are not read.";
   return why;
 }
 
-}  // namespace
-
-int ReadTwoColumnsFile(ReadContext& ctx) {
-  ProfileBuffer& p = ctx.buf;
-  std::string bytes;
-  if (!fmt::LoadText(ctx, bytes)) return 1;
+TwoColumnsStatus ReadTwoColumns(std::string_view bytes, ProfileBuffer& p, TruncationNotice& notice,
+                                EarlyStop& stop) {
+  using enum TwoColumnsStatus;
   LineCursor lines(bytes);
-  ParsedLineData& parsed = ctx.store.Parsed;
-  TruncationNotice notice{&ctx.ui};
+  ParsedLineData parsed;
   p.SetFormat(FileFormat::TwoColumns);
   std::string_view line1, line;
-  if (!lines.next(line1)) {
-    ShowNoProfileRefusal(ctx.ui, ctx.fileName);
-    return 1;
-  }
+  if (!lines.next(line1)) return NoProfile;
   line = line1;
   ParseCounts c = ParseInputLine(parsed, line1, &notice);
   if ((c.numbers == 1 || c.numbers == 2) && c.words == 0) {
@@ -64,10 +70,7 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
     p.Title = TitleFromLine(line1);
     // A blank title line would list the loaded buffer as empty.
     if (p.Title == EmptyTitleText) p.Title = FixedTitle(" file without title ");
-    if (!lines.next(line)) {
-      ShowNoProfileRefusal(ctx.ui, ctx.fileName);
-      return 1;
-    }
+    if (!lines.next(line)) return NoProfile;
     c = ParseInputLine(parsed, line, &notice);
   }
   // The examined line: one number is the wavelength, two are point 1,
@@ -75,10 +78,7 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
   bool examinedIsPoint = false;
   if (c.numbers == 1) {
     p.Lambda = parsed.ParsedNum[1];
-    if (fmt::OutOfRange(p.Lambda)) {
-      fmt::RefuseFile(ctx, fmt::kOutOfRange);
-      return 1;
-    }
+    if (fmt::OutOfRange(p.Lambda)) return OutOfRange;
   } else {
     p.Lambda = 0.0f;
     examinedIsPoint = c.numbers == 2;
@@ -92,34 +92,21 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
   double s = 0.0;
   bool variable = false;
   std::size_t firstLine = 0, lastLine = 0;
-  std::string stopped;  // why the data ended before the end of the file
   while (pending || lines.next(line)) {
     pending = false;
-    if (n + 1 > MaxPoints) {
-      fmt::ShowPointLimit(ctx.ui);
-      return 1;
-    }
+    if (n + 1 > MaxPoints) return PointLimit;
     LineNumbers v = DataLineNumbers(line, notice);
     float x = v.n1;
     float y = v.n2;
     int i = n + 1;
     if (i >= 3 && x < 0.0001f) {  // the end of the data
-      stopped = EarlyEnd(lines, line, x, ctx.ui.decimalSeparator());
-      if (!stopped.empty()) {
-        std::string read = IntText(n);
-        read += " points were read, from lines ";
-        read += IntText(static_cast<long long>(firstLine));
-        read += " to ";
-        read += IntText(static_cast<long long>(lastLine));
-        read += ". ";
-        stopped.insert(0, read);
-      }
+      EarlyEnd(lines, line, x, stop);
+      stop.points = n;
+      stop.firstLine = firstLine;
+      stop.lastLine = lastLine;
       break;
     }
-    if (fmt::OutOfRange(x) || fmt::OutOfRange(y)) {
-      fmt::RefuseFile(ctx, fmt::kOutOfRange);
-      return 1;
-    }
+    if (fmt::OutOfRange(x) || fmt::OutOfRange(y)) return OutOfRange;
     p.XPerm[i] = Cell(x);
     p.YPerm[i] = Cell(y);
     if (i == 1) p.XStart = x;
@@ -145,10 +132,50 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
     // The mean step, so that abscissae rebuilt from start and step do not drift.
     p.XStep = static_cast<float>((p.XPerm[n].v - p.XPerm[1].v) / (n - 1));
   }
-  if (!fmt::CheckShowable(ctx, p, stopped)) return 1;
-  if (!stopped.empty())
-    ctx.ui.message(ctx.fileName + "\n" + stopped, "Warning", MsgButtons::Ok, MsgIcon::None);
-  return 0;
+  return stop.stopped ? ReadStoppedEarly : Read;
+}
+
+}  // namespace
+
+TwoColumnsResult ReadTwoColumnsBytes(std::string_view bytes, ProfileBuffer& b) {
+  TwoColumnsResult r;
+  TruncationNotice notice;
+  r.status = ReadTwoColumns(bytes, b, notice, r.stop);
+  r.truncated = notice.shown;
+  if (r.status == TwoColumnsStatus::Read || r.status == TwoColumnsStatus::ReadStoppedEarly) {
+    r.show = fmt::CheckShowable(b);
+    if (r.show.why != Unshowable::None) r.status = TwoColumnsStatus::NotShowable;
+  }
+  return r;
+}
+
+int ReadTwoColumnsFile(ReadContext& ctx) {
+  std::string bytes;
+  if (!fmt::LoadText(ctx, bytes)) return 1;
+  const TwoColumnsResult r = ReadTwoColumnsBytes(bytes, ctx.buf);
+  fmt::ShowTruncation(ctx.ui, r.truncated);
+  const std::string stopped =
+      r.stop.stopped ? EarlyStopText(r.stop, ctx.ui.decimalSeparator()) : std::string();
+  switch (r.status) {
+    case TwoColumnsStatus::Read:
+      return 0;
+    case TwoColumnsStatus::ReadStoppedEarly:
+      ctx.ui.message(ctx.fileName + "\n" + stopped, "Warning", MsgButtons::Ok, MsgIcon::None);
+      return 0;
+    case TwoColumnsStatus::NoProfile:
+      ShowNoProfileRefusal(ctx.ui, ctx.fileName);
+      break;
+    case TwoColumnsStatus::PointLimit:
+      fmt::ShowPointLimit(ctx.ui);
+      break;
+    case TwoColumnsStatus::OutOfRange:
+      fmt::RefuseFile(ctx, fmt::kOutOfRange);
+      break;
+    case TwoColumnsStatus::NotShowable:
+      fmt::RefuseUnshowable(ctx, r.show, stopped);
+      break;
+  }
+  return 1;
 }
 
 float ChannelToTwoTheta(const ProfileBuffer& p, float channel) {

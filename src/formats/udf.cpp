@@ -37,15 +37,11 @@ std::string AngleField(float x) {
   return std::string(buf, r.ptr);
 }
 
-}  // namespace
-
-int ReadUdfFile(ReadContext& ctx) {
-  std::string bytes;
-  if (!fmt::LoadText(ctx, bytes)) return 1;
+UdfStatus ReadUdf(std::string_view bytes, ProfileBuffer& b, std::string_view sep,
+                  TruncationNotice& notice, UdfResult& result) {
+  using enum UdfStatus;
   LineCursor lines(bytes);
-  ProfileBuffer& b = ctx.buf;
   b.SetFormat(FileFormat::Philips);
-  const std::string sep = ctx.ui.decimalSeparator();
 
   std::string title;
   float l1 = 0, l2 = 0, r = 0;
@@ -57,7 +53,6 @@ int ReadUdfFile(ReadContext& ctx) {
   float lambda = 0.0f;
 
   ParsedLineData p;
-  TruncationNotice notice{&ctx.ui};
   std::vector<std::string_view> header;
   std::string_view line;
   std::size_t m = 0;
@@ -66,10 +61,7 @@ int ReadUdfFile(ReadContext& ctx) {
     // The parser's 80 columns, ending between characters of a UTF-8 title.
     ParseCounts c = ParseInputLine(p, CutAtCharacter(line, LineColumns), &notice);
     for (int k = 1; k <= c.numbers; ++k)
-      if (fmt::OutOfRange(p.ParsedNum[k])) {
-        fmt::RefuseFile(ctx, fmt::kOutOfRange);
-        return 1;
-      }
+      if (fmt::OutOfRange(p.ParsedNum[k])) return OutOfRange;
     const std::string key = KeyOf(p, c);
     if (key == "Title1") {
       for (int w = 2; w <= c.words; ++w) {
@@ -101,24 +93,11 @@ int ReadUdfFile(ReadContext& ctx) {
       break;
     }
   }
-  if (m == 0) {
-    fmt::RefuseFile(ctx,
-                    "No \"RawScan\" line ends the header within its first 30 lines: "
-                    "it is not a PHILIPS file.");
-    return 1;
-  }
+  if (m == 0) return NoRawScan;
 
   // The abscissae are built from the step.
-  if (!hasStep) {
-    fmt::RefuseFile(ctx, "The header has no \"ScanStepSize\" line: the points have no angles.");
-    return 1;
-  }
-  if (step == 0.0f) {
-    fmt::RefuseFile(ctx,
-                    "The \"ScanStepSize\" of the header is 0: every point would lie at the "
-                    "start angle.");
-    return 1;
-  }
+  if (!hasStep) return NoStepSize;
+  if (step == 0.0f) return ZeroStep;
 
   // The wavelength: the weighted mean needs both lines and a ratio that
   // cannot make its divisor zero; otherwise alpha 1 alone.
@@ -149,31 +128,18 @@ int ReadUdfFile(ReadContext& ctx) {
       double v = 0;
       if (!fmt::PlainDecimal(word, v)) {
         if (!IsNumericWord(word)) {
-          std::string why = "Line ";
-          why += IntText(static_cast<long long>(lines.lineNumber()));
-          why += " holds \"";
-          why += word.substr(0, 24);
-          why += "\" where a count should be.";
-          fmt::RefuseFile(ctx, why);
-          return 1;
+          result.line = lines.lineNumber();
+          result.text = word.substr(0, 24);
+          return NotACount;
         }
         v = LeadingValue(word);
         if (std::isnan(v)) v = 0;
       }
-      if (fmt::OutOfRange(v)) {
-        fmt::RefuseFile(ctx, fmt::kOutOfRange);
-        return 1;
-      }
-      if (++n > MaxPoints) {
-        fmt::ShowPointLimit(ctx.ui);
-        return 1;
-      }
+      if (fmt::OutOfRange(v)) return OutOfRange;
+      if (++n > MaxPoints) return PointLimit;
       // A start and step that build an angle beyond the single range.
       const double x = static_cast<double>(xmin) + (n - 1) * static_cast<double>(step);
-      if (fmt::OutOfRange(x)) {
-        fmt::RefuseFile(ctx, fmt::kOutOfRange);
-        return 1;
-      }
+      if (fmt::OutOfRange(x)) return OutOfRange;
       const float y = static_cast<float>(v);
       b.YPerm[n] = y;
       b.XPerm[n] = static_cast<float>(x);
@@ -191,7 +157,59 @@ int ReadUdfFile(ReadContext& ctx) {
   b.XStep = step;
   b.NPtsPerm = static_cast<std::int16_t>(n);
   ext.storeSingle(b, 1000000.0f, -10000.0f);
-  return fmt::CheckShowable(ctx, b) ? 0 : 1;
+  return Read;
+}
+
+}  // namespace
+
+UdfResult ReadUdfBytes(std::string_view bytes, ProfileBuffer& b, std::string_view sep) {
+  UdfResult r;
+  TruncationNotice notice;
+  r.status = ReadUdf(bytes, b, sep, notice, r);
+  r.truncated = notice.shown;
+  if (r.status == UdfStatus::Read) {
+    r.show = fmt::CheckShowable(b);
+    if (r.show.why != Unshowable::None) r.status = UdfStatus::NotShowable;
+  }
+  return r;
+}
+
+int ReadUdfFile(ReadContext& ctx) {
+  std::string bytes;
+  if (!fmt::LoadText(ctx, bytes)) return 1;
+  const UdfResult r = ReadUdfBytes(bytes, ctx.buf, ctx.ui.decimalSeparator());
+  fmt::ShowTruncation(ctx.ui, r.truncated);
+  switch (r.status) {
+    case UdfStatus::Read:
+      return 0;
+    case UdfStatus::OutOfRange:
+      fmt::RefuseFile(ctx, fmt::kOutOfRange);
+      break;
+    case UdfStatus::NoRawScan:
+      fmt::RefuseFile(ctx,
+                      "No \"RawScan\" line ends the header within its first 30 lines: "
+                      "it is not a PHILIPS file.");
+      break;
+    case UdfStatus::NoStepSize:
+      fmt::RefuseFile(ctx, "The header has no \"ScanStepSize\" line: the points have no angles.");
+      break;
+    case UdfStatus::ZeroStep:
+      fmt::RefuseFile(ctx,
+                      "The \"ScanStepSize\" of the header is 0: every point would lie at the "
+                      "start angle.");
+      break;
+    case UdfStatus::NotACount:
+      fmt::RefuseFile(ctx, "Line " + IntText(static_cast<long long>(r.line)) + " holds \"" +
+                               r.text + "\" where a count should be.");
+      break;
+    case UdfStatus::PointLimit:
+      fmt::ShowPointLimit(ctx.ui);
+      break;
+    case UdfStatus::NotShowable:
+      fmt::RefuseUnshowable(ctx, r.show);
+      break;
+  }
+  return 1;
 }
 
 bool WriteUdfFile(const ProfileBuffer& b, const std::string& path, Ui& ui) {

@@ -3,8 +3,11 @@
 // "Key,values,/" closed by "RawScan", then the counts of equally spaced
 // points, several to a line, separated by commas, the last followed by "/".
 // The header is kept in the buffer (UdfHeader) for writing back.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "formats/read_result.h"
 #include "formats/textfile.h"
 
 namespace torvel {
@@ -27,6 +30,22 @@ class Ui;
 //   with its line), a number out of range, a profile that cannot be shown,
 //   an unreadable file: "Error" box naming the file.
 int ReadUdfFile(ReadContext& ctx);
+
+// The reader on the file's bytes, behind ReadUdfFile: fills the scratch
+// record b (the title's numbers with the system's separator `sep`) and
+// returns the status whose message that entry shows.
+enum class UdfStatus : std::uint8_t {
+  Read,
+  OutOfRange,   // a number out of range
+  NoRawScan,    // no "RawScan" line within the first 30 lines
+  NoStepSize,   // no "ScanStepSize" line
+  ZeroStep,     // a "ScanStepSize" of 0
+  NotACount,    // line result.line holds the word result.text among the counts
+  PointLimit,   // more than 8000 counts
+  NotShowable,  // result.show says why
+};
+using UdfResult = ReadResult<UdfStatus>;
+UdfResult ReadUdfBytes(std::string_view bytes, ProfileBuffer& b, std::string_view sep);
 
 // Writes buffer b to path: the stored header lines, whole, with
 // "DataAngleRange" and "ScanStepSize" rewritten from XMinPerm, XMaxPerm and

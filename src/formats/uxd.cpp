@@ -24,23 +24,6 @@ std::string_view HeaderKey(std::string_view line80) {
   return line80.substr(0, end);
 }
 
-// A file whose counts follow a "_COUNTS" (or "_CPS") line: counts only,
-// their angles built from the header, a layout this reader does not take.
-int CountsBlock(Ui& ui, std::string_view key) {
-  std::string text = "This file holds its counts in a \"";
-  text += key;
-  text +=
-      "\" block, a layout that is not read here.\nSIEMENS/BRUKER files are read when their "
-      "data follow a \"_2THETACOUNTS\" line, with 2-theta and the counts on each line.";
-  ui.message(text, "Warning", MsgButtons::Ok, MsgIcon::Critical);
-  return 1;
-}
-
-int Wrong(Ui& ui) {
-  ui.message("Something wrong in input  file", "Warning", MsgButtons::Ok, MsgIcon::Critical);
-  return 1;
-}
-
 bool KeyIs(const std::string& line80, std::string_view key) {
   return line80.compare(0, key.size(), key) == 0;
 }
@@ -53,13 +36,10 @@ std::string SampleLine(const std::string& title) {
   return FixedTitle(std::string(kSampleKey) + fmt::Trim(t));
 }
 
-}  // namespace
-
-int ReadUxdFile(ReadContext& ctx) {
-  std::string bytes;
-  if (!fmt::LoadText(ctx, bytes)) return 1;
+UxdStatus ReadUxd(std::string_view bytes, ProfileBuffer& b, TruncationNotice& notice,
+                  UxdResult& result) {
+  using enum UxdStatus;
   LineCursor lines(bytes);
-  ProfileBuffer& b = ctx.buf;
   b.SetFormat(FileFormat::SiemensBruker);
 
   std::string title;  // none without "_SAMPLE="
@@ -82,7 +62,10 @@ int ReadUxdFile(ReadContext& ctx) {
     }
     if (l80[0] != '_') continue;
     const std::string_view key = HeaderKey(l80);
-    if (key == "_COUNTS" || key == "_CPS") return CountsBlock(ctx.ui, key);
+    if (key == "_COUNTS" || key == "_CPS") {
+      result.text = key;
+      return CountsBlock;
+    }
     const std::size_t eq = l80.find('=', 1);
     if (eq == std::string::npos || eq > 29) continue;  // columns 2..30
     const std::string value = l80.substr(eq + 1, 12);
@@ -90,7 +73,7 @@ int ReadUxdFile(ReadContext& ctx) {
       title = l80;
     } else if (KeyIs(l80, kStepKey) || KeyIs(l80, kLambdaKey) || key == kWl1Key) {
       const double v = LeadingValue(value);
-      if (fmt::OutOfRange(v)) return Wrong(ctx.ui);
+      if (fmt::OutOfRange(v)) return Wrong;
       if (KeyIs(l80, kStepKey)) {
         step = static_cast<float>(v);
       } else if (key == kWl1Key) {
@@ -101,21 +84,17 @@ int ReadUxdFile(ReadContext& ctx) {
       }
     }
   }
-  if (m == 0) return Wrong(ctx.ui);
+  if (m == 0) return Wrong;
 
   // Data.
-  TruncationNotice notice{&ctx.ui};
   fmt::Extents ext;
   int n = 0;
   while (lines.next(line)) {
     const fmt::DataFields d = fmt::ScanDataLine(line, &notice);
-    if (d.counts.words != 0 || d.counts.numbers != 2) return Wrong(ctx.ui);
+    if (d.counts.words != 0 || d.counts.numbers != 2) return Wrong;
     const float x = d.n1, y = d.n2;
-    if (fmt::OutOfRange(x) || fmt::OutOfRange(y)) return Wrong(ctx.ui);
-    if (++n > MaxPoints) {
-      fmt::ShowPointLimit(ctx.ui);
-      return 1;
-    }
+    if (fmt::OutOfRange(x) || fmt::OutOfRange(y)) return Wrong;
+    if (++n > MaxPoints) return PointLimit;
     b.XPerm[n] = x;
     b.YPerm[n] = y;
     ext.add(y);
@@ -134,7 +113,52 @@ int ReadUxdFile(ReadContext& ctx) {
     b.XEnd = b.XPerm[n].f();
   }
   ext.storeSingle(b, 10000.0f, -10000.0f);
-  return fmt::CheckShowable(ctx, b) ? 0 : 1;
+  return Read;
+}
+
+}  // namespace
+
+UxdResult ReadUxdBytes(std::string_view bytes, ProfileBuffer& b) {
+  UxdResult r;
+  TruncationNotice notice;
+  r.status = ReadUxd(bytes, b, notice, r);
+  r.truncated = notice.shown;
+  if (r.status == UxdStatus::Read) {
+    r.show = fmt::CheckShowable(b);
+    if (r.show.why != Unshowable::None) r.status = UxdStatus::NotShowable;
+  }
+  return r;
+}
+
+int ReadUxdFile(ReadContext& ctx) {
+  std::string bytes;
+  if (!fmt::LoadText(ctx, bytes)) return 1;
+  const UxdResult r = ReadUxdBytes(bytes, ctx.buf);
+  fmt::ShowTruncation(ctx.ui, r.truncated);
+  switch (r.status) {
+    case UxdStatus::Read:
+      return 0;
+    case UxdStatus::Wrong:
+      ctx.ui.message("Something wrong in input  file", "Warning", MsgButtons::Ok,
+                     MsgIcon::Critical);
+      break;
+    case UxdStatus::CountsBlock:
+      // Counts only, their angles built from the header: a layout this
+      // reader does not take.
+      ctx.ui.message("This file holds its counts in a \"" + r.text +
+                         "\" block, a layout that is not read here.\nSIEMENS/BRUKER files are "
+                         "read when their data follow a \"_2THETACOUNTS\" line, with 2-theta "
+                         "and the counts on each line.",
+                     "Warning", MsgButtons::Ok, MsgIcon::Critical);
+      break;
+    case UxdStatus::PointLimit:
+      fmt::ShowPointLimit(ctx.ui);
+      break;
+    case UxdStatus::NotShowable:
+      fmt::RefuseUnshowable(ctx, r.show);
+      break;
+  }
+  return 1;
 }
 
 bool WriteUxdFile(ProfileBuffer& b, const std::string& path, Ui& ui) {

@@ -3,8 +3,11 @@
 // "_KEY=value" and comment lines closed by "_2THETACOUNTS", then one line
 // of 2-theta and counts per point. The header is kept in the buffer
 // (UxdHeader, UxdNHeader) so that the file can be written back.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "formats/read_result.h"
 #include "formats/textfile.h"
 
 namespace torvel {
@@ -27,6 +30,18 @@ class Ui;
 //   more than 8000 points: the common "Profile with more than 8000 points.";
 //   an unreadable file: "Error" box naming it.
 int ReadUxdFile(ReadContext& ctx);
+
+// The reader on the file's bytes, behind ReadUxdFile: fills the scratch
+// record b and returns the status whose message that entry shows.
+enum class UxdStatus : std::uint8_t {
+  Read,
+  Wrong,        // "Something wrong in input  file"
+  CountsBlock,  // counts in a block of the key result.text
+  PointLimit,   // more than 8000 points
+  NotShowable,  // result.show says why
+};
+using UxdResult = ReadResult<UxdStatus>;
+UxdResult ReadUxdBytes(std::string_view bytes, ProfileBuffer& b);
 
 // Writes buffer b to path: the stored header with "_SAMPLE=" replaced by the
 // title (a title without that key gets it put in front), "_STEPSIZ" and

@@ -82,6 +82,14 @@ bool IsNumericWord(std::string_view word) {
   return others == 1 && exps == 1 && lastExp != 0 && lastExp != word.size() - 1;
 }
 
+void NoteTruncation(TruncationNotice* notice) {
+  if (!notice || notice->shown) return;
+  notice->shown = true;
+  if (notice->ui)
+    notice->ui->message("More than 24 words found in input.", "Truncated", MsgButtons::Ok,
+                        MsgIcon::Critical);
+}
+
 ParseCounts ParseInputLine(ParsedLineData& out, std::string_view line,
                            TruncationNotice* notice) {
   const std::string blankWord(24, ' ');
@@ -98,11 +106,7 @@ ParseCounts ParseInputLine(ParsedLineData& out, std::string_view line,
   int n = SplitIntoWords(out, spans, more);
   if (more) {
     counts.truncated = true;
-    if (notice && notice->ui && !notice->shown) {
-      notice->shown = true;
-      notice->ui->message("More than 24 words found in input.", "Truncated", MsgButtons::Ok,
-                          MsgIcon::Critical);
-    }
+    NoteTruncation(notice);
   }
   for (int k = 0; k < n; ++k) {
     std::string_view word(&out.LineChars[spans[k].start], static_cast<std::size_t>(spans[k].len));

@@ -17,10 +17,17 @@ struct ParseCounts {
 
 // Tells the user once about lines with more than 24 words: a reader passes
 // one notice for a whole file, so a long file shows the box only once.
+// A notice without a Ui only records that a line was cut: a reader on bytes
+// reports it, and its caller shows it.
 struct TruncationNotice {
   Ui* ui = nullptr;
-  bool shown = false;
+  bool shown = false;  // a line has been cut (and told, with a Ui)
 };
+
+// Shows "More than 24 words found in input." (title "Truncated", critical
+// icon) through the notice's Ui unless it has been shown; marks the notice.
+// Nothing for a null notice.
+void NoteTruncation(TruncationNotice* notice);
 
 // Parses `line` into `out`. When the line has a 25th word the notice shows
 // "More than 24 words found in input." (title "Truncated", critical icon)
