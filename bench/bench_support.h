@@ -1,6 +1,6 @@
 #pragma once
-// What the benchmarks (and the reader fuzz targets) share: a Ui that answers
-// nothing, a scratch file of their own, and an offscreen Qt application.
+// What the benchmarks share: a Ui that answers nothing, a scratch file of
+// their own, and an offscreen Qt application.
 #include <unistd.h>
 
 #include <cstdio>

@@ -8,11 +8,13 @@
 using namespace torvel;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static fuzz::Harness* h = new fuzz::Harness("icdd");
-  h->writeInput(data, size);
+  static fuzz::Harness* h = new fuzz::Harness;
   const float lambda = size > 0 ? 0.5f + static_cast<float>(data[0]) / 64.0f : 1.54056f;
-  auto card = h->run(h->in, [&](ReadContext& ctx) {
-    return ReadIcddCardFile(ctx, [&] { return std::optional<float>(lambda); });
+  auto card = h->run(fuzz::Bytes(data, size), [&](std::string_view text, ProfileBuffer& b) {
+    IcddCard c;
+    if (ReadIcddCardBytes(text, c).status != IcddStatus::Read) return false;
+    if (c.reflections.empty()) std::abort();
+    return PlaceIcddCard(c, lambda, b).status == IcddStatus::Read;
   });
   if (card && card->NPtsPerm < 1) std::abort();
   return 0;

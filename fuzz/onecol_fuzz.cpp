@@ -1,5 +1,5 @@
 // Fuzz target of the one-column format: the reader on any bytes; what it accepts must
-// write back to a file that reads again with the same number of points.
+// write back to bytes that read again with the same number of points.
 #include "formats/columns.h"
 #include "shell/numtext.h"
 #include "shell/parser.h"
@@ -9,10 +9,11 @@
 using namespace torvel;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static fuzz::Harness* h = new fuzz::Harness("onecol");
-  h->writeInput(data, size);
-  auto read = [](ReadContext& ctx) { return ReadOneColumnFile(ctx); };
-  auto first = h->run(h->in, read);
+  static fuzz::Harness* h = new fuzz::Harness;
+  auto read = [](std::string_view text, ProfileBuffer& b) {
+    return ReadOneColumnBytes(text, b).status == OneColumnStatus::Read;
+  };
+  auto first = h->run(fuzz::Bytes(data, size), read);
   if (!first) return 0;
   // The header is written with the step rounded to 5 decimals: a smaller
   // step cannot be written (every point would lie at the start).
@@ -23,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ParsedLineData parsed;
   const ParseCounts c = ParseInputLine(parsed, first->Title, nullptr);
   if (c.words == 0) return 0;
-  if (!h->write(*first, WriteOneColumnFile)) return 0;
-  auto again = h->run(h->out, read, 1);
+  auto again = h->run(OneColumnFileBytes(*first), read, 1);
   if (!again || again->NPtsPerm != first->NPtsPerm) std::abort();
   return 0;
 }

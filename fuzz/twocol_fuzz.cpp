@@ -1,5 +1,5 @@
 // Fuzz target of the two-column format: the reader on any bytes; what it accepts must
-// write back to a file that reads again with the same number of points.
+// write back to bytes that read again with the same number of points.
 #include "formats/columns.h"
 #include "shell/numtext.h"
 #include "shell/parser.h"
@@ -19,10 +19,13 @@ float Written(float x) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static fuzz::Harness* h = new fuzz::Harness("twocol");
-  h->writeInput(data, size);
-  auto read = [](ReadContext& ctx) { return ReadTwoColumnsFile(ctx); };
-  auto first = h->run(h->in, read);
+  static fuzz::Harness* h = new fuzz::Harness;
+  // Data that stop early load too (with a "Warning").
+  auto read = [](std::string_view text, ProfileBuffer& b) {
+    const TwoColumnsStatus st = ReadTwoColumnsBytes(text, b).status;
+    return st == TwoColumnsStatus::Read || st == TwoColumnsStatus::ReadStoppedEarly;
+  };
+  auto first = h->run(fuzz::Bytes(data, size), read);
   if (!first) return 0;
   // Abscissae are written with 7 significant digits: a profile whose span
   // is below that resolution cannot be written so that it shows again.
@@ -34,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ParsedLineData parsed;
   const ParseCounts c = ParseInputLine(parsed, first->Title, nullptr);
   if ((c.numbers == 1 || c.numbers == 2) && c.words == 0) return 0;
-  if (!h->write(*first, WriteTwoColumnsFile)) return 0;
-  auto again = h->run(h->out, read, 1);
+  auto again = h->run(TwoColumnsFileBytes(*first), read, 1);
   if (!again || again->NPtsPerm != first->NPtsPerm) std::abort();
   return 0;
 }

@@ -1,5 +1,5 @@
 // Fuzz target of the SIEMENS/BRUKER format: the reader on any bytes; what it accepts must
-// write back to a file that reads again with the same number of points.
+// write back to bytes that read again with the same number of points.
 #include "formats/uxd.h"
 
 #include "fuzz_support.h"
@@ -7,13 +7,13 @@
 using namespace torvel;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static fuzz::Harness* h = new fuzz::Harness("uxd");
-  h->writeInput(data, size);
-  auto read = [](ReadContext& ctx) { return ReadUxdFile(ctx); };
-  auto first = h->run(h->in, read);
+  static fuzz::Harness* h = new fuzz::Harness;
+  auto read = [](std::string_view text, ProfileBuffer& b) {
+    return ReadUxdBytes(text, b).status == UxdStatus::Read;
+  };
+  auto first = h->run(fuzz::Bytes(data, size), read);
   if (!first) return 0;
-  if (!WriteUxdFile(*first, h->out, h->ui)) return 0;
-  auto again = h->run(h->out, read, 1);
+  auto again = h->run(UxdFileBytes(*first).bytes, read, 1);
   if (!again || again->NPtsPerm != first->NPtsPerm) std::abort();
   return 0;
 }

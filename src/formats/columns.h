@@ -66,6 +66,10 @@ TwoColumnsResult ReadTwoColumnsBytes(std::string_view bytes, ProfileBuffer& b);
 // (the user has been told; an old file stays whole).
 int WriteOneColumnFile(ProfileStore& s, Ui& ui);
 int WriteTwoColumnsFile(ProfileStore& s, Ui& ui);
+// The bytes they write for a buffer they do not refuse (abscissae turned
+// from channels into 2-theta with `toTwoTheta`).
+std::string OneColumnFileBytes(const ProfileBuffer& p);
+std::string TwoColumnsFileBytes(const ProfileBuffer& p, bool toTwoTheta = false);
 
 // A file that ends before it holds a profile (empty, or only a title).
 void ShowNoProfileRefusal(Ui& ui, const std::string& path);

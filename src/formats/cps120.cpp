@@ -1,6 +1,7 @@
 #include "formats/cps120.h"
 
 #include <cmath>
+#include <optional>
 
 #include "formats/format_common.h"
 #include "platform/ui.h"
@@ -132,7 +133,7 @@ int ReadCps120File(ReadContext& ctx) {
   return 1;
 }
 
-bool WriteCps120File(const ProfileBuffer& b, const std::string& path, Ui& ui) {
+std::optional<std::string> Cps120FileBytes(const ProfileBuffer& b, int* unfit) {
   std::string out;
   out.reserve(kChannels / kFieldsPerRecord * 80 + 512);
   out += "4096";
@@ -147,19 +148,29 @@ bool WriteCps120File(const ProfileBuffer& b, const std::string& path, Ui& ui) {
   for (int ch = 1; ch <= kChannels; ++ch) {
     std::string field = RoundedSingleText(b.YPerm[ch].v, 1);
     if (field.size() >= static_cast<std::size_t>(kFieldWidth)) {
-      std::string why = "The intensity ";
-      why += field;
-      why += " of channel ";
-      why += IntText(ch);
-      why += " does not fit the 9-character field of a CPS-120 file.";
-      ShowFileError(ui, path, why);
-      return false;
+      if (unfit) *unfit = ch;
+      return std::nullopt;
     }
     RightJustify(field, kFieldWidth);
     out += field;
     if (ch % kFieldsPerRecord == 0) out += fmt::kCrLf;
   }
-  return fmt::WriteBuiltFile(ui, path, out);
+  return out;
+}
+
+bool WriteCps120File(const ProfileBuffer& b, const std::string& path, Ui& ui) {
+  int ch = 0;
+  const std::optional<std::string> out = Cps120FileBytes(b, &ch);
+  if (!out) {
+    std::string why = "The intensity ";
+    why += RoundedSingleText(b.YPerm[ch].v, 1);
+    why += " of channel ";
+    why += IntText(ch);
+    why += " does not fit the 9-character field of a CPS-120 file.";
+    ShowFileError(ui, path, why);
+    return false;
+  }
+  return fmt::WriteBuiltFile(ui, path, *out);
 }
 
 int WriteCps120File(ProfileStore& s, Ui& ui) {

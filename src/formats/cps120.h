@@ -3,6 +3,7 @@
 // count, date and time, measuring time, operator, five unused records, then
 // the intensities of 4096 channels, eight 9-character fields to a record.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ Cps120Result ReadCps120Bytes(std::string_view bytes, ProfileBuffer& b, std::stri
 // naming the path. A failed write shows an "Error" box naming the path and
 // keeps the old file. True when the file was written.
 bool WriteCps120File(const ProfileBuffer& b, const std::string& path, Ui& ui);
+// The bytes it writes; none when a value does not fit its field (its
+// channel in *unfit when given).
+std::optional<std::string> Cps120FileBytes(const ProfileBuffer& b, int* unfit = nullptr);
 
 // As the Format window calls it: writes buffer CurBuf to FileName; 0 when
 // written, 1 when refused or the write failed (the user has been told).

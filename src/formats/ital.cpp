@@ -150,6 +150,10 @@ bool WriteItalStructuresFile(const ProfileBuffer& b, const std::string& path, Ui
                MsgIcon::None);
     return false;
   }
+  return fmt::WriteBuiltFile(ui, path, ItalStructuresFileBytes(b));
+}
+
+std::string ItalStructuresFileBytes(const ProfileBuffer& b) {
   const int n = PointCount(b.NPtsPerm);
   std::string out;
   out.reserve(static_cast<std::size_t>(n) * 12 + 256);
@@ -167,7 +171,7 @@ bool WriteItalStructuresFile(const ProfileBuffer& b, const std::string& path, Ui
   out += fmt::kCrLf;
   out += SingleText(b.Lambda);
   out += fmt::kCrLf;
-  return fmt::WriteBuiltFile(ui, path, out);
+  return out;
 }
 
 int WriteItalStructuresFile(ProfileStore& s, Ui& ui) {

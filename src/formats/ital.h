@@ -47,6 +47,8 @@ ItalResult ReadItalStructuresBytes(std::string_view bytes, ProfileBuffer& b);
 // calls this ("Variable step"). A failed write shows an "Error" box naming
 // the path and keeps the old file. True when the file was written.
 bool WriteItalStructuresFile(const ProfileBuffer& b, const std::string& path, Ui& ui);
+// The bytes it writes for a buffer it does not refuse.
+std::string ItalStructuresFileBytes(const ProfileBuffer& b);
 
 // As the Format window calls it: writes buffer CurBuf to FileName; 0 when
 // written, 1 when refused or the write failed (the user has been told).

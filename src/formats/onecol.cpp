@@ -151,6 +151,15 @@ int WriteOneColumnFile(ProfileStore& s, Ui& ui) {
                MsgButtons::Ok, MsgIcon::None);
     return 1;
   }
+  std::string err;
+  if (!WriteFileAtomic(s.FileName, OneColumnFileBytes(p), err)) {
+    ShowFileError(ui, s.FileName, err);
+    return 1;
+  }
+  return 0;
+}
+
+std::string OneColumnFileBytes(const ProfileBuffer& p) {
   const std::string sep = ".";  // files always take "."
   std::string out;
   out.reserve(static_cast<std::size_t>(p.NPtsPerm) * 10 + 200);
@@ -167,12 +176,7 @@ int WriteOneColumnFile(ProfileStore& s, Ui& ui) {
     out += CellText(p.YPerm[i], ".");
     out += "\r\n";
   }
-  std::string err;
-  if (!WriteFileAtomic(s.FileName, out, err)) {
-    ShowFileError(ui, s.FileName, err);
-    return 1;
-  }
-  return 0;
+  return out;
 }
 
 }  // namespace torvel

@@ -204,6 +204,15 @@ int WriteTwoColumnsFile(ProfileStore& s, Ui& ui) {
       return 1;
     }
   }
+  std::string err;
+  if (!WriteFileAtomic(s.FileName, TwoColumnsFileBytes(p, convert), err)) {
+    ShowFileError(ui, s.FileName, err);
+    return 1;
+  }
+  return 0;
+}
+
+std::string TwoColumnsFileBytes(const ProfileBuffer& p, bool toTwoTheta) {
   std::string out;
   out.reserve(static_cast<std::size_t>(p.NPtsPerm) * 20 + 200);
   out += FixedTitle(p.Title);
@@ -213,7 +222,7 @@ int WriteTwoColumnsFile(ProfileStore& s, Ui& ui) {
   out += "\r\n";
   for (int i = 1; i <= p.NPtsPerm; ++i) {
     float x = p.XPerm[i].f();
-    if (convert) x = ChannelToTwoTheta(p, x);
+    if (toTwoTheta) x = ChannelToTwoTheta(p, x);
     float y = static_cast<float>(RoundHalfEven(p.YPerm[i].v, 2));
     out += " ";
     out += SingleText(x);
@@ -221,12 +230,7 @@ int WriteTwoColumnsFile(ProfileStore& s, Ui& ui) {
     out += SingleText(y);
     out += "\r\n";
   }
-  std::string err;
-  if (!WriteFileAtomic(s.FileName, out, err)) {
-    ShowFileError(ui, s.FileName, err);
-    return 1;
-  }
-  return 0;
+  return out;
 }
 
 }  // namespace torvel

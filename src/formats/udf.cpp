@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "formats/format_common.h"
 #include "platform/ui.h"
@@ -212,7 +213,7 @@ int ReadUdfFile(ReadContext& ctx) {
   return 1;
 }
 
-bool WriteUdfFile(const ProfileBuffer& b, const std::string& path, Ui& ui) {
+std::optional<std::string> UdfFileBytes(const ProfileBuffer& b, int* unfit) {
   std::string range = "DataAngleRange,";
   range += AngleField(b.XMinPerm.f());
   range += ',';
@@ -254,13 +255,8 @@ bool WriteUdfFile(const ProfileBuffer& b, const std::string& path, Ui& ui) {
   for (int i = 1; i <= n; ++i) {
     const double c = RoundHalfEven(b.YPerm[i].v, 0);
     if (!(c <= 99999999.0 && c >= -9999999.0)) {
-      std::string why = "The count ";
-      why += DoubleText(c, ui.decimalSeparator());
-      why += " of point ";
-      why += IntText(i);
-      why += " does not fit the 8-character field of a PHILIPS file.";
-      ShowFileError(ui, path, why);
-      return false;
+      if (unfit) *unfit = i;
+      return std::nullopt;
     }
     std::string field = IntText(static_cast<long long>(c));
     RightJustify(field, 8);
@@ -275,7 +271,22 @@ bool WriteUdfFile(const ProfileBuffer& b, const std::string& path, Ui& ui) {
     out += fmt::kCrLf;
     line.clear();
   }
-  return fmt::WriteBuiltFile(ui, path, out);
+  return out;
+}
+
+bool WriteUdfFile(const ProfileBuffer& b, const std::string& path, Ui& ui) {
+  int i = 0;
+  const std::optional<std::string> out = UdfFileBytes(b, &i);
+  if (!out) {
+    std::string why = "The count ";
+    why += DoubleText(RoundHalfEven(b.YPerm[i].v, 0), ui.decimalSeparator());
+    why += " of point ";
+    why += IntText(i);
+    why += " does not fit the 8-character field of a PHILIPS file.";
+    ShowFileError(ui, path, why);
+    return false;
+  }
+  return fmt::WriteBuiltFile(ui, path, *out);
 }
 
 int WriteUdfFile(ProfileStore& s, Ui& ui) {

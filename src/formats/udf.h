@@ -4,6 +4,7 @@
 // points, several to a line, separated by commas, the last followed by "/".
 // The header is kept in the buffer (UdfHeader) for writing back.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,9 @@ UdfResult ReadUdfBytes(std::string_view bytes, ProfileBuffer& b, std::string_vie
 // write shows an "Error" box naming the path and keeps the old file. True
 // when the file was written.
 bool WriteUdfFile(const ProfileBuffer& b, const std::string& path, Ui& ui);
+// The bytes it writes; none when a count does not fit its field (its point
+// in *unfit when given).
+std::optional<std::string> UdfFileBytes(const ProfileBuffer& b, int* unfit = nullptr);
 
 // As the Format window calls it: writes buffer CurBuf to FileName; 0 when
 // written, 1 when refused or the write failed (the user has been told).

@@ -161,13 +161,14 @@ int ReadUxdFile(ReadContext& ctx) {
   return 1;
 }
 
-bool WriteUxdFile(ProfileBuffer& b, const std::string& path, Ui& ui) {
+UxdFile UxdFileBytes(const ProfileBuffer& b) {
+  UxdFile file;
+  std::string& out = file.bytes;
   const int m = std::clamp<int>(b.UxdNHeader, 0, UxdHeaderLines);
-  std::string out;
   const int n = PointCount(b.NPtsPerm);
   out.reserve(static_cast<std::size_t>(m) * 82 + static_cast<std::size_t>(n) * 20);
 
-  std::vector<std::pair<int, std::string>> rewritten;
+  std::vector<std::pair<int, std::string>>& rewritten = file.rewritten;
   bool ended = false;
   for (int i = 1; i <= m && !ended; ++i) {
     const std::string& stored = b.UxdHeader[i];
@@ -194,11 +195,10 @@ bool WriteUxdFile(ProfileBuffer& b, const std::string& path, Ui& ui) {
     out += fmt::kCrLf;
   }
   // Without its end key the file would not read back.
-  int endLine = 0;
   if (!ended) {
     out += "_2THETACOUNTS";
     out += fmt::kCrLf;
-    endLine = std::min(m + 1, static_cast<int>(UxdHeaderLines));
+    file.endLine = std::min(m + 1, static_cast<int>(UxdHeaderLines));
   }
 
   for (int i = 1; i <= n; ++i) {
@@ -208,12 +208,17 @@ bool WriteUxdFile(ProfileBuffer& b, const std::string& path, Ui& ui) {
     out += RoundedDoubleText(b.YPerm[i].v, 2);
     out += fmt::kCrLf;
   }
-  if (!fmt::WriteBuiltFile(ui, path, out)) return false;
+  return file;
+}
 
-  for (auto& [i, line] : rewritten) b.UxdHeader[i] = std::move(line);
-  if (endLine > 0) {
-    b.UxdHeader[endLine] = "_2THETACOUNTS";
-    b.UxdNHeader = static_cast<std::int16_t>(endLine);
+bool WriteUxdFile(ProfileBuffer& b, const std::string& path, Ui& ui) {
+  UxdFile file = UxdFileBytes(b);
+  if (!fmt::WriteBuiltFile(ui, path, file.bytes)) return false;
+
+  for (auto& [i, line] : file.rewritten) b.UxdHeader[i] = std::move(line);
+  if (file.endLine > 0) {
+    b.UxdHeader[file.endLine] = "_2THETACOUNTS";
+    b.UxdNHeader = static_cast<std::int16_t>(file.endLine);
   }
   return true;
 }

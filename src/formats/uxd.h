@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "formats/read_result.h"
 #include "formats/textfile.h"
@@ -53,6 +55,15 @@ UxdResult ReadUxdBytes(std::string_view bytes, ProfileBuffer& b);
 // road only sends buffers of FileFormat 6 here. A failed write shows an
 // "Error" box naming the path and keeps the old file. True when written.
 bool WriteUxdFile(ProfileBuffer& b, const std::string& path, Ui& ui);
+// The bytes it writes, and the header lines it stores back once written
+// (the line numbers rewritten, and the "_2THETACOUNTS" line it added, 0 for
+// none).
+struct UxdFile {
+  std::string bytes;
+  std::vector<std::pair<int, std::string>> rewritten;
+  int endLine = 0;
+};
+UxdFile UxdFileBytes(const ProfileBuffer& b);
 
 // As the Format window calls it: writes buffer CurBuf to FileName; 0 when
 // written, 1 when refused or the write failed (the user has been told).
