@@ -39,8 +39,18 @@ class ColumnFiles : public ::testing::Test {
     if (rc == 0) CopyPermToTemp(s.Buf[b]);
     return rc;
   }
+  // The same with the file's bytes in memory, through the option's reader;
+  // the messages name in.txt, which is never written.
   int LoadText(const std::string& bytes, int option, int b = 1) {
-    return Load(tmp.write("in.txt", bytes), option, b);
+    const std::string path = tmp.path("in.txt");
+    s.FileName = path;
+    const FormatReader reader = ReaderForOption(option);
+    int rc = ReadIntoBuffer(s, b, [&](ProfileBuffer& buf) {
+      ReadContext ctx{s, ui, path, buf, b, bytes};
+      return reader(ctx);
+    });
+    if (rc == 0) CopyPermToTemp(s.Buf[b]);
+    return rc;
   }
   int Save(int b, int option, const std::string& name) {
     s.CurBuf = static_cast<std::int16_t>(b);

@@ -88,7 +88,9 @@ class Icdd : public test::InstrumentFiles {
     return Load(path, [this](ReadContext& ctx) { return ReadIcddCardFile(ctx, Ask()); }, b);
   }
   int ReadCard(const std::string& bytes, std::initializer_list<std::optional<float>> a) {
-    return LoadCard(tmp.write("card.aid", bytes), a);
+    answers = a;
+    asked = 0;
+    return LoadText(bytes, [this](ReadContext& ctx) { return ReadIcddCardFile(ctx, Ask()); });
   }
 };
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "formats/textfile.h"
 #include "shell/dispatch.h"
@@ -42,19 +44,15 @@ class InstrumentFiles : public ::testing::Test {
   // scratch copy, the buffer takes it on success, then the temporary copy.
   template <class Reader>
   int Load(const std::string& path, Reader reader, int b = 1) {
-    s.FileName = path;
-    s.CurBuf = static_cast<std::int16_t>(b);
-    int rc = ReadIntoBuffer(s, b, [&](ProfileBuffer& buf) {
-      ReadContext ctx{s, ui, path, buf, b};
-      return reader(ctx);
-    });
-    if (rc == 0) CopyPermToTemp(s.Buf[b]);
-    return rc;
+    return LoadFrom(path, std::nullopt, reader, b);
   }
+  // The same with the file's bytes in memory; the messages name the file
+  // InName(), which is never written.
   template <class Reader>
   int LoadText(const std::string& bytes, Reader reader, int b = 1) {
-    return Load(tmp.write("in.dat", bytes), reader, b);
+    return LoadFrom(InName(), bytes, reader, b);
   }
+  std::string InName() const { return tmp.path("in.dat"); }
 
   // A buffer holding a known profile.
   void Occupy(int b) {
@@ -107,6 +105,19 @@ class InstrumentFiles : public ::testing::Test {
     EXPECT_EQ(p.CpsDateLine, o.CpsDateLine);
     EXPECT_EQ(p.CardD[1], o.CardD[1]);
     EXPECT_EQ(p.CardSpaceGroup, o.CardSpaceGroup);
+  }
+
+  template <class Reader>
+  int LoadFrom(const std::string& path, std::optional<std::string_view> bytes, Reader reader,
+               int b) {
+    s.FileName = path;
+    s.CurBuf = static_cast<std::int16_t>(b);
+    int rc = ReadIntoBuffer(s, b, [&](ProfileBuffer& buf) {
+      ReadContext ctx{s, ui, path, buf, b, bytes};
+      return reader(ctx);
+    });
+    if (rc == 0) CopyPermToTemp(s.Buf[b]);
+    return rc;
   }
 
   // The one message shown, as "title|text".

@@ -73,10 +73,10 @@ TEST(Preview, UnreadableFile) {
 
 class CalFile : public ::testing::Test {
  protected:
+  // The messages name c.cal, which is never written.
   bool Read(const std::string& bytes) {
-    std::string path = tmp.write("c.cal", bytes);
-    Preview pv = BuildPreview(path);
-    return ReadCalibrationLines(pv.fileLines, path, coef, parsed, ui);
+    Preview pv = PreviewOfBytes(bytes);
+    return ReadCalibrationLines(pv.fileLines, tmp.path("c.cal"), coef, parsed, ui);
   }
   void SetUp() override {
     for (int k = 1; k <= CalCoefs; ++k) coef[k] = 100.0 + k;  // earlier calibration

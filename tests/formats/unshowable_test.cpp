@@ -88,8 +88,8 @@ TEST_F(Unshowable, RefusedAtLoadWithTheReason) {
     SCOPED_TRACE(c.what);
     ui.clear();
     Occupy(4);
-    const std::string path = tmp.write("in.dat", c.bytes);
-    ASSERT_EQ(Load(path, c.read, 4), 1);
+    const std::string path = InName();
+    ASSERT_EQ(LoadText(c.bytes, c.read, 4), 1);
     ASSERT_EQ(ui.callsOf("message").size(), 1u) << OnlyMessage();
     EXPECT_EQ(ui.lastMessage()->title, "Error");
     EXPECT_EQ(ui.lastMessage()->text.rfind(path + "\n" + c.reason, 0), 0u)
@@ -106,7 +106,7 @@ TEST_F(Unshowable, TwoColumnDataThatStopEarlySaySo) {
   for (int i = 0; i <= 100; ++i) scan += std::to_string(-1.0 + 0.02 * i) + " 5\r\n";
   ASSERT_EQ(LoadText(scan, ReadTwoColumnsFile, 2), 0);
   EXPECT_EQ(s.Buf[2].NPtsPerm, 2);
-  EXPECT_EQ(OnlyMessage(), "Warning|" + tmp.path("in.dat") +
+  EXPECT_EQ(OnlyMessage(), "Warning|" + InName() +
                                "\n2 points were read, from lines 3 to 4. The data end at line "
                                "5: its abscissa -0.96 is below 0.0001, which ends the points of "
                                "a two-column file; it and the lines after it are not read.");

@@ -69,8 +69,7 @@ TEST_F(WrittenFiles, PhilipsAnglesAndHeaderLinesComeBackExactly) {
   } scans[] = {{3000, "10.00656", "0.02626056501"}, {5000, "5.0084", "0.0167113"}};
   for (const auto& scan : scans) {
     SCOPED_TRACE(scan.points);
-    const std::string in = tmp.write("xpert.udf", XpertScan(scan.points, scan.start, scan.step));
-    ASSERT_EQ(LoadAs(in, 5, 1), 0);
+    ASSERT_EQ(LoadText(XpertScan(scan.points, scan.start, scan.step), ReaderForOption(5), 1), 0);
     ASSERT_EQ(s.Buf[1].NPtsPerm, scan.points);
     const std::string out = tmp.path("saved.udf");
     ASSERT_EQ(SaveAs(1, 5, out), 0);
@@ -156,8 +155,8 @@ TEST_F(WrittenFiles, TitlesAreUtf8Text) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string in = tmp.write("t.txt", c.bytes + "\r\n 1.5406\r\n 10 1\r\n 10.02 2\r\n");
-    ASSERT_EQ(LoadAs(in, 3, 1), 0);
+    ASSERT_EQ(LoadText(c.bytes + "\r\n 1.5406\r\n 10 1\r\n 10.02 2\r\n", ReaderForOption(3), 1),
+              0);
     EXPECT_EQ(s.Buf[1].Title, FixedTitle(c.title));
     ASSERT_EQ(SaveAs(1, 3, tmp.path("t2.txt")), 0);
     EXPECT_EQ(ReadBytes(tmp.path("t2.txt")).substr(0, 80), FixedTitle(c.title));
@@ -165,9 +164,9 @@ TEST_F(WrittenFiles, TitlesAreUtf8Text) {
     EXPECT_EQ(s.Buf[2].Title, s.Buf[1].Title);
   }
   // A title line whose 80-byte cut falls inside a character stops before it.
-  const std::string in =
-      tmp.write("t.txt", std::string(79, 'a') + "\xCE\xB1\r\n 1.5406\r\n 10 1\r\n 10.02 2\r\n");
-  ASSERT_EQ(LoadAs(in, 3, 1), 0);
+  ASSERT_EQ(LoadText(std::string(79, 'a') + "\xCE\xB1\r\n 1.5406\r\n 10 1\r\n 10.02 2\r\n",
+                     ReaderForOption(3), 1),
+            0);
   EXPECT_EQ(s.Buf[1].Title, std::string(79, 'a') + " ");
 }
 
