@@ -104,8 +104,7 @@ int ReadCps120File(ReadContext& ctx) {
   const Cps120Result r = ReadCps120Bytes(bytes, ctx.buf, ctx.ui.decimalSeparator());
   fmt::ShowTruncation(ctx.ui, r.truncated);
   switch (r.status) {
-    case Cps120Status::Read:
-      return 0;
+    case Cps120Status::Read: return 0;
     case Cps120Status::NoDataRecord:
       fmt::RefuseFile(ctx, "The file ends before its first data record: it is not a CPS-120 file.");
       break;
@@ -113,8 +112,8 @@ int ReadCps120File(ReadContext& ctx) {
       fmt::RefuseFile(ctx, "The first record holds no channel count: it is not a CPS-120 file.");
       break;
     case Cps120Status::DateRecord:
-      ctx.ui.message("Something wrong in the second record of the file", "Warning",
-                     MsgButtons::Ok, MsgIcon::Critical);
+      ctx.ui.message("Something wrong in the second record of the file", "Warning", MsgButtons::Ok,
+                     MsgIcon::Critical);
       break;
     case Cps120Status::TimeOutOfRange:
       fmt::RefuseFile(ctx, "The measuring time on the third record is out of range.");
@@ -123,12 +122,8 @@ int ReadCps120File(ReadContext& ctx) {
       fmt::RefuseFile(ctx, "Record " + IntText(static_cast<long long>(r.line)) +
                                " holds text where a CPS-120 file has intensities.");
       break;
-    case Cps120Status::PointLimit:
-      fmt::ShowPointLimit(ctx.ui);
-      break;
-    case Cps120Status::OutOfRange:
-      fmt::RefuseFile(ctx, fmt::kOutOfRange);
-      break;
+    case Cps120Status::PointLimit: fmt::ShowPointLimit(ctx.ui); break;
+    case Cps120Status::OutOfRange: fmt::RefuseFile(ctx, fmt::kOutOfRange); break;
   }
   return 1;
 }

@@ -68,10 +68,8 @@ ShowCheck CheckShowable(const ProfileBuffer& b) {
 
 std::string UnshowableReason(const ShowCheck& c, std::string_view sep) {
   switch (c.why) {
-    case Unshowable::None:
-      return {};
-    case Unshowable::NoPoint:
-      return "The file holds no point: there is no profile to show.";
+    case Unshowable::None: return {};
+    case Unshowable::NoPoint: return "The file holds no point: there is no profile to show.";
     case Unshowable::OnePoint:
       return "The file holds only one point: a profile needs two at least to be shown.";
     case Unshowable::Falls:

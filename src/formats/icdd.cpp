@@ -130,8 +130,7 @@ int ReadIcddCardFile(ReadContext& ctx, const AskWavelength& askWavelength) {
   if (!fmt::LoadText(ctx, bytes)) return 1;
   IcddCard card;
   switch (ReadIcddCardBytes(bytes, card).status) {
-    case IcddStatus::Read:
-      break;
+    case IcddStatus::Read: break;
     case IcddStatus::TooShort:
       fmt::RefuseFile(ctx, "The file ends before the reflections of a card.");
       return 1;
@@ -139,9 +138,7 @@ int ReadIcddCardFile(ReadContext& ctx, const AskWavelength& askWavelength) {
       fmt::RefuseFile(ctx, "No \"F\" record followed by an \"I\" record: it is not an ICDD card.");
       return 1;
     case IcddStatus::NoReflection:
-    case IcddStatus::NonePlaced:
-      fmt::RefuseFile(ctx, "The card holds no reflection.");
-      return 1;
+    case IcddStatus::NonePlaced: fmt::RefuseFile(ctx, "The card holds no reflection."); return 1;
   }
 
   // The wavelength.

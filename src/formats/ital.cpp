@@ -27,8 +27,7 @@ ItalStatus ReadItal(std::string_view bytes, ProfileBuffer& b, TruncationNotice& 
   LineCursor lines(bytes);
   b.SetFormat(FileFormat::ItalStructures);
   std::string_view titleLine, countLine, rangeLine;
-  if (!lines.next(titleLine) || !lines.next(countLine) || !lines.next(rangeLine))
-    return Irregular;
+  if (!lines.next(titleLine) || !lines.next(countLine) || !lines.next(rangeLine)) return Irregular;
 
   std::string title = FixedTitle(TextFromFileBytes(titleLine));
   for (char& c : title)
@@ -122,24 +121,17 @@ int ReadItalStructuresFile(ReadContext& ctx) {
   const ItalResult r = ReadItalStructuresBytes(bytes, ctx.buf);
   fmt::ShowTruncation(ctx.ui, r.truncated);
   switch (r.status) {
-    case ItalStatus::Read:
-      return 0;
+    case ItalStatus::Read: return 0;
     case ItalStatus::Irregular:
       ctx.ui.message("Last record is irregular!!\nReturn to main menu.", "Error", MsgButtons::Ok,
                      MsgIcon::None);
       break;
-    case ItalStatus::PointLimit:
-      fmt::ShowPointLimit(ctx.ui);
-      break;
-    case ItalStatus::OutOfRange:
-      fmt::RefuseFile(ctx, fmt::kOutOfRange);
-      break;
+    case ItalStatus::PointLimit: fmt::ShowPointLimit(ctx.ui); break;
+    case ItalStatus::OutOfRange: fmt::RefuseFile(ctx, fmt::kOutOfRange); break;
     case ItalStatus::ZeroStep:
       fmt::RefuseFile(ctx, "The step on line 3 is 0: every point would lie at the first abscissa.");
       break;
-    case ItalStatus::NotShowable:
-      fmt::RefuseUnshowable(ctx, r.show);
-      break;
+    case ItalStatus::NotShowable: fmt::RefuseUnshowable(ctx, r.show); break;
   }
   return 1;
 }

@@ -95,20 +95,11 @@ int ReadOneColumnFile(ReadContext& ctx) {
   const OneColumnResult r = ReadOneColumnBytes(bytes, ctx.buf);
   fmt::ShowTruncation(ctx.ui, r.truncated);
   switch (r.status) {
-    case OneColumnStatus::Read:
-      return 0;
-    case OneColumnStatus::NoProfile:
-      ShowNoProfileRefusal(ctx.ui, ctx.fileName);
-      break;
-    case OneColumnStatus::PointLimit:
-      fmt::ShowPointLimit(ctx.ui);
-      break;
-    case OneColumnStatus::OutOfRange:
-      fmt::RefuseFile(ctx, fmt::kOutOfRange);
-      break;
-    case OneColumnStatus::NotShowable:
-      fmt::RefuseUnshowable(ctx, r.show);
-      break;
+    case OneColumnStatus::Read: return 0;
+    case OneColumnStatus::NoProfile: ShowNoProfileRefusal(ctx.ui, ctx.fileName); break;
+    case OneColumnStatus::PointLimit: fmt::ShowPointLimit(ctx.ui); break;
+    case OneColumnStatus::OutOfRange: fmt::RefuseFile(ctx, fmt::kOutOfRange); break;
+    case OneColumnStatus::NotShowable: fmt::RefuseUnshowable(ctx, r.show); break;
   }
   return 1;
 }

@@ -224,8 +224,8 @@ bool ReadCalibrationLines(const std::vector<std::string>& lines, const std::stri
     NoteTruncation(&notice);
   }
   if (r.status == CalibrationStatus::Read) return true;
-  ui.message("Error!!\nSomething irregular in reading " + path + " file.", "Error",
-             MsgButtons::Ok, MsgIcon::Critical);
+  ui.message("Error!!\nSomething irregular in reading " + path + " file.", "Error", MsgButtons::Ok,
+             MsgIcon::Critical);
   return false;
 }
 

@@ -36,9 +36,9 @@ struct ReadResult {
   // A line held more than 24 words and was cut: the parser's "Truncated"
   // notice, shown before the status's own message.
   bool truncated = false;
-  ShowCheck show;         // status NotShowable
-  std::size_t line = 0;   // the line or record the message names
-  std::string text;       // the word or key the message names
+  ShowCheck show;        // status NotShowable
+  std::size_t line = 0;  // the line or record the message names
+  std::string text;      // the word or key the message names
 };
 
 }  // namespace torvel

@@ -157,23 +157,14 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
   const std::string stopped =
       r.stop.stopped ? EarlyStopText(r.stop, ctx.ui.decimalSeparator()) : std::string();
   switch (r.status) {
-    case TwoColumnsStatus::Read:
-      return 0;
+    case TwoColumnsStatus::Read: return 0;
     case TwoColumnsStatus::ReadStoppedEarly:
       ctx.ui.message(ctx.fileName + "\n" + stopped, "Warning", MsgButtons::Ok, MsgIcon::None);
       return 0;
-    case TwoColumnsStatus::NoProfile:
-      ShowNoProfileRefusal(ctx.ui, ctx.fileName);
-      break;
-    case TwoColumnsStatus::PointLimit:
-      fmt::ShowPointLimit(ctx.ui);
-      break;
-    case TwoColumnsStatus::OutOfRange:
-      fmt::RefuseFile(ctx, fmt::kOutOfRange);
-      break;
-    case TwoColumnsStatus::NotShowable:
-      fmt::RefuseUnshowable(ctx, r.show, stopped);
-      break;
+    case TwoColumnsStatus::NoProfile: ShowNoProfileRefusal(ctx.ui, ctx.fileName); break;
+    case TwoColumnsStatus::PointLimit: fmt::ShowPointLimit(ctx.ui); break;
+    case TwoColumnsStatus::OutOfRange: fmt::RefuseFile(ctx, fmt::kOutOfRange); break;
+    case TwoColumnsStatus::NotShowable: fmt::RefuseUnshowable(ctx, r.show, stopped); break;
   }
   return 1;
 }

@@ -181,11 +181,8 @@ int ReadUdfFile(ReadContext& ctx) {
   const UdfResult r = ReadUdfBytes(bytes, ctx.buf, ctx.ui.decimalSeparator());
   fmt::ShowTruncation(ctx.ui, r.truncated);
   switch (r.status) {
-    case UdfStatus::Read:
-      return 0;
-    case UdfStatus::OutOfRange:
-      fmt::RefuseFile(ctx, fmt::kOutOfRange);
-      break;
+    case UdfStatus::Read: return 0;
+    case UdfStatus::OutOfRange: fmt::RefuseFile(ctx, fmt::kOutOfRange); break;
     case UdfStatus::NoRawScan:
       fmt::RefuseFile(ctx,
                       "No \"RawScan\" line ends the header within its first 30 lines: "
@@ -203,12 +200,8 @@ int ReadUdfFile(ReadContext& ctx) {
       fmt::RefuseFile(ctx, "Line " + IntText(static_cast<long long>(r.line)) + " holds \"" +
                                r.text + "\" where a count should be.");
       break;
-    case UdfStatus::PointLimit:
-      fmt::ShowPointLimit(ctx.ui);
-      break;
-    case UdfStatus::NotShowable:
-      fmt::RefuseUnshowable(ctx, r.show);
-      break;
+    case UdfStatus::PointLimit: fmt::ShowPointLimit(ctx.ui); break;
+    case UdfStatus::NotShowable: fmt::RefuseUnshowable(ctx, r.show); break;
   }
   return 1;
 }

@@ -136,8 +136,7 @@ int ReadUxdFile(ReadContext& ctx) {
   const UxdResult r = ReadUxdBytes(bytes, ctx.buf);
   fmt::ShowTruncation(ctx.ui, r.truncated);
   switch (r.status) {
-    case UxdStatus::Read:
-      return 0;
+    case UxdStatus::Read: return 0;
     case UxdStatus::Wrong:
       ctx.ui.message("Something wrong in input  file", "Warning", MsgButtons::Ok,
                      MsgIcon::Critical);
@@ -151,12 +150,8 @@ int ReadUxdFile(ReadContext& ctx) {
                          "and the counts on each line.",
                      "Warning", MsgButtons::Ok, MsgIcon::Critical);
       break;
-    case UxdStatus::PointLimit:
-      fmt::ShowPointLimit(ctx.ui);
-      break;
-    case UxdStatus::NotShowable:
-      fmt::RefuseUnshowable(ctx, r.show);
-      break;
+    case UxdStatus::PointLimit: fmt::ShowPointLimit(ctx.ui); break;
+    case UxdStatus::NotShowable: fmt::RefuseUnshowable(ctx, r.show); break;
   }
   return 1;
 }

@@ -50,38 +50,38 @@ TEST_F(ReaderStatus, TruncatedNoticeOnceAndBeforeTheReadersOwnMessage) {
     std::function<int(ReadContext&)> read;
     std::string bytes;
     int rc;
-    std::vector<std::string> titles;  // after "Truncated"
+    const char* then;  // the title of the message after it, if any
   };
   const Case cases[] = {
       {"ITAL: a wordy intensity line", ReadItalStructuresFile,
-       CrLf({"T", "2", "1,2,1", "5 " + kLongLine, kLongLine + "6", "1,1", "1.5"}), 0, {}},
+       CrLf({"T", "2", "1,2,1", "5 " + kLongLine, kLongLine + "6", "1,1", "1.5"}), 0, nullptr},
       {"ITAL: then a line short", ReadItalStructuresFile,
-       CrLf({"T", "3", "1,2,1", "5 " + kLongLine, "6"}), 1, {"Error"}},
+       CrLf({"T", "3", "1,2,1", "5 " + kLongLine, "6"}), 1, "Error"},
       {"one column: a wordy title", ReadOneColumnFile, CrLf({kLongLine, "5 1 1.5", "1", "2"}), 0,
-       {}},
+       nullptr},
       {"one column: then one point", ReadOneColumnFile, CrLf({kLongLine, "5 1 1.5", "1"}), 1,
-       {"Error"}},
+       "Error"},
       {"two columns: a wordy title", ReadTwoColumnsFile, CrLf({kLongLine, "1.5", "10 1", "11 2"}),
-       0, {}},
+       0, nullptr},
       {"two columns: then data that stop early", ReadTwoColumnsFile,
-       CrLf({kLongLine, "1.5", "10 1", "11 2", "12 3", "0 0", "13 4"}), 0, {"Warning"}},
+       CrLf({kLongLine, "1.5", "10 1", "11 2", "12 3", "0 0", "13 4"}), 0, "Warning"},
       {"CPS-120: a data record of 26 numbers", ReadCps120File, cpsHead + CrLf({kLongNumbers}), 0,
-       {}},
+       nullptr},
       {"CPS-120: a wordy date record", ReadCps120File,
-       CrLf({"4096", kLongLine, "620", "Op", "", "", "", "", "", "1"}), 1, {"Warning"}},
+       CrLf({"4096", kLongLine, "620", "Op", "", "", "", "", "", "1"}), 1, "Warning"},
       {"PHILIPS: a wordy title line", ReadUdfFile,
-       CrLf({"Title1," + kLongLine + ",/"}) + udfHead + CrLf({"7,8,9,/"}), 0, {}},
+       CrLf({"Title1," + kLongLine + ",/"}) + udfHead + CrLf({"7,8,9,/"}), 0, nullptr},
       {"PHILIPS: then one count", ReadUdfFile,
-       CrLf({"Title1," + kLongLine + ",/"}) + udfHead + CrLf({"7,/"}), 1, {"Error"}},
+       CrLf({"Title1," + kLongLine + ",/"}) + udfHead + CrLf({"7,/"}), 1, "Error"},
       {"SIEMENS/BRUKER: a data line of 26 numbers", ReadUxdFile,
-       CrLf({"_SAMPLE=x", "_2THETACOUNTS", "10 5", kLongNumbers}), 1, {"Warning"}},
+       CrLf({"_SAMPLE=x", "_2THETACOUNTS", "10 5", kLongNumbers}), 1, "Warning"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ui.clear();
     ASSERT_EQ(LoadText(c.bytes, c.read, 2), c.rc);
     std::vector<std::string> expected = {"Truncated"};
-    expected.insert(expected.end(), c.titles.begin(), c.titles.end());
+    if (c.then) expected.emplace_back(c.then);
     ASSERT_EQ(Titles(), expected);
     EXPECT_EQ(ui.callsOf("message")[0].text, "More than 24 words found in input.");
   }

@@ -155,8 +155,7 @@ TEST_F(WrittenFiles, TitlesAreUtf8Text) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(LoadText(c.bytes + "\r\n 1.5406\r\n 10 1\r\n 10.02 2\r\n", ReaderForOption(3), 1),
-              0);
+    ASSERT_EQ(LoadText(c.bytes + "\r\n 1.5406\r\n 10 1\r\n 10.02 2\r\n", ReaderForOption(3), 1), 0);
     EXPECT_EQ(s.Buf[1].Title, FixedTitle(c.title));
     ASSERT_EQ(SaveAs(1, 3, tmp.path("t2.txt")), 0);
     EXPECT_EQ(ReadBytes(tmp.path("t2.txt")).substr(0, 80), FixedTitle(c.title));
