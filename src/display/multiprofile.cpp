@@ -48,13 +48,22 @@ VbColor MultiprofileColor(int b) {
   return kBlack;
 }
 
-bool PrepareSelectedProfiles(ProfileStore& s, Ui& ui) {
+ProfileSelection StoreSelection(const ProfileStore& s) {
+  ProfileSelection sel;
+  for (int b = 1; b <= NBuffers; ++b) sel.ticked[b] = s.Buf[b].BufSelected == 1;
+  sel.count = s.NSelected;
+  sel.keepTemp = s.KeepTemp != False;
+  sel.frameBuffer = s.CurBuf;
+  return sel;
+}
+
+bool PrepareSelectedProfiles(ProfileStore& s, Ui& ui, const ProfileSelection& sel) {
   for (int b = 1; b <= NBuffers; ++b)
     s.Buf[b].BufColor = static_cast<float>(MultiprofileColor(b));
   s.DispList.fill(0);
   int n = 0, cards = 0, others = 0;
   for (int k = 1; k <= NBuffers; ++k) {
-    if (s.Buf[k].BufSelected != 1) continue;
+    if (!sel.ticked[k]) continue;
     s.DispList[++n] = static_cast<std::int16_t>(k);
     if (s.Buf[k].Is(FileFormat::IcddCard))
       ++cards;
@@ -83,13 +92,12 @@ bool PrepareSelectedProfiles(ProfileStore& s, Ui& ui) {
       if (p.YMinPerm.v < g.PlotYMin.v) g.PlotYMin = p.YMinPerm;
       if (p.YMaxPerm.v > g.PlotYMax.v) g.PlotYMax = p.YMaxPerm;
     }
-    if (s.KeepTemp == False) ResetWorkingFromPermanent(p);
+    if (!sel.keepTemp) ResetWorkingFromPermanent(p);
   }
   if (n == 0) return false;
-  // The callers count the ticked buffers in NSelected; the mean takes them.
-  const int count = s.NSelected > 0 ? s.NSelected : n;
+  const int count = sel.count > 0 ? sel.count : n;
   const double mean = sum / count;
-  if (s.NSelected == 2) s.ArithResult.ResLambda = static_cast<float>(mean);
+  if (sel.count == 2) s.ArithResult.ResLambda = static_cast<float>(mean);
 
   int differing = 0;
   for (int k = 1; k <= n; ++k) {
@@ -112,19 +120,21 @@ bool PrepareSelectedProfiles(ProfileStore& s, Ui& ui) {
   return true;
 }
 
-MultiFigure DrawPreparedProfiles(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legend) {
+MultiFigure DrawPreparedProfiles(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legend,
+                                 const ProfileSelection& sel) {
   MultiFigure out;
   PlotGeometry& g = s.Plot;
   const Cell xmin = g.PlotXMin, xmax = g.PlotXMax, ymin = g.PlotYMin, ymax = g.PlotYMax;
-  DrawPlotFrame(s, ui, pic, s.CurBuf, xmin, xmax, ymin, ymax);
+  const int fb = sel.frameBuffer;
+  DrawPlotFrame(s, ui, pic, fb, xmin, xmax, ymin, ymax);
   // A refused frame leaves the scales of another figure: nothing is drawn
   // with them.
   const bool drawable = !FrameRefused(xmin, xmax, ymin, ymax);
-  const double base = PlotBase(g, s.Buf[s.CurBuf].NegY);
+  const double base = PlotBase(g, s.Buf[fb].NegY);
   const double pl = g.PlotLeft.v, top = g.PlotTop.v;
   const double xs = g.XScale.v, ys = g.YScale.v;
   const VbColor fore = legend.foreColor();
-  const bool yLabels = s.NSelected <= 2;
+  const bool yLabels = sel.count <= 2;
   for (int k = 1; k <= NBuffers; ++k) {
     const int b = s.DispList[k];
     if (b == 0) break;
@@ -167,15 +177,15 @@ MultiFigure DrawPreparedProfiles(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& l
   out.xmin = "xmin " + CellText(xmin, sep);
   out.xmax = "xmax " + CellText(xmax, sep);
   out.fig = g;
-  out.figNegY = s.Buf[s.CurBuf].NegY;
+  out.figNegY = s.Buf[fb].NegY;
   out.figValid = drawable && ValidScales(g);
   return out;
 }
 
 std::optional<MultiFigure> DrawSelectedProfiles(ProfileStore& s, Ui& ui, Canvas& pic,
-                                                Canvas& legend) {
-  if (!PrepareSelectedProfiles(s, ui)) return std::nullopt;
-  return DrawPreparedProfiles(s, ui, pic, legend);
+                                                Canvas& legend, const ProfileSelection& sel) {
+  if (!PrepareSelectedProfiles(s, ui, sel)) return std::nullopt;
+  return DrawPreparedProfiles(s, ui, pic, legend, sel);
 }
 
 // ---- The Multiprofile window ----
@@ -420,23 +430,27 @@ void ZoomFigureDrawn(const ProfileStore& s, ZoomState& st, float step) {
   st.step = step;
 }
 
-void DrawMultiprofileZoom(ProfileStore& s, Ui& ui, Canvas& zoom, const MultiFigure& from,
+int TakeMultiprofileZoomBuffer(ProfileStore& s) {
+  for (int k = 1; k <= NBuffers; ++k)
+    if (s.DispList[k] != 0) s.CurBuf = s.DispList[k];
+  return s.CurBuf;
+}
+
+void DrawMultiprofileZoom(ProfileStore& s, Ui& ui, Canvas& zoom, const MultiFigure& from, int b,
                           float selXmin, float selXmax, float selYtop) {
   std::array<int, NBuffers + 1> lists{};
   int n = 0;
   for (int k = 1; k <= NBuffers; ++k)
     if (s.DispList[k] != 0) lists[++n] = s.DispList[k];
-  // The read-out and the picks of the Zoom window work on the last buffer.
-  for (int k = 1; k <= n; ++k) s.CurBuf = static_cast<std::int16_t>(lists[k]);
   const float ymin = from.fig.PlotYMin.f();
-  DrawPlotFrame(s, ui, zoom, s.CurBuf, selXmin, selXmax, ymin, selYtop);
+  DrawPlotFrame(s, ui, zoom, b, selXmin, selXmax, ymin, selYtop);
   PlotGeometry& g = s.Plot;
   g.ZoomXMin = selXmin;
   g.ZoomXMax = selXmax;
   g.ZoomYMin = ymin;
   g.ZoomYMax = selYtop;
   if (FrameRefused(selXmin, selXmax, ymin, selYtop)) return;
-  const double base = PlotBase(g, s.Buf[s.CurBuf].NegY);
+  const double base = PlotBase(g, s.Buf[b].NegY);
   auto X = [&](float x) { return g.PlotLeft.v + g.XScale.v * (x - selXmin); };
   auto Y = [&](float y) { return base + g.YScale.v * y; };
   for (int k = 1; k <= n; ++k) {

@@ -37,12 +37,26 @@ inline constexpr std::string_view kChannelMixText =
 // e light cyan, f black.
 VbColor MultiprofileColor(int b);
 
+// What a common figure is drawn from.
+struct ProfileSelection {
+  BufferMask ticked{};    // the buffers to show
+  int count = 0;          // how many the road counted: the mean wavelength
+                          // divides by it (all shown when 0), two give
+                          // ResLambda and the Y1/Y2 legend
+  bool keepTemp = false;  // the working profiles are drawn as they stand
+  int frameBuffer = 0;    // the buffer whose NegY the frame records
+};
+
+// The selection the roads have left in the store: BufSelected, NSelected,
+// KeepTemp and CurBuf.
+ProfileSelection StoreSelection(const ProfileStore& s);
+
 // Steps before the figure: the colours BufColor, DispList (the ticked
-// buffers, BufSelected = 1, in buffer order), the common window
-// PlotXMin..PlotYMax, the temporary copies (unless KeepTemp), ResLambda
-// (two profiles) and the checks of wavelength and units. A refusal shows
-// its message and returns false; what was set stays set.
-bool PrepareSelectedProfiles(ProfileStore& s, Ui& ui);
+// buffers in buffer order), the common window PlotXMin..PlotYMax, the
+// temporary copies (unless keepTemp), ResLambda (two profiles) and the
+// checks of wavelength and units. A refusal shows its message and returns
+// false; what was set stays set.
+bool PrepareSelectedProfiles(ProfileStore& s, Ui& ui, const ProfileSelection& sel);
 
 // What a drawn common figure leaves for its window.
 struct MultiFigure {
@@ -57,11 +71,12 @@ struct MultiFigure {
 // Draws the profiles that PrepareSelectedProfiles listed: the frame, each
 // profile in its colour (a card as sticks), the legend in `legend`, the
 // captions. Clears nothing.
-MultiFigure DrawPreparedProfiles(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legend);
+MultiFigure DrawPreparedProfiles(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legend,
+                                 const ProfileSelection& sel);
 
 // Both in one: nothing when the figure is refused.
 std::optional<MultiFigure> DrawSelectedProfiles(ProfileStore& s, Ui& ui, Canvas& pic,
-                                                Canvas& legend);
+                                                Canvas& legend, const ProfileSelection& sel);
 
 // The commands of the Multiprofile window, top to bottom.
 enum class MultiButton : std::uint8_t {
@@ -175,11 +190,17 @@ struct ZoomState {
 // Takes the geometry the opener's drawing left for buffer b.
 void ZoomFigureDrawn(const ProfileStore& s, ZoomState& st, float step);
 
+// The Multiprofile route into the Zoom window: the window's read-out and
+// picks work on the last buffer of the figure, which becomes CurBuf and
+// stays so after the window closes. Returns it (CurBuf unchanged when the
+// figure lists no buffer).
+int TakeMultiprofileZoomBuffer(ProfileStore& s);
+
 // The figure of the Multiprofile route: the points of every shown buffer
 // inside SelXmin..SelXmax, over the intensity window from the Multiprofile
 // figure's minimum up to SelYtop, each in its buffer's colour. Sets the
-// shared geometry, ZoomXMin..ZoomYMax and CurBuf (the last shown buffer).
-void DrawMultiprofileZoom(ProfileStore& s, Ui& ui, Canvas& zoom, const MultiFigure& from,
+// shared geometry (NegY of buffer b) and ZoomXMin..ZoomYMax.
+void DrawMultiprofileZoom(ProfileStore& s, Ui& ui, Canvas& zoom, const MultiFigure& from, int b,
                           float selXmin, float selXmax, float selYtop);
 
 // The read-out at (X, Y); nothing without a valid figure.

@@ -436,12 +436,12 @@ TwoProfileOutcome CombineTwoProfiles(ProfileStore& s, Ui& ui, TwoOp op) {
   return out;
 }
 
-ResultFigure DrawArithResult(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legend, TwoOp op,
-                             double xmin, double xmax) {
+ResultFigure DrawArithResult(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legend, int y1,
+                             TwoOp op, double xmin, double xmax) {
   ResultFigure f;
   const ArithResultData& r = s.ArithResult;
   const double ymin = r.ResYMin, ymax = r.ResYMax;
-  if (DrawPlotFrame(s, ui.decimalSeparator(), pic, s.CurBuf, xmin, xmax, ymin, ymax) !=
+  if (DrawPlotFrame(s, ui.decimalSeparator(), pic, y1, xmin, xmax, ymin, ymax) !=
       FrameStatus::Drawn)
     TellNullWindow(ui, kNullWindowMessage);
   const double span = ymin < 0 ? ymax - ymin : ymax;
@@ -449,7 +449,7 @@ ResultFigure DrawArithResult(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legen
   f.fig = s.Plot;
   f.fig.PlotXMin = Cell(xmin);
   f.fig.PlotXMax = Cell(xmax);
-  f.negY = IsBuffer(s.CurBuf) ? s.Buf[s.CurBuf].NegY : std::int16_t{0};
+  f.negY = IsBuffer(y1) ? s.Buf[y1].NegY : std::int16_t{0};
   // A refused frame leaves scales that do not belong to this figure.
   f.valid = xmax != xmin && span != 0 && std::isfinite(s.Plot.XScale.v) &&
             std::isfinite(s.Plot.YScale.v) && s.Plot.XScale.v != 0 && s.Plot.YScale.v != 0;

@@ -145,10 +145,11 @@ struct ResultFigure {
 };
 
 // Draws ArithResult into the result picture: the frame for xmin..xmax by
-// ResYMin..ResYMax (setting the shared geometry and NegY(CurBuf)), the
-// curve, the axis captions, and the legend line and text in `legend`.
-ResultFigure DrawArithResult(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legend, TwoOp op,
-                             double xmin, double xmax);
+// ResYMin..ResYMax (setting the shared geometry and NegY of y1, the buffer
+// of Y1), the curve, the axis captions, and the legend line and text in
+// `legend`.
+ResultFigure DrawArithResult(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legend, int y1,
+                             TwoOp op, double xmin, double xmax);
 
 // The cursor read-out over the result figure: "X-pos = ...", "d = ..."
 // and the intensity (the window's Text1, Text2, Text3); with the

@@ -70,7 +70,7 @@ class Multi : public ::testing::Test {
   RecordingCanvas legend{kLegendScale};
 
   MultiFigure Draw() {
-    std::optional<MultiFigure> f = DrawSelectedProfiles(*s, ui, pic, legend);
+    std::optional<MultiFigure> f = DrawSelectedProfiles(*s, ui, pic, legend, StoreSelection(*s));
     EXPECT_TRUE(f.has_value());
     return f.value_or(MultiFigure{});
   }
@@ -206,7 +206,7 @@ TEST_F(Multi, WavelengthsMustBeGivenAndAgree) {
       Fill(*s, static_cast<int>(k) + 1, 5, 10 + k, 1, [](int i) { return 1.0f * i; },
            c.lambdas[k]);
     s->NSelected = static_cast<std::int16_t>(c.lambdas.size());
-    const bool drawn = DrawSelectedProfiles(*s, ui, pic, legend).has_value();
+    const bool drawn = DrawSelectedProfiles(*s, ui, pic, legend, StoreSelection(*s)).has_value();
     SCOPED_TRACE(c.text);
     EXPECT_EQ(drawn, c.text.empty());
     if (c.text.empty()) {
@@ -229,7 +229,7 @@ TEST_F(Multi, ChannelsAndTwoThetaDoNotMix) {
   Fill(*s, 1, 100, 1, 1, [](int i) { return 1.0f * i; }, 1.54056f, 4);  // CPS-120 channels
   Fill(*s, 2, 100, 10, 0.1, [](int i) { return 1.0f * i; }, 1.54056f, 2);
   Tick(*s, {1, 2});
-  EXPECT_FALSE(DrawSelectedProfiles(*s, ui, pic, legend).has_value());
+  EXPECT_FALSE(DrawSelectedProfiles(*s, ui, pic, legend, StoreSelection(*s)).has_value());
   ASSERT_NE(ui.lastMessage(), nullptr);
   EXPECT_EQ(ui.lastMessage()->text,
             "Error!!\nProfiles in 2-theta cannot co-exsist with profiles in 'channels'.\n"
@@ -346,8 +346,10 @@ TEST_F(Band, WorkedExampleReleasesAndOpensTheZoom) {
   // The zoomed figure: 1842 points of each buffer inside 24.737..61.579
   // (24.74 .. 61.56 in steps of 0.02), so 1841 segments each.
   RecordingCanvas zoom(kTallFigureScale);
-  DrawMultiprofileZoom(*s, ui, zoom, st.figure, st.SelXmin, st.SelXmax, st.SelYtop);
-  EXPECT_EQ(s->CurBuf, 3);  // the last shown buffer
+  const int last = TakeMultiprofileZoomBuffer(*s);
+  EXPECT_EQ(last, 3);  // the last shown buffer
+  EXPECT_EQ(s->CurBuf, 3);
+  DrawMultiprofileZoom(*s, ui, zoom, st.figure, last, st.SelXmin, st.SelXmax, st.SelYtop);
   EXPECT_EQ(LinesOf(zoom, 0xFF00FF), 1841);
   EXPECT_EQ(LinesOf(zoom, 0x0000FF), 1841);
   EXPECT_FLOAT_EQ(s->Plot.ZoomXMin, 24.737f);
@@ -537,7 +539,7 @@ TEST_F(Multi, ZoomLeavesOutHighSegmentsButNotCardSticks) {
   const MultiFigure f = Draw();
   RecordingCanvas zoom(kTallFigureScale);
   // Up to 100 counts: YScale 0.7125, the spike's ends lie at 727.5 mm.
-  DrawMultiprofileZoom(*s, ui, zoom, f, 10, 20, 100);
+  DrawMultiprofileZoom(*s, ui, zoom, f, TakeMultiprofileZoomBuffer(*s), 10, 20, 100);
   EXPECT_EQ(LinesOf(zoom, 0xFF00FF), 8);
   std::vector<CanvasOp> sticks;
   for (const CanvasOp& op : zoom.lines())
@@ -560,8 +562,8 @@ class Zoom : public Band {
   void Open(int last) {
     Tick(*s, {1, last});
     MultiFigureDrawn(st, Draw());
-    DrawMultiprofileZoom(*s, ui, zoom, st.figure, 24.737f, 61.579f, 3859.6492f);
-    z.b = s->CurBuf;
+    z.b = TakeMultiprofileZoomBuffer(*s);
+    DrawMultiprofileZoom(*s, ui, zoom, st.figure, z.b, 24.737f, 61.579f, 3859.6492f);
     const ProfileBuffer& p = s->Buf[z.b];
     ZoomFigureDrawn(*s, z, p.XPerm[2].f() - p.XPerm[1].f());
   }
@@ -598,8 +600,8 @@ TEST_F(Zoom, ChannelProfilesShowTheChannelOrTheCalibrated2Theta) {
   Tick(*s, {4, 5});
   MultiLoad(*s, st);
   MultiFigureDrawn(st, Draw());
-  DrawMultiprofileZoom(*s, ui, zoom, st.figure, 0, 950, 20);
-  z.b = s->CurBuf;
+  z.b = TakeMultiprofileZoomBuffer(*s);
+  DrawMultiprofileZoom(*s, ui, zoom, st.figure, z.b, 0, 950, 20);
   ZoomFigureDrawn(*s, z, 1.0f);
   ZoomMouseMove(*s, z, ".", 70, 50);
   EXPECT_EQ(z.view.xPosReadout, "X-pos = 500");
@@ -685,7 +687,7 @@ TEST_F(Zoom, NegativeMinimumReadsFromTheZeroLine) {
   // Zoom over -100..1000: YZero = 15 + 100 x 71.25/1100 = 21.4773.
   Fill(*s, 3, 3501, 10, 0.02, [](int i) { return i == 1 ? -100.0f : 100.0f; });
   Open(3);
-  DrawMultiprofileZoom(*s, ui, zoom, st.figure, 24.737f, 61.579f, 1000);
+  DrawMultiprofileZoom(*s, ui, zoom, st.figure, z.b, 24.737f, 61.579f, 1000);
   ZoomFigureDrawn(*s, z, 0.02f);
   // 50 mm is (50 - 21.4773) x 1100/71.25 = 440.35 counts.
   ZoomMouseMove(*s, z, ".", 60, 50);

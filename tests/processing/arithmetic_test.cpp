@@ -590,9 +590,8 @@ TEST_F(ArithTwoTest, ResultFigureDrawsFromTheZeroLineWithCaptionsAndLegend) {
   const auto x = Grid(10.0, 0.02, 6);
   Two(x, kY1, 0.02f, x, {110, 100, 150, 140, 100, 100}, 0.02f);
   ASSERT_TRUE(CombineTwoProfiles(s, ui, TwoOp::Difference).ok);  // -10, 10, 0, -10, 5, 0
-  s.CurBuf = 1;
   RecordingCanvas pic(kTallFigureScale), legend(kLegendScale);
-  const ResultFigure f = DrawArithResult(s, ui, pic, legend, TwoOp::Difference, 10.0, 10.1);
+  const ResultFigure f = DrawArithResult(s, ui, pic, legend, 1, TwoOp::Difference, 10.0, 10.1);
   ASSERT_TRUE(f.valid);
   EXPECT_EQ(s.Buf[1].NegY, 1);
   // The y window -10..150 (raised to Y1's top): YScale = 71.25 / 160,
@@ -621,7 +620,7 @@ TEST_F(ArithTwoTest, ChannelResultIsCaptionedChannel) {
   Two(x, {1, 2, 3, 4, 5}, 1, x, {1, 2, 3, 4, 5}, 1);
   ASSERT_TRUE(CombineTwoProfiles(s, ui, TwoOp::Sum).ok);
   RecordingCanvas pic(kTallFigureScale), legend(kLegendScale);
-  DrawArithResult(s, ui, pic, legend, TwoOp::Sum, 100, 104);
+  DrawArithResult(s, ui, pic, legend, 1, TwoOp::Sum, 100, 104);
   ASSERT_NE(pic.findText("Channel"), nullptr);
   EXPECT_EQ(pic.findText("Channel")->x1, 101);
   EXPECT_EQ(pic.findText("2q"), nullptr);

@@ -256,7 +256,6 @@ void Form26::cmdComboOK_Click() {
     return;
   Text1->setText(QString::fromStdString(SymbolToGreek(text1)));
   if (WavelengthAsksCalibration(p)) {
-    store().CurBuf = static_cast<std::int16_t>(b_);
     app.nav().AskCalibrationFile(b_);
     if (store().AbortFlag != 0) {
       // No calibration file: the wavelength is taken back and the frame
@@ -299,7 +298,6 @@ void Form26::Command1_Click() {
   // Channel peaks have a 2-theta only through a calibration: one is asked
   // for before indexing, also when the wavelength was known already.
   if (b_ != 0 && ChannelListWithoutCalibration(store().Buf[b_])) {
-    store().CurBuf = static_cast<std::int16_t>(b_);
     app.nav().AskCalibrationFile(b_);
     store().AbortFlag = 0;
   }

@@ -78,14 +78,18 @@ Form2::Form2(App& a) : Form(a) {
 }
 
 bool Form2::ShowSelectedProfiles(App& app, bool clearFirst) {
-  if (!PrepareSelectedProfiles(app.store, app.ui)) return false;
+  return ShowSelectedProfiles(app, StoreSelection(app.store), clearFirst);
+}
+
+bool Form2::ShowSelectedProfiles(App& app, const ProfileSelection& sel, bool clearFirst) {
+  if (!PrepareSelectedProfiles(app.store, app.ui, sel)) return false;
   Form2& f = app.windows.open<Form2>();
   if (clearFirst) {
     f.Picture1->cls();
     f.Picture2->cls();
   }
   const MultiFigure fig =
-      DrawPreparedProfiles(app.store, app.ui, f.Picture1->canvas(), f.Picture2->canvas());
+      DrawPreparedProfiles(app.store, app.ui, f.Picture1->canvas(), f.Picture2->canvas(), sel);
   MultiFigureDrawn(f.st_, fig);
   f.NoteShownBuffers();
   f.Push();
@@ -117,16 +121,18 @@ void Form2::FollowBuffers() {
   if (!changed) return;
   App& a = app;
   if (!erased) {
-    // The figure is drawn again from the store with the same buffers.
+    // The figure is drawn again from the permanent profiles of the same
+    // buffers, and they are the selection again: the arithmetic window on
+    // the figure reads it.
+    ProfileSelection sel = StoreSelection(s);
+    sel.ticked = shown_;
+    sel.count = n;
+    sel.keepTemp = false;
     for (int b = 1; b <= NBuffers; ++b) s.Buf[b].BufSelected = shown_[b] ? 1 : 0;
-    const std::int16_t selected = s.NSelected;
-    s.NSelected = static_cast<std::int16_t>(n);
-    const Flag keep = s.KeepTemp;
-    s.KeepTemp = False;
-    const bool drawn = ShowSelectedProfiles(a);
-    s.KeepTemp = keep;
-    if (drawn) return;
-    s.NSelected = selected;
+    if (ShowSelectedProfiles(a, sel, true)) {
+      s.NSelected = static_cast<std::int16_t>(n);
+      return;
+    }
   }
   Picture1->cls();
   MultiMainMenu(s);

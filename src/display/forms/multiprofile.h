@@ -31,6 +31,8 @@ class Form2 : public Form {
   // arithmetic windows clear Picture1 and set KeepTemp themselves. True
   // when the figure was drawn.
   static bool ShowSelectedProfiles(App& app, bool clearFirst = true);
+  // The same for a selection other than the store's.
+  static bool ShowSelectedProfiles(App& app, const ProfileSelection& sel, bool clearFirst);
 
   void Form_Load() override;
   // Follows the buffers of the figure: new content of one of them is drawn

@@ -65,11 +65,11 @@ Form15& Form15::ShowMultiprofileZoom(App& app, float selXmin, float selXmax, flo
   MultiFigure from;
   if (Form2* m = app.windows.find<Form2>()) from = m->state().figure;
   ProfileStore& s = app.store;
-  DrawMultiprofileZoom(s, app.ui, f.Picture1->canvas(), from, selXmin, selXmax, selYtop);
-  f.st_.b = s.CurBuf;
+  f.st_.b = TakeMultiprofileZoomBuffer(s);
+  DrawMultiprofileZoom(s, app.ui, f.Picture1->canvas(), from, f.st_.b, selXmin, selXmax, selYtop);
   f.NoteShownBuffers(true);
   // The channel test takes the first step of the buffer's own profile.
-  const ProfileBuffer& p = s.Buf[s.CurBuf];
+  const ProfileBuffer& p = s.Buf[f.st_.b];
   ZoomFigureDrawn(s, f.st_, p.XPerm[2].f() - p.XPerm[1].f());
   f.st_.view.cancelCaption = "Undo Zoom";
   f.Push();

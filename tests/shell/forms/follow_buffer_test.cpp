@@ -307,4 +307,47 @@ TEST_F(Follow, AWindowShowsTheWorkingCopyAnotherRoadStartedAfresh) {
   EXPECT_LT(w->state().fig.PlotYMax.f(), 2 * top);
 }
 
+// A reload of a buffer of the Multiprofile figure draws the figure afresh
+// from the permanent profiles of its buffers, which stay its selection; an
+// operation chosen meanwhile in the arithmetic window still works on the
+// figure.
+TEST_F(Follow, AMultiprofileFigureRedrawsAfreshAndKeepsItsArithmetic) {
+  Load(Scan("scan_a.dat"), 1);
+  Load(Scan("scan_a.dat"), 2);
+  store->Buf[1].BufSelected = store->Buf[2].BufSelected = 1;
+  store->NSelected = 2;
+  ASSERT_TRUE(Form2::ShowSelectedProfiles(*app));
+  Form2* multi = shown<Form2>();
+  ASSERT_NE(multi, nullptr);
+  multi->cmdMod->click();
+  flush();
+  ASSERT_NE(shown<Form8>(), nullptr);
+  ui.inputs = {"3"};
+  shown<Form8>()->optY1->click();
+  shown<Form8>()->cmdProd->click();
+  flush();
+  const float perm = store->Buf[1].YPerm[1].f();
+  ASSERT_EQ(store->Buf[1].YTemp[1].f(), 3 * perm);
+
+  multi->cmdMod->click();
+  flush();
+  shown<Form8>()->optY2->click();
+  ASSERT_NE(store->KeepTemp, False);
+  Load(Scan("scan_a.dat"), 2);
+  flush();
+  ASSERT_EQ(app->windows.find<Form2>(), multi);
+  EXPECT_EQ(store->Buf[1].YTemp[1].f(), perm);  // the tripled working copy is gone
+  EXPECT_EQ(store->NSelected, 2);
+  EXPECT_EQ(store->Buf[1].BufSelected, 1);
+  EXPECT_EQ(store->Buf[2].BufSelected, 1);
+  // Y2 is still chosen: the next operation changes it and redraws the figure.
+  ASSERT_NE(shown<Form8>(), nullptr);
+  ui.inputs = {"2"};
+  shown<Form8>()->cmdProd->click();
+  flush();
+  EXPECT_EQ(store->Buf[2].YTemp[1].f(), 2 * store->Buf[2].YPerm[1].f());
+  EXPECT_EQ(store->KeepTemp, False);
+  EXPECT_EQ(app->windows.find<Form2>(), multi);
+}
+
 }  // namespace
