@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "display/forms/picture_box.h"
 #include "shell/forms/controls.h"
@@ -24,6 +25,11 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
   b->setToolTip(QString::fromUtf8(tip));
   return b;
 }
+
+// The buffer the next load of the window takes in place of CurBuf (0: none).
+struct CardViewerOpening {
+  int b = 0;
+};
 
 }  // namespace
 
@@ -84,8 +90,16 @@ Form34::Form34(App& a) : Form(a) {
   connect(Picture1, &PictureBox::MouseMove, this, &Form34::Picture1_MouseMove);
 }
 
+Form34& Form34::OpenOn(App& app, int b) {
+  app.formState<CardViewerOpening>().b = b;
+  Form34& f = app.windows.open<Form34>();
+  app.formState<CardViewerOpening>().b = 0;
+  return f;
+}
+
 void Form34::Form_Load() {
-  b_ = store().CurBuf;
+  const int opening = std::exchange(app.formState<CardViewerOpening>().b, 0);
+  b_ = opening != 0 ? opening : store().CurBuf;
   if (b_ < 1 || b_ > NBuffers) {
     b_ = 0;
     return;
@@ -140,10 +154,7 @@ void Form34::FollowBuffers() {
   a.windows.close<Form34>();
   if (p.IsEmpty() || !p.Is(FileFormat::IcddCard)) return;
   // The content is computed at the load: a new window shows the new card.
-  const std::int16_t cur = a.store.CurBuf;
-  a.store.CurBuf = static_cast<std::int16_t>(b);
-  a.windows.open<Form34>();
-  a.store.CurBuf = cur;
+  OpenOn(a, b);
 }
 
 }  // namespace torvel

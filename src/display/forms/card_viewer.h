@@ -26,6 +26,8 @@ class Form34 : public Form {
   explicit Form34(App& app);
 
   void Form_Load() override;
+  // Opens the window on buffer b, whatever buffer is current.
+  static Form34& OpenOn(App& app, int b);
   // Follows the window's buffer: another card read into it is shown anew,
   // anything else (an erase, a profile) closes the window.
   void FollowBuffers() override;

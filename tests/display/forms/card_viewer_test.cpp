@@ -140,6 +140,21 @@ TEST_F(CardWindow, ReadoutWorksOnTheBufferItWasOpenedOn) {
   EXPECT_EQ(f.Text5->text(), "y = 0");
 }
 
+// Another card read into the window's buffer is shown anew on that buffer,
+// whatever buffer is current meanwhile.
+TEST_F(CardWindow, ANewCardInItsBufferIsShownAnew) {
+  show(2);
+  store->CurBuf = 4;
+  store->FileName = std::string(TORVEL_TEST_DATA) + "/formats/card.aid";
+  ASSERT_EQ(ReadFileIntoBuffer(*store, ui, 2, [] { return std::optional<float>(1.54184f); }), 0);
+  flush();
+  Form34* f = app->windows.find<Form34>();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->buffer(), 2);
+  EXPECT_EQ(f->Text3->text(), QString::fromUtf8("  λ = 1.54184"));
+  EXPECT_EQ(store->CurBuf, 4);
+}
+
 TEST_F(CardWindow, PrintWritesAReadablePdfAndMainMenuCloses) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
