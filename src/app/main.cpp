@@ -1,9 +1,12 @@
 // TORVEL: a tool for analysing powder diffraction patterns.
 #include <QApplication>
+#include <QPrinter>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "app/navigator.h"
+#include "display/painter_canvas.h"
 #include "platform/qt/qt_ui.h"
 #include "shell/forms/app.h"
 #include "shell/forms/main_menu.h"
@@ -37,7 +40,9 @@ int main(int argc, char** argv) {
   Application qapp(argc, argv);
   QApplication::setApplicationName("TORVEL");
   auto store = std::make_unique<torvel::ProfileStore>();
-  torvel::QtUi ui;
+  torvel::QtUi ui([](std::unique_ptr<QPrinter> printer) -> std::unique_ptr<torvel::Canvas> {
+    return std::make_unique<torvel::PageCanvas>(std::move(printer));
+  });
   qapp.ui = &ui;
   torvel::App app(*store, ui, torvel::MakeNavigator);
   app.windows.open<torvel::Form1>();

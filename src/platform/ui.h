@@ -14,7 +14,7 @@
 
 namespace torvel {
 
-class Canvas;  // display/canvas.h
+class Canvas;  // platform/canvas.h
 
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/canvas.h"
+#include "platform/canvas.h"
 
 namespace torvel::test {
 

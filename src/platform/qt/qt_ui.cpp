@@ -20,8 +20,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "display/canvas.h"
-#include "display/painter_canvas.h"
+#include "platform/canvas.h"
 #include "platform/qt/xrandr_modes.h"
 
 namespace torvel {
@@ -223,7 +222,8 @@ std::unique_ptr<Canvas> QtUi::printDialog(PrintOrientation orientation) {
   QPrintDialog dlg(printer.get());
   PlaceOver(dlg);
   if (dlg.exec() != QDialog::Accepted) return nullptr;
-  return std::make_unique<PageCanvas>(std::unique_ptr<QPagedPaintDevice>(std::move(printer)));
+  if (!makePage_) return nullptr;
+  return makePage_(std::move(printer));
 }
 
 void QtUi::setBusy(bool busy) {

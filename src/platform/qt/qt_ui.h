@@ -1,10 +1,15 @@
 #pragma once
 // The platform door on Qt: dialogs, cursor, settings and system facts.
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ui.h"
+
+class QPrinter;
 
 namespace torvel {
 
@@ -15,9 +20,15 @@ std::vector<std::string> QtNameFilters(std::string_view classic);
 // The same joined with ";;".
 std::string QtNameFilterString(std::string_view classic);
 
+// Makes the canvas that draws on a printer the print dialog has set up
+// (display's page canvas; the program passes it in).
+using PageCanvasMaker = std::function<std::unique_ptr<Canvas>(std::unique_ptr<QPrinter>)>;
+
 class QtUi : public Ui {
  public:
-  QtUi() = default;
+  // Without a page maker the print dialog prints nothing (it answers as if
+  // cancelled once the user has chosen).
+  explicit QtUi(PageCanvasMaker makePage = {}) : makePage_(std::move(makePage)) {}
   ~QtUi() override;
 
   MsgAnswer message(std::string_view text, std::string_view title, MsgButtons buttons,
@@ -46,6 +57,7 @@ class QtUi : public Ui {
 
  private:
   std::optional<std::string> fileDialog(const FileDialogRequest& req, bool save);
+  PageCanvasMaker makePage_;
   bool busy_ = false;
 };
 

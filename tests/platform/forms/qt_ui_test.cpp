@@ -22,7 +22,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "display/canvas.h"
+#include "platform/canvas.h"
 #include "platform/qt/qt_ui.h"
 #include "shell/sysconfig.h"
 
@@ -250,6 +250,46 @@ TEST(QtUiDialogs, PrintDialogCancelGivesNoCanvas) {
   });
   EXPECT_EQ(ui.printDialog(PrintOrientation::Landscape), nullptr);
   EXPECT_TRUE(seen);
+}
+
+// An accepted print dialog hands its printer, as the user set it up, to the
+// page maker the program gave; the canvas made is what the caller draws on.
+TEST(QtUiDialogs, PrintDialogHandsThePrinterToThePageMaker) {
+  struct Page : Canvas {
+    UserScale s;
+    const UserScale& scale() const override { return s; }
+    void cls() override {}
+    void line(double, double, double, double) override {}
+    void line(double, double, double, double, VbColor) override {}
+    void pset(double, double, VbColor) override {}
+    void setForeColor(VbColor) override {}
+    VbColor foreColor() const override { return kBlack; }
+    void setCurrent(double, double) override {}
+    double currentX() const override { return 0; }
+    double currentY() const override { return 0; }
+    void setFont(std::string_view, double) override {}
+    std::string fontName() const override { return {}; }
+    double fontSize() const override { return 0; }
+    void print(std::string_view, bool) override {}
+    double textWidth(std::string_view) const override { return 0; }
+    double textHeight(std::string_view) const override { return 0; }
+  };
+  const QPrinter* set = nullptr;
+  const QPrinter* handed = nullptr;
+  QPageLayout::Orientation orientation = QPageLayout::Landscape;
+  QtUi ui([&](std::unique_ptr<QPrinter> printer) -> std::unique_ptr<Canvas> {
+    handed = printer.get();
+    orientation = printer->pageLayout().orientation();
+    return std::make_unique<Page>();
+  });
+  WhenModal<QPrintDialog>([&](QPrintDialog* d) {
+    set = d->printer();
+    d->accept();
+  });
+  EXPECT_NE(ui.printDialog(PrintOrientation::Portrait), nullptr);
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(handed, set);
+  EXPECT_EQ(orientation, QPageLayout::Portrait);
 }
 
 TEST(QtUiSettings, RoundTripInATemporaryConfigFolder) {
