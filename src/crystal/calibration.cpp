@@ -137,7 +137,7 @@ void DrawSampleFigure(CalibrationState& st, ProfileStore& s, Ui& ui, Canvas& pic
   }
   if (p.Lambda == 0) {
     // The standards are drawn at the sample's wavelength: they wait for it.
-    st.view.frame3Visible = true;
+    st.view.wavelengthFrameVisible = true;
     st.view.standardsEnabled = false;
   } else {
     st.view.sampleWavelengthText = "  l = " + SingleText(p.Lambda, sep);
@@ -156,7 +156,7 @@ bool CalibWavelengthOk(CalibrationState& st, ProfileStore& s, Ui& ui, std::strin
   ProfileBuffer& p = Buf(s, st.b);
   p.Lambda = lambda;
   st.view.sampleWavelengthText = "  l = " + SingleText(p.Lambda, sep);
-  st.view.frame3Visible = false;
+  st.view.wavelengthFrameVisible = false;
   if (!st.CouplingMode) st.view.standardsEnabled = true;
   return true;
 }
@@ -195,10 +195,10 @@ void ChooseStandard(CalibrationState& st, ProfileStore& s, Ui& ui, Standard whic
   DrawStandardLines(st, pic1);
 }
 
-bool ShiftStandard(CalibrationState& st, ProfileStore& s, Ui& ui, std::string_view text2,
+bool ShiftStandard(CalibrationState& st, ProfileStore& s, Ui& ui, std::string_view shiftText,
                    Canvas& pic1) {
   const std::string sep = ui.decimalSeparator();
-  const std::optional<double> typed = BoxNumber(ui, text2);
+  const std::optional<double> typed = BoxNumber(ui, shiftText);
   if (!typed) return false;
   const float shift = static_cast<float>(*typed);
   const float xmin = st.FigXMin[1] - shift;
@@ -236,8 +236,8 @@ void StandardReadout(CalibrationState& st, const ProfileStore& s, Ui& ui, float 
 
 void StartCoupling(CalibrationState& st) {
   st.CouplingMode = true;
-  st.view.frame1Visible = true;
-  st.view.text9Visible = true;
+  st.view.couplingFrameVisible = true;
+  st.view.couplesVisible = true;
   st.view.standardsEnabled = false;
   st.view.shiftEnabled = false;
   st.view.acceptEnabled = false;
@@ -299,7 +299,7 @@ void PickSample(CalibrationState& st, const ProfileStore& s, Ui& ui, Canvas& pic
 
 bool AcceptCouple(CalibrationState& st, ProfileStore& s, Ui& ui, Canvas& pic1, Canvas& pic2) {
   // Only from the coupling frame, after a completed pair.
-  if (!st.view.frame1Visible || !st.view.acceptEnabled || st.PickedStd < 1 ||
+  if (!st.view.couplingFrameVisible || !st.view.acceptEnabled || st.PickedStd < 1 ||
       st.PickedSample < 1)
     return false;
   if (st.NCouples >= MaxCouples) {
@@ -327,8 +327,8 @@ void RefuseCouple(CalibrationState& st, Canvas& pic1, Canvas& pic2) {
 }
 
 void QuitCoupling(CalibrationState& st) {
-  st.view.frame1Visible = false;
-  st.view.command3Visible = true;
+  st.view.couplingFrameVisible = false;
+  st.view.startCalibrationVisible = true;
   st.view.startCouEnabled = false;
   st.view.acceptEnabled = false;
 }
@@ -432,9 +432,9 @@ bool FitCalibration(CalibrationState& st, ProfileStore& s, Ui& ui) {
   }
   text += "res = " + SingleText(static_cast<float>(fit.res), sep);
   st.view.fitResults = text;
-  st.view.text10Visible = true;
-  st.view.command4Visible = true;
-  st.view.command3Enabled = false;
+  st.view.fitResultsVisible = true;
+  st.view.saveVisible = true;
+  st.view.startCalibrationEnabled = false;
   return true;
 }
 

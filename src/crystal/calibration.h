@@ -50,17 +50,17 @@ inline constexpr int MaxStdLines = 100;
 
 // What the Calibration window shows, as the model decides it.
 struct CalibView {
-  bool frame3Visible = false;   // the wavelength frame
-  bool frame1Visible = false;   // "Coupling peaks"
-  bool text9Visible = false;    // the couples
-  bool text10Visible = false;   // the fit results
+  bool wavelengthFrameVisible = false;  // Frame3
+  bool couplingFrameVisible = false;    // "Coupling peaks" (Frame1)
+  bool couplesVisible = false;          // the couples (Text9)
+  bool fitResultsVisible = false;       // the fit results (Text10)
   bool standardsEnabled = true; // cmdSi, cmdCorundum
   bool shiftEnabled = true;     // Command2
   bool startCouEnabled = false; // cmdStartCou
   bool acceptEnabled = false;   // cmdAccept and cmdSkip
-  bool command3Visible = false; // Start calibration
-  bool command3Enabled = true;
-  bool command4Visible = false; // Save
+  bool startCalibrationVisible = false;  // "Start calibration" (Command3)
+  bool startCalibrationEnabled = true;
+  bool saveVisible = false;              // "Save" (Command4)
   // The wavelengths over the sample's and the standard's figures (Text1,
   // Text7), the standard figure's bounds (Text3, Text4), the cursor read-out
   // x, y and d (Text8, Text6, Text5), the couples (Text9) and the fit
@@ -121,7 +121,7 @@ void ChooseStandard(CalibrationState& st, ProfileStore& s, Ui& ui, Standard whic
 // again with the window moved left by the typed shift (accumulating). A box
 // without a number shifts by 0; a shift that would leave the window out of
 // range is refused with a message. True when drawn.
-bool ShiftStandard(CalibrationState& st, ProfileStore& s, Ui& ui, std::string_view text2,
+bool ShiftStandard(CalibrationState& st, ProfileStore& s, Ui& ui, std::string_view shiftText,
                    Canvas& pic1);
 
 // The cursor read-out of the standard figure (x, y, d) at (x, y).

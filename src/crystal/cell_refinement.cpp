@@ -147,8 +147,9 @@ CellReadout CellCursorReadout(const CellRefinementState& st, const ProfileBuffer
 }
 
 bool TakeCellWavelength(CellRefinementState& st, ProfileBuffer& p, Ui& ui,
-                        std::string_view comboText, ParsedLineData& /*parsed*/, std::string& text1) {
-  const std::optional<float> typed = WavelengthFromText(comboText, ui.decimalSeparator(), ui);
+                        std::string_view choiceText, ParsedLineData& /*parsed*/,
+                        std::string& wavelengthText) {
+  const std::optional<float> typed = WavelengthFromText(choiceText, ui.decimalSeparator(), ui);
   if (!typed) return false;
   const float lambda = *typed;
   if (!WavelengthInRange(lambda)) {
@@ -157,7 +158,7 @@ bool TakeCellWavelength(CellRefinementState& st, ProfileBuffer& p, Ui& ui,
   }
   p.Lambda = lambda;
   st.CellLambda = lambda;
-  text1 = "  l = " + SingleText(lambda, ui.decimalSeparator());
+  wavelengthText = "  l = " + SingleText(lambda, ui.decimalSeparator());
   return true;
 }
 
@@ -457,14 +458,14 @@ std::optional<std::string> EvaluateTriplet(CellRefinementState& st, Ui& ui, std:
 
 bool AcceptAllowed(const CellRefinementState& st) { return st.Picked && st.TripletPlaced; }
 
-bool AcceptReflection(CellRefinementState& st, Ui& ui, std::string_view text15,
+bool AcceptReflection(CellRefinementState& st, Ui& ui, std::string_view observedText,
                       std::string_view /*sep*/) {
   if (!AcceptAllowed(st)) return false;
   if (st.NAccepted >= MaxReflections) {
     CellError(ui, "300 reflections are accepted already: no more can be taken.");
     return false;
   }
-  const std::optional<double> typed = BoxNumber(ui, text15);
+  const std::optional<double> typed = BoxNumber(ui, observedText);
   if (!typed) return false;
   const double t = *typed;
   if (!(t > 0 && t < 180)) {

@@ -104,11 +104,13 @@ struct CellReadout {
 CellReadout CellCursorReadout(const CellRefinementState& st, const ProfileBuffer& p, double X,
                               double Y, std::string_view sep);
 
-// The wavelength OK: reads the first number of the box's text into Lambda
-// and CellLambda. A text without a positive wavelength is refused with a
-// message (nothing changed); `text1` gets "  l = ..." otherwise.
+// The wavelength OK: reads the first number of the chosen or typed text into
+// Lambda and CellLambda. A text without a positive wavelength is refused
+// with a message (nothing changed); `wavelengthText` gets "  l = ..."
+// otherwise.
 bool TakeCellWavelength(CellRefinementState& st, ProfileBuffer& p, Ui& ui,
-                        std::string_view comboText, ParsedLineData& parsed, std::string& text1);
+                        std::string_view choiceText, ParsedLineData& parsed,
+                        std::string& wavelengthText);
 
 // The system OK: the code of the first word's first four characters
 // ("Tric" .. "Cubi"), or `current` when none matches.
@@ -178,10 +180,10 @@ std::optional<std::string> EvaluateTriplet(CellRefinementState& st, Ui& ui, std:
                                            std::string_view sep);
 // Whether Accept may take a reflection now.
 bool AcceptAllowed(const CellRefinementState& st);
-// Accept: the triplet of the last OK (rounded) with the observed 2-theta of
-// Text15. Refused with a message beyond 300 reflections or for an observed
-// 2-theta not strictly between 0 and 180.
-bool AcceptReflection(CellRefinementState& st, Ui& ui, std::string_view text15,
+// Accept: the triplet of the last OK (rounded) with the observed 2-theta
+// typed or picked (the window's Text15). Refused with a message beyond 300
+// reflections or for an observed 2-theta not strictly between 0 and 180.
+bool AcceptReflection(CellRefinementState& st, Ui& ui, std::string_view observedText,
                       std::string_view sep);
 
 // One refinement cycle ("Refine"). Returns the whole text for Text23, or

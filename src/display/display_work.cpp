@@ -161,7 +161,7 @@ int DrawWorkFigure(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   const double xs = st.fig.XScale.v, ys = st.fig.YScale.v;
   st.figValid = !d.frameRefused && xs != 0 && ys != 0 && std::isfinite(xs) && std::isfinite(ys);
   if (d.askWavelength) {
-    v.frame3Visible = true;
+    v.wavelengthFrameVisible = true;
     ApplyWorkButtons(s, st, WorkEvent::DrawLambdaZero);
     v.shape.visible = false;
   }
@@ -174,17 +174,18 @@ void WorkLoad(ProfileStore& s, Ui& ui, WorkState& st, int b) {
   if (b >= 1 && b <= NBuffers) st.generation = s.Buf[b].Generation;
   st.NSelected = s.NSelected;
   WorkView& v = st.view;
-  v.line1Visible = v.frame3Visible = v.frame2Visible = v.frame4Visible = false;
-  v.optVisible = false;
+  v.cursorLineVisible = v.wavelengthFrameVisible = v.explorerFrameVisible = false;
+  v.peakListFrameVisible = false;
+  v.selectionConfirmVisible = false;
   v.shape.visible = false;
   s.ZoomMode = False;
   st.EditMode = False;
   s.ManExplMode = False;
-  v.frame1Visible = false;
+  v.editFrameVisible = false;
   st.MouseIsDown = False;
   st.OutOfPlot = False;
   if (s.Buf[b].Lambda == 0) {
-    v.frame3Visible = true;
+    v.wavelengthFrameVisible = true;
     ApplyWorkButtons(s, st, WorkEvent::LoadLambdaZero);
   } else {
     ApplyWorkButtons(s, st, WorkEvent::LoadLambdaKnown);
@@ -198,7 +199,7 @@ void WorkWavelengthOk(ProfileStore& s, Ui& ui, WorkState& st,
   const std::string sep = ui.decimalSeparator();
   const float oldLambda = p.Lambda;
   const std::string oldWavelengthText = st.view.wavelengthText;
-  const std::optional<float> lambda = WavelengthFromText(st.view.comboText, sep, ui);
+  const std::optional<float> lambda = WavelengthFromText(st.view.wavelengthChoiceText, sep, ui);
   if (!lambda) return;  // refused: the frame stays for another value
   if (!WavelengthInRange(*lambda)) {
     // The frame stays open for another answer.
@@ -208,9 +209,9 @@ void WorkWavelengthOk(ProfileStore& s, Ui& ui, WorkState& st,
   p.Lambda = *lambda;
   st.view.wavelengthText = "l = " + SingleText(p.Lambda, sep);
   if (s.ManExplMode != False) {
-    st.view.frame3Visible = false;
-    st.view.line1Visible = true;
-    st.view.frame2Visible = true;
+    st.view.wavelengthFrameVisible = false;
+    st.view.cursorLineVisible = true;
+    st.view.explorerFrameVisible = true;
     st.view.pointer = Pointer::Cross;
   }
   const float step = p.XPerm[2].f() - p.XPerm[1].f();
@@ -226,7 +227,7 @@ void WorkWavelengthOk(ProfileStore& s, Ui& ui, WorkState& st,
       return;
     }
   }
-  st.view.frame3Visible = false;
+  st.view.wavelengthFrameVisible = false;
   ApplyWorkButtons(s, st, WorkEvent::WavelengthOk);
   st.view.shape.visible = false;
 }
@@ -245,7 +246,7 @@ void WorkZoom(ProfileStore& s, WorkState& st) {
   st.view.shape.visible = true;
   st.view.shape.left = 3;
   st.view.shape.top = 3;
-  st.view.frame1Visible = false;
+  st.view.editFrameVisible = false;
   st.view.pointer = Pointer::Cross;
 }
 
@@ -255,7 +256,7 @@ namespace {
 void SelectionPress(ProfileStore& s, WorkState& st, double x, double y) {
   const bool armed = Armed(s, st);
   if (armed) st.MouseIsDown = True;
-  st.view.optVisible = false;
+  st.view.selectionConfirmVisible = false;
   if (!armed) return;
   st.view.pointer = Pointer::Cross;
   const PlotGeometry& g = st.fig;
@@ -323,7 +324,7 @@ void WorkMouseUp(ProfileStore& s, Ui& ui, WorkState& st, int button, double x, d
   }
   ProfileBuffer& p = Buf(s, st.b);
   const PlotGeometry& g = st.fig;
-  st.view.optVisible = true;
+  st.view.selectionConfirmVisible = true;
   st.view.pointer = Pointer::Arrow;
   const double xmin = p.XMinTemp.v;
   st.SelXmax = static_cast<float>(xmin + (x - g.PlotLeft) / g.XScale);
@@ -332,7 +333,7 @@ void WorkMouseUp(ProfileStore& s, Ui& ui, WorkState& st, int button, double x, d
   if (std::fabs(d) < 0.004) d = 0;
   st.SelXmin = static_cast<float>(xmin + d / g.XScale);
   if (st.SelXmin >= st.SelXmax) {
-    st.view.optVisible = false;
+    st.view.selectionConfirmVisible = false;
     return;
   }
   const double base = st.figNegY == 1 ? g.YZero.v : g.PlotBottom.v;
@@ -355,7 +356,7 @@ void WorkMouseUp(ProfileStore& s, Ui& ui, WorkState& st, int button, double x, d
 }
 
 bool WorkSelectionOk(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
-  if (!st.view.optVisible) return false;
+  if (!st.view.selectionConfirmVisible) return false;
   if (st.view.manExplCaption == "Resume" && s.ZoomMode != False) {
     st.view.shape.width = st.view.shape.height = 2;
     return true;
@@ -363,9 +364,9 @@ bool WorkSelectionOk(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   s.ZoomMode = False;
   st.selectionPending = false;
   if (st.EditMode != False) {
-    st.view.frame1Visible = true;
-    st.view.acceptEnabled = st.view.editNoEnabled = false;
-    st.view.optVisible = false;
+    st.view.editFrameVisible = true;
+    st.view.acceptEnabled = st.view.editCancelEnabled = false;
+    st.view.selectionConfirmVisible = false;
     st.EditMode = False;
     ui.setBusy(true);
     ListEditPortion(s, ui, st, st.b, s.Buf[st.b].NPtsTemp, st.SelXmin, st.SelXmax);
@@ -373,7 +374,7 @@ bool WorkSelectionOk(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
     return false;
   }
   ApplyWorkButtons(s, st, WorkEvent::SelectionOkZoom);
-  st.view.optVisible = false;
+  st.view.selectionConfirmVisible = false;
   st.view.shape.visible = false;
   st.view.shape.width = st.view.shape.height = 2;
   CutWorkingProfile(s, st.b, st.SelXmin, st.SelXmax);
@@ -399,14 +400,14 @@ void WorkReportRefusedZoom(Ui& ui, WorkState& st) {
 }
 
 void WorkSelectionCancel(ProfileStore& s, WorkState& st) {
-  if (!st.view.optVisible) return;
+  if (!st.view.selectionConfirmVisible) return;
   s.ZoomMode = False;
   st.EditMode = False;
-  st.view.optVisible = false;
+  st.view.selectionConfirmVisible = false;
   st.view.shape.visible = false;
   st.view.shape.width = 2.38;
   st.selectionPending = false;
-  if (st.view.frame4Visible) {
+  if (st.view.peakListFrameVisible) {
     ApplyWorkButtons(s, st, WorkEvent::SelectionCancelExplorer);
     return;
   }
@@ -420,7 +421,7 @@ void WorkUndoZoom(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   s.ZoomMode = False;
   st.selectionPending = false;
   ApplyWorkButtons(s, st, WorkEvent::UndoZoom);
-  st.view.optVisible = false;
+  st.view.selectionConfirmVisible = false;
   st.view.shape.visible = false;
   st.view.shape.width = st.view.shape.height = 2.38;
   RestoreWorkingProfile(s, st.b);

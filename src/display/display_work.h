@@ -82,24 +82,27 @@ struct WorkView {
   // The cursor read-out "x = ...", "y = ..." (Text3, Text4) and the
   // wavelength "l = ..." (Text16, the l shown as a Greek lambda).
   std::string xReadout, yReadout, wavelengthText;
-  std::string comboText = WavelengthOpeningText;  // Combo1 of Frame3
+  std::string wavelengthChoiceText = WavelengthOpeningText;  // Combo1 of Frame3
   std::string manExplCaption = "Man. Expl.";
-  bool frame1Visible = false, frame2Visible = false, frame3Visible = false,
-       frame4Visible = false, line1Visible = false, optVisible = false;
+  // The frames "Edit Commands" (Frame1), the explorer's read-out (Frame2),
+  // the wavelength (Frame3) and "Selected Peaks" (Frame4); the explorer's
+  // cursor line (Line1); OK and Cancel of a selection (optOK, optNO).
+  bool editFrameVisible = false, explorerFrameVisible = false, wavelengthFrameVisible = false,
+       peakListFrameVisible = false, cursorLineVisible = false, selectionConfirmVisible = false;
   RubberBand shape;
   Pointer pointer = Pointer::Default;
 
   // Edit mode: the listing (Text8, CR LF line ends) and the enabled state of
   // Accept (cmdAccept) and Cancel (cmdEditNO) of Frame1.
   std::string editListing;
-  bool acceptEnabled = false, editNoEnabled = false;
+  bool acceptEnabled = false, editCancelEnabled = false;
   // The explorer: the read-out boxes X, 2-theta and d of Frame2 (Text10,
   // Text14, Text15), the list of picks (Text17, CR LF line ends), the
   // enabled state of Erase, Clear list and Save list, and the x of the
   // cursor line Line1 (from y 15 to y 90).
   std::string explorerXReadout, twoThetaReadout, dReadout, pickListing;
   bool listButtonsEnabled = false;
-  double line1X = 0;
+  double cursorLineX = 0;
 
   bool isOn(WorkButton k) const { return enabled[static_cast<int>(k)]; }
 };

@@ -192,7 +192,7 @@ std::optional<MultiFigure> DrawSelectedProfiles(ProfileStore& s, Ui& ui, Canvas&
 
 void MultiLoad(const ProfileStore& s, MultiState& st) {
   st = MultiState{};
-  st.view.optVisible = false;
+  st.view.selectionConfirmVisible = false;
   st.view.shape.visible = false;
   SetModButton(s, st);
   SetButton(st, MultiButton::Save, true);
@@ -212,13 +212,13 @@ void MultiZoom(const ProfileStore& /*s*/, MultiState& st) {
   st.view.shape.visible = true;
   st.view.shape.left = 3;
   st.view.shape.top = 3;
-  st.view.optVisible = false;
+  st.view.selectionConfirmVisible = false;
   st.view.pointer = Pointer::Cross;
 }
 
 void MultiMouseDown(const ProfileStore& /*s*/, MultiState& st, int /*button*/, double x, double y) {
   st.MouseIsDown = True;
-  st.view.optVisible = false;
+  st.view.selectionConfirmVisible = false;
   if (st.ZoomArmed == False) return;
   const PlotGeometry& g = st.figure.fig;
   // Without a figure of its own there is no plot area to select in.
@@ -268,11 +268,11 @@ void MultiMouseUp(const ProfileStore& /*s*/, MultiState& st, std::string_view se
       st.OutOfPlot = False;
       return;
     }
-    st.view.optVisible = true;
+    st.view.selectionConfirmVisible = true;
   }
   st.view.pointer = Pointer::Arrow;
   if (!st.figure.figValid) {
-    st.view.optVisible = false;
+    st.view.selectionConfirmVisible = false;
     return;
   }
   const PlotGeometry& g = st.figure.fig;
@@ -281,7 +281,7 @@ void MultiMouseUp(const ProfileStore& /*s*/, MultiState& st, std::string_view se
   double d = st.view.shape.left - g.PlotLeft.v;
   if (std::fabs(d) < 0.001) d = 0;
   st.SelXmin = static_cast<float>(g.PlotXMin.v + d / g.XScale.v);
-  if (st.ZoomArmed != False && st.SelXmin >= st.SelXmax) st.view.optVisible = false;
+  if (st.ZoomArmed != False && st.SelXmin >= st.SelXmax) st.view.selectionConfirmVisible = false;
   // The top is measured from the zero line when the figure reaches below 0.
   const double base = st.figure.figNegY == 1 ? g.YZero.v : g.PlotBottom.v;
   st.SelYtop = static_cast<float>((st.view.shape.top - base) / g.YScale.v);
@@ -294,21 +294,21 @@ void MultiMouseUp(const ProfileStore& /*s*/, MultiState& st, std::string_view se
 }
 
 bool MultiSelectionOk(const ProfileStore& s, MultiState& st) {
-  if (!st.view.optVisible) return false;
+  if (!st.view.selectionConfirmVisible) return false;
   st.ZoomArmed = False;
   SetButton(st, MultiButton::Zoom, true);
   SetModButton(s, st);
   SetButton(st, MultiButton::Main, true);
-  st.view.optVisible = false;
+  st.view.selectionConfirmVisible = false;
   st.view.shape.visible = false;
   st.view.shape.width = 2.38;
   return true;
 }
 
 void MultiSelectionCancel(const ProfileStore& s, MultiState& st) {
-  if (!st.view.optVisible) return;
+  if (!st.view.selectionConfirmVisible) return;
   st.ZoomArmed = False;
-  st.view.optVisible = false;
+  st.view.selectionConfirmVisible = false;
   st.view.shape.visible = false;
   st.view.shape.width = 2.38;
   for (MultiButton k : {MultiButton::Main, MultiButton::Bitmap, MultiButton::Zoom,
@@ -493,7 +493,7 @@ void ZoomMouseMove(const ProfileStore& s, ZoomState& st, std::string_view sep, d
   const double base = g.ZoomYMin < 0 ? g.YZero.v : g.PlotBottom.v;
   const double y = (Y - base) / g.YScale.v;
   const bool channel = st.step > 0.98f;
-  st.view.line1X = X;
+  st.view.cursorLineX = X;
   float t = 0;
   if (channel && IsCalibrated(p)) {
     t = static_cast<float>(p.CalCoef[1]);

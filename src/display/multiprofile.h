@@ -94,8 +94,8 @@ struct MultiView {
   // The cursor read-out "x = ", "y = " (Text3, Text4) and the bounds
   // "xmin ", "xmax " (Text6, Text7).
   std::string xReadout, yReadout, xmin, xmax;
-  bool optVisible = false;                 // optOK and optNO
-  RubberBand shape;                        // Shape1
+  bool selectionConfirmVisible = false;  // optOK and optNO
+  RubberBand shape;                      // Shape1
   Pointer pointer = Pointer::Default;
 
   bool isOn(MultiButton k) const { return enabled[static_cast<int>(k)]; }
@@ -166,10 +166,12 @@ struct ZoomPick {
 struct ZoomView {
   // "X-pos = ", "d = " and the intensity (Text1, Text2, Text3).
   std::string xPosReadout, dReadout, intensityReadout;
+  // The captions and states of cmdCancel ("Cancel " or "Undo Zoom") and
+  // cmdRet ("Return"); the cursor line Line1.
   std::string cancelCaption = "Cancel ";
-  bool cancelEnabled = true, retEnabled = true;
-  bool line1Visible = false;
-  double line1X = 0;
+  bool cancelEnabled = true, returnEnabled = true;
+  bool cursorLineVisible = false;
+  double cursorLineX = 0;
 };
 
 struct ZoomState {

@@ -241,11 +241,11 @@ void WorkEditShowChanges(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   ui.setBusy(true);
   DrawEditChanges(s, ui, st, pic, 1);
   ui.setBusy(false);
-  st.view.acceptEnabled = st.view.editNoEnabled = true;
+  st.view.acceptEnabled = st.view.editCancelEnabled = true;
 }
 
 void WorkEditCancel(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
-  st.view.optVisible = false;
+  st.view.selectionConfirmVisible = false;
   st.view.shape.visible = false;
   s.ZoomMode = False;
   st.EditMode = False;
@@ -280,7 +280,7 @@ void WorkQuitEdit(ProfileStore& s, Ui& ui, WorkState& st) {
   if (ui.isBusy()) return;
   st.view.shape.visible = false;
   st.view.shape.width = st.view.shape.height = 2;
-  st.view.frame1Visible = false;
+  st.view.editFrameVisible = false;
   if (st.NSelected == 1) SetButton(st, WorkButton::Edit, true);
   SetButton(st, WorkButton::Mod, true);
   if (st.NSelected == 1) SetButton(st, WorkButton::Save, true);

@@ -63,7 +63,7 @@ void ExplorerReadout(ProfileStore& s, WorkState& st, std::string_view sep, doubl
   const ProfileBuffer& p = s.Buf[st.b];
   const float step = p.XPerm[2].f() - p.XPerm[1].f();
   const bool channels = step > 0.98f;
-  st.view.line1X = X;
+  st.view.cursorLineX = X;
   st.view.explorerXReadout = r.xs;
   st.CurX = r.xs;
   std::string xs = r.xs;
@@ -113,11 +113,11 @@ void ExplorerStart(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   const std::string sep = ui.decimalSeparator();
   WorkView& v = st.view;
   if (p.Lambda == 0) {
-    v.frame3Visible = true;
+    v.wavelengthFrameVisible = true;
   } else {
-    v.frame3Visible = false;
-    v.line1Visible = true;
-    v.frame2Visible = true;
+    v.wavelengthFrameVisible = false;
+    v.cursorLineVisible = true;
+    v.explorerFrameVisible = true;
     v.pointer = Pointer::Cross;
   }
   s.ManExplMode = True;
@@ -132,15 +132,15 @@ void ExplorerStart(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   st.EditMode = False;
   s.Plot.SavedXScale = st.fig.XScale.f();
   s.Plot.SavedYScale = st.fig.YScale.f();
-  v.frame4Visible = true;
+  v.peakListFrameVisible = true;
   v.pickListing = p.PeakListText;
   for (WorkButton k : {WorkButton::Edit, WorkButton::Zoom, WorkButton::ManExpl,
                        WorkButton::Unzoom, WorkButton::Mod, WorkButton::Save})
     SetButton(st, k, false);
   SetButton(st, WorkButton::Main, true);
   v.shape.visible = false;
-  v.line1X = 0;
-  v.frame1Visible = false;
+  v.cursorLineX = 0;
+  v.editFrameVisible = false;
   for (int i = 1; i <= p.NPeaks; ++i) {
     const double x = PeakX(p, i, sep);
     if (p.XMinTemp.v <= x && x <= p.XMaxTemp.v)
@@ -151,7 +151,7 @@ void ExplorerStart(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
 void ExplorerResume(ProfileStore& s, WorkState& st) {
   st.view.manExplCaption = "Manual Explorer";
   SetButton(st, WorkButton::Zoom, false);
-  st.view.line1Visible = true;
+  st.view.cursorLineVisible = true;
   s.ManExplMode = True;
   st.view.pointer = Pointer::Cross;
   SetListButtons(st, s.Buf[st.b]);
@@ -167,8 +167,8 @@ void WorkManExpl(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
 }
 
 void ExplorerSuspend(ProfileStore& /*s*/, WorkState& st) {
-  st.view.line1X = 0;
-  st.view.line1Visible = false;
+  st.view.cursorLineX = 0;
+  st.view.cursorLineVisible = false;
   st.view.manExplCaption = "Resume";
   SetButton(st, WorkButton::ManExpl, true);
   SetButton(st, WorkButton::Zoom, true);
@@ -243,16 +243,16 @@ void ExplorerQuit(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   ProfileBuffer& p = s.Buf[st.b];
   WorkView& v = st.view;
   s.ManExplMode = False;
-  v.frame4Visible = false;
-  v.frame2Visible = false;
+  v.peakListFrameVisible = false;
+  v.explorerFrameVisible = false;
   for (WorkButton k : {WorkButton::Edit, WorkButton::Zoom, WorkButton::Mod, WorkButton::Save,
                        WorkButton::Main, WorkButton::ManExpl})
     SetButton(st, k, true);
   v.manExplCaption = "Manual Explorer";
   SetButton(st, WorkButton::Unzoom, IsWorkingProfileChanged(s, st.b) == 1);
   v.pointer = Pointer::Arrow;
-  v.line1X = 0;
-  v.line1Visible = false;
+  v.cursorLineX = 0;
+  v.cursorLineVisible = false;
   p.PeakListText = v.pickListing;
   v.pickListing.clear();
   const std::string sep = ui.decimalSeparator();
@@ -313,7 +313,7 @@ void ExplorerZoomReturned(ProfileStore& s, Ui& ui, WorkState& st) {
   const ProfileBuffer& p = s.Buf[st.b];
   const std::string sep = ui.decimalSeparator();
   WorkView& v = st.view;
-  v.optVisible = false;
+  v.selectionConfirmVisible = false;
   v.shape.visible = false;
   st.selectionPending = false;
   for (WorkButton k : {WorkButton::ManExpl, WorkButton::Print, WorkButton::Bitmap})

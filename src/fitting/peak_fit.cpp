@@ -87,7 +87,7 @@ void PeakFit::ResetCommon() {
   fit.BkgIsPolynomial = False;
   fit.FitRunning = False;
   fit.FitStopRequested = False;
-  c.optVisible = false;
+  c.selectionConfirmVisible = false;
   f.ClickCount = 0;
   c.lowerLimitLine.visible = c.upperLimitLine.visible = c.bkgLine.visible = c.peakCursorLine.visible = false;
   f.TrackLowerLimit = f.TrackUpperLimit = False;
@@ -96,7 +96,7 @@ void PeakFit::ResetCommon() {
   f.SelectedPeaksText = "0";
   c.selectedPeaksText = f.SelectedPeaksText + " selected peaks";
   c.bkgFrameVisible = c.peaksFrameVisible = c.fitFrameVisible = false;
-  c.cmdShowParam = false;
+  c.showParamEnabled = false;
 }
 
 void PeakFit::LoadReset(int buffer) {
@@ -162,7 +162,7 @@ void PeakFit::MouseDown(int button, double X, double Y, Canvas& pic) {
         f.ClickCount = 1;
         return;
       }
-      c.optVisible = true;
+      c.selectionConfirmVisible = true;
       if (f.BkgClickX2 <= f.BkgClickX1) {
         std::swap(f.BkgClickX1, f.BkgClickX2);
         std::swap(f.BkgClickY1, f.BkgClickY2);
@@ -191,7 +191,7 @@ void PeakFit::MouseDown(int button, double X, double Y, Canvas& pic) {
       c.lowerLimitText = "lower limit = " + RoundedSingleText(f.RangeMin, 3, sep);
       c.upperLimitText = "upper limit = " + RoundedSingleText(f.RangeMax, 3, sep);
       c.cursor = FitCursor::Default;
-      c.optVisible = true;
+      c.selectionConfirmVisible = true;
     }
   }
 }
@@ -287,7 +287,7 @@ void PeakFit::OK(Canvas& pic) {
   c.lowerLimitLine.visible = c.upperLimitLine.visible = false;
   f.TrackLowerLimit = f.TrackUpperLimit = False;
   f.ClickCount = 0;
-  c.optVisible = false;
+  c.selectionConfirmVisible = false;
   pic.cls();
   if (DrawPlotFrame(store, ui.decimalSeparator(), pic, b, f.RangeMin, f.RangeMax,
                     store.Plot.PlotYMin.v, store.Plot.PlotYMax.v) != FrameStatus::Drawn)
@@ -297,7 +297,7 @@ void PeakFit::OK(Canvas& pic) {
   const std::string sep = ui.decimalSeparator();
   c.info.xmin = "xmin " + SingleText(f.RangeMin, sep);
   c.info.xmax = "xmax " + SingleText(f.RangeMax, sep);
-  c.cmdSelectRange = false;
+  c.selectRangeEnabled = false;
   c.bkgFrameVisible = true;
   origin = f.RangeMin;
   rangeAccepted = true;
@@ -306,7 +306,7 @@ void PeakFit::OK(Canvas& pic) {
 void PeakFit::Cancel() {
   if (f.BkgDrawMode) {
     c.bkgLine.place(1, 1, 2, 2);
-    c.optVisible = false;
+    c.selectionConfirmVisible = false;
     f.ClickCount = 1;
     return;
   }
@@ -314,7 +314,7 @@ void PeakFit::Cancel() {
   c.lowerLimitLine.visible = c.upperLimitLine.visible = false;
   f.RangeMode = f.TrackLowerLimit = f.TrackUpperLimit = False;
   f.ClickCount = 0;
-  c.optVisible = false;
+  c.selectionConfirmVisible = false;
   c.lowerLimitText = " ";
   c.upperLimitText = " ";
   SelectRange();
@@ -328,7 +328,7 @@ void PeakFit::DrawBkg() {
   fit.BkgIsPolynomial = True;
   c.bkgLine.visible = true;
   c.bkgLine.place(1, 1, 2, 2);
-  c.optVisible = false;
+  c.selectionConfirmVisible = false;
   f.BkgDrawMode = True;
   f.ClickCount = 1;
 }
@@ -378,7 +378,7 @@ void PeakFit::QuitBkg() {
   if (f.BkgDrawMode) {
     f.BkgDrawMode = False;
     f.ClickCount = 0;
-    c.optVisible = false;
+    c.selectionConfirmVisible = false;
   }
 }
 
@@ -389,11 +389,11 @@ void PeakFit::QuitPeaks() {
   c.peakCursorLine.visible = false;
   c.peakCursorLine.place(0, 0, 1, 1);
   c.cursor = FitCursor::Default;
-  c.cmdShowParam = true;
+  c.showParamEnabled = true;
   c.peaksFrameVisible = false;
   c.fitFrameVisible = true;
-  c.cmdStartFit = false;
-  c.cmdSave = false;
+  c.startFitEnabled = false;
+  c.saveEnabled = false;
 }
 
 void PeakFit::SelectPeaks() {
@@ -482,7 +482,7 @@ void PeakFit::TakePeak(float x, float hr, double markerX, Canvas& pic) {
     f.PeakSelectMode = False;
     c.peakCursorLine.visible = false;
     c.peakCursorLine.place(0, 0, 1, 1);
-    c.cmdSelPeaks = c.cmdLoadPeaks = false;
+    c.selectPeaksEnabled = c.loadPeaksEnabled = false;
   }
   f.SelectedPeaksText = IntText(n);
   c.selectedPeaksText = f.SelectedPeaksText + " selected peaks";
@@ -512,15 +512,15 @@ void PeakFit::LoadPeaks(Canvas& pic) {
 }
 
 void PeakFit::ParametersConfirmed() {
-  c.cmdStartFit = true;
-  c.cmdSave = true;
+  c.startFitEnabled = true;
+  c.saveEnabled = true;
   // New parameters start a new fit.
   fit.FitRunning = False;
   fit.FitStopRequested = False;
 }
 
 void PeakFit::ParametersChanged() {
-  c.cmdStartFit = false;
+  c.startFitEnabled = false;
   fit.FitRunning = False;
   fit.FitStopRequested = False;
 }
@@ -651,7 +651,7 @@ StartFitOutcome PeakFit::StartFit(Canvas& pic, const std::function<void()>& prog
     engine.FitLambda = 0;
     TellFitStepResult(ui, FitMarquardtStep(fit, engine, f.NData));
     fit.FitStopRequested = False;
-    c.cmdStartFit = false;
+    c.startFitEnabled = false;
     pic.cls();
     c.bkgLine.place(0, 0, 1, 1);
     c.bkgLine.visible = false;

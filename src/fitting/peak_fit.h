@@ -51,12 +51,15 @@ struct PeakFitControls {
   // The lines over the figure: the fit range's limits (Line1, Line2), the
   // background line (Line3) and the peak cursor (Line4).
   FitOverlay lowerLimitLine, upperLimitLine, bkgLine, peakCursorLine;
-  bool optVisible = false;  // optOK and optNO
+  bool selectionConfirmVisible = false;  // optOK and optNO
   // The frames "Define Background", "Define Peaks to fit" and "Fit" (Frame1,
   // Frame3, Frame4).
   bool bkgFrameVisible = false, peaksFrameVisible = false, fitFrameVisible = false;
-  bool cmdSelectRange = true, cmdShowParam = false, cmdStartFit = false, cmdSave = false;
-  bool cmdSelPeaks = true, cmdLoadPeaks = true;
+  // The commands cmdSelectRange, cmdShowParam, cmdStartFit, cmdSave,
+  // cmdSelPeaks and cmdLoadPeaks.
+  bool selectRangeEnabled = true, showParamEnabled = false, startFitEnabled = false,
+       saveEnabled = false;
+  bool selectPeaksEnabled = true, loadPeaksEnabled = true;
   bool progressVisible = false;  // the progress box Picture2 with its line Line5
   double progressEnd = 2;        // end x of the progress line (twips of Picture2)
   FitCursor cursor = FitCursor::Default;

@@ -52,21 +52,21 @@ std::string_view ArithCaption(ArithOp op) {
 
 void ArithLoad(ProfileStore& s, ArithView& v) {
   v = ArithView{};
-  v.frame2Enabled = false;
+  v.twoProfileOpsEnabled = false;
   s.KeepTemp = False;
   if (s.NSelected == 1) {
-    v.frame1Enabled = true;
+    v.singleOpsEnabled = true;
   } else if (s.NSelected == 2) {
-    v.frame1Enabled = false;
-    v.frame2Enabled = true;
-    v.optY1 = v.optY2 = false;
+    v.singleOpsEnabled = false;
+    v.twoProfileOpsEnabled = true;
+    v.y1Chosen = v.y2Chosen = false;
   }
 }
 
 int ArithChooseY(ProfileStore& s, ArithView& v, int which) {
-  v.frame1Enabled = true;
-  v.optY1 = which == 1;
-  v.optY2 = which == 2;
+  v.singleOpsEnabled = true;
+  v.y1Chosen = which == 1;
+  v.y2Chosen = which == 2;
   int seen = 0;
   for (int b = 1; b <= NBuffers; ++b) {
     if (s.Buf[b].BufSelected != 1) continue;

@@ -62,9 +62,9 @@ std::string_view ArithCaption(ArithOp op);
 
 // What the window shows of its frames and options.
 struct ArithView {
-  bool frame1Enabled = true;  // "Single profile operations"
-  bool frame2Enabled = true;  // "Two profiles operations"
-  bool optY1 = false, optY2 = false;
+  bool singleOpsEnabled = true;      // "Single profile operations" (Frame1)
+  bool twoProfileOpsEnabled = true;  // "Two profiles operations" (Frame2)
+  bool y1Chosen = false, y2Chosen = false;  // optY1, optY2
 };
 
 // Opening: KeepTemp is cleared; one profile on display enables the single-

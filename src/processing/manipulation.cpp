@@ -175,7 +175,7 @@ int ManipDrawFigure(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Can
 
 void ManipMouseDown(ProfileStore& /*s*/, ManipState& st, ManipFields& f, double x, double y) {
   if (f.ZoomActive) f.ZoomDragging = true;
-  st.view.optVisible = false;
+  st.view.selectionConfirmVisible = false;
   if (!f.ZoomActive || !st.figValid) return;
   st.view.pointer = Pointer::Cross;
   const PlotGeometry& g = st.fig;
@@ -227,7 +227,7 @@ void ManipMouseUp(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, doubl
   // A rectangle without width or height gives no window to draw: OK is
   // not offered for it and nothing changes.
   if (!(rxmax > rxmin) || !(ytop > p.YMinTemp.f())) return;
-  st.view.optVisible = true;
+  st.view.selectionConfirmVisible = true;
   f.ZoomWinXMax = rxmax;
   f.ZoomWinXMin = rxmin;
   f.ZoomWinYMax = ytop;
@@ -245,9 +245,9 @@ void EnterBackgroundMode(ManipState& st, ManipFields& f) {
   f.CurveColour[1] = kBlack;
   f.CurveColour[2] = kRed;
   st.mode = ManipMode::Background;
-  st.view.frame1Visible = false;
-  st.view.frame3Visible = false;
-  st.view.frame2Visible = true;
+  st.view.dftFrameVisible = false;
+  st.view.smoothingFrameVisible = false;
+  st.view.bkgFrameVisible = true;
   st.view.set(B::Main, false);
   st.view.set(B::Smo, false);
   st.view.set(B::Bckg, false);
@@ -321,8 +321,8 @@ void ManipZoom(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas& 
   if (v.zoomCaption == "Zoom") {
     f.CurveColour[1] = kBlack;
     f.CurveColour[2] = kRed;
-    v.frame1Visible = false;
-    v.frame1Enabled = false;
+    v.dftFrameVisible = false;
+    v.dftFrameEnabled = false;
     for (B k : {B::Main, B::Resume, B::Subtr, B::Save, B::Print, B::QuitBckg, B::Bckg, B::Smo})
       v.set(k, false);
     v.shape.visible = true;
@@ -354,7 +354,8 @@ void ManipZoom(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas& 
 
 void ManipZoomOk(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas& pic) {
   ManipView& v = st.view;
-  if (!v.optVisible || !(f.ZoomWinXMax > f.ZoomWinXMin) || !(f.ZoomWinYMax > f.ZoomWinYMin))
+  if (!v.selectionConfirmVisible || !(f.ZoomWinXMax > f.ZoomWinXMin) ||
+      !(f.ZoomWinYMax > f.ZoomWinYMin))
     return;
   f.CurveColour[1] = kBlack;
   f.CurveColour[2] = kRed;
@@ -362,7 +363,7 @@ void ManipZoomOk(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas
   v.zoomCaption = "Un-zoom";
   for (B k : {B::Resume, B::Subtr, B::Save, B::Print, B::QuitBckg, B::Bckg, B::Main})
     v.set(k, false);
-  v.optVisible = false;
+  v.selectionConfirmVisible = false;
   v.shape.visible = false;
   v.shape.width = v.shape.height = 2;
   pic.cls();
@@ -385,7 +386,7 @@ void ManipZoomCancel(ProfileStore& /*s*/, ManipState& st, ManipFields& f) {
   f.ZoomActive = false;
   v.set(B::Main, false);
   for (B k : {B::Resume, B::Subtr, B::Save, B::Print, B::QuitBckg}) v.set(k, true);
-  v.optVisible = false;
+  v.selectionConfirmVisible = false;
   v.shape.visible = false;
   v.shape.width = 2.38;
   if (v.zoomCaption == "Un-zoom") v.zoomCaption = "Zoom";
@@ -440,9 +441,9 @@ void ManipQuitBackground(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f
   for (B k : {B::Main, B::Smo, B::Bckg, B::Print, B::Zoom, B::Subtr, B::Res}) v.set(k, true);
   ClearBackground(s);
   st.mode = ManipMode::Normal;
-  v.frame2Visible = false;
-  v.frame1Visible = v.frame3Visible = true;
-  v.frame1Enabled = v.frame3Enabled = true;
+  v.bkgFrameVisible = false;
+  v.dftFrameVisible = v.smoothingFrameVisible = true;
+  v.dftFrameEnabled = v.smoothingFrameEnabled = true;
   FullFigure(s, ui, st, f, pic, false);
 }
 
@@ -488,8 +489,8 @@ bool ManipBackgroundSave(ProfileStore& s, Ui& ui, ManipState& st) {
 void ManipSmooth(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& /*f*/, Canvas& pic) {
   if (!IsBuffer(st.b)) return;
   st.mode = ManipMode::Smoothing;
-  st.view.frame2Visible = false;
-  st.view.frame1Visible = false;
+  st.view.bkgFrameVisible = false;
+  st.view.dftFrameVisible = false;
   st.view.set(B::Bckg, false);
   st.view.set(B::Main, false);
   int L = 0;
@@ -525,7 +526,7 @@ void ManipSmooth(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& /*f*/, Ca
 
 void ManipSmoothQuit(ManipState& st) {
   st.mode = ManipMode::Normal;
-  st.view.frame1Visible = true;
+  st.view.dftFrameVisible = true;
   st.view.set(B::Bckg, true);
   st.view.set(B::Main, true);
 }
@@ -560,19 +561,19 @@ void ManipDft(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Canvas& p
     return;
   }
   st.mode = ManipMode::Fourier;
-  st.view.frame2Visible = false;
-  st.view.frame3Visible = false;
+  st.view.bkgFrameVisible = false;
+  st.view.smoothingFrameVisible = false;
   st.view.set(B::Main, false);
   st.view.set(B::Bckg, false);
-  st.view.line1Visible = true;
+  st.view.progressLineVisible = true;
   f.CurveColour[1] = 255;
   f.CurveColour[2] = 16711680;
   ui.setBusy(true);
   RunDft(f.dft, Buf(s, st).YPerm, n, st.b, progress);
   f.dft.generation = Buf(s, st).Generation;
   ui.setBusy(false);
-  st.view.line1Visible = false;
-  st.view.line1End = 2;
+  st.view.progressLineVisible = false;
+  st.view.progressLineEnd = 2;
   PlotCoefficients(s, ui, st, f, pic);
   RefreshDftButtons(s, st, f);
 }
@@ -610,12 +611,12 @@ void ManipDftInverse(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f, Ca
                "Warning", MsgButtons::Ok, MsgIcon::Exclamation);
     return;
   }
-  st.view.line1Visible = true;
+  st.view.progressLineVisible = true;
   ui.setBusy(true);
   ComputeInverseDft(f.dft, progress);
   ui.setBusy(false);
-  st.view.line1Visible = false;
-  st.view.line1End = 2;
+  st.view.progressLineVisible = false;
+  st.view.progressLineEnd = 2;
   const DftData& d = f.dft;
   float ymax = -10000, ymin = 100000;
   for (int i = 1; i <= d.n; ++i) {
@@ -649,8 +650,8 @@ bool ManipDftSave(ProfileStore& s, Ui& ui, ManipState& st, ManipFields& f) {
 
 void ManipDftQuit(ManipState& st) {
   st.mode = ManipMode::Normal;
-  st.view.frame1Visible = true;
-  st.view.frame3Visible = true;
+  st.view.dftFrameVisible = true;
+  st.view.smoothingFrameVisible = true;
   st.view.set(B::Bckg, true);
   st.view.set(B::Main, true);
 }

@@ -46,15 +46,17 @@ inline constexpr int kManipButtons = static_cast<int>(ManipButton::Count);
 
 struct ManipView {
   std::array<bool, kManipButtons> enabled{};
-  bool frame1Visible = true, frame1Enabled = true;  // "DFT Filtering"
-  bool frame2Visible = false;                       // "Background manipulation"
-  bool frame3Visible = true, frame3Enabled = true;  // "Smoothing"
+  // The frames "DFT Filtering" (Frame1), "Background manipulation" (Frame2)
+  // and "Smoothing" (Frame3).
+  bool dftFrameVisible = true, dftFrameEnabled = true;
+  bool bkgFrameVisible = false;
+  bool smoothingFrameVisible = true, smoothingFrameEnabled = true;
   std::string zoomCaption = "Zoom";
-  bool optVisible = false;
+  bool selectionConfirmVisible = false;  // optOK and optNO
   RubberBand shape;
   Pointer pointer = Pointer::Default;
-  bool line1Visible = false;  // the progress line in Picture2
-  double line1End = 2;
+  bool progressLineVisible = false;  // the progress line Line1 in Picture2
+  double progressLineEnd = 2;
   FigureInfo info;  // Text6, Text7, Text9, Text1, Text2, Text5
   std::string xReadout, yReadout;  // the cursor read-out "x = ", "y = " (Text3, Text4)
 

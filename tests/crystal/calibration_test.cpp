@@ -163,7 +163,7 @@ struct CalFixture : ::testing::Test {
 
 TEST_F(CalFixture, SampleFigureAndStandard) {
   Open();
-  EXPECT_FALSE(st.view.frame3Visible);
+  EXPECT_FALSE(st.view.wavelengthFrameVisible);
   EXPECT_EQ(st.view.sampleWavelengthText, "  l = 1.54056");
   EXPECT_EQ(st.view.standardWavelengthText, " l = 1.54056");
   EXPECT_EQ(st.view.standardXMin, "x-min = 0 ");
@@ -258,8 +258,8 @@ TEST_F(CalFixture, CouplingRoadToTheFit) {
   EXPECT_FLOAT_EQ(s->CoupleChannel[11], 4662.87f);
   EXPECT_NEAR(s->CoupleTwoTheta[11], 136.8898f, 1.5e-4);
   QuitCoupling(st);
-  EXPECT_TRUE(st.view.command3Visible);
-  EXPECT_FALSE(st.view.frame1Visible);
+  EXPECT_TRUE(st.view.startCalibrationVisible);
+  EXPECT_FALSE(st.view.couplingFrameVisible);
   EXPECT_FALSE(st.view.startCouEnabled);
   ASSERT_TRUE(FitCalibration(st, *s, ui));
   EXPECT_EQ(st.NCalParams, 4);
@@ -267,8 +267,8 @@ TEST_F(CalFixture, CouplingRoadToTheFit) {
   EXPECT_EQ(st.view.fitResults.substr(0, 36), "     Parameter        Sigma\n A0 =  -");
   EXPECT_NE(st.view.fitResults.find("\n A3 =  1.50"), std::string::npos);
   EXPECT_EQ(st.view.fitResults.substr(st.view.fitResults.rfind('\n') + 1, 6), "res = ");
-  EXPECT_TRUE(st.view.command4Visible);
-  EXPECT_FALSE(st.view.command3Enabled);
+  EXPECT_TRUE(st.view.saveVisible);
+  EXPECT_FALSE(st.view.startCalibrationEnabled);
   EXPECT_TRUE(ui.calls.empty());
 }
 
@@ -323,9 +323,9 @@ TEST_F(CalFixture, CouplesLimitAndTooFewCouples) {
   EXPECT_FALSE(FitCalibration(st, *s, ui));
   ASSERT_NE(ui.lastMessage(), nullptr);
   EXPECT_EQ(ui.lastMessage()->title, "Warning");
-  EXPECT_FALSE(st.view.text10Visible);
-  EXPECT_FALSE(st.view.command4Visible);
-  EXPECT_TRUE(st.view.command3Enabled);
+  EXPECT_FALSE(st.view.fitResultsVisible);
+  EXPECT_FALSE(st.view.saveVisible);
+  EXPECT_TRUE(st.view.startCalibrationEnabled);
 
   // After Quit a completed pair cannot be accepted.
   st.NCouples = 5;
@@ -341,12 +341,12 @@ TEST_F(CalFixture, WavelengthFrame) {
   s->Buf[2].Lambda = 0;
   ASSERT_TRUE(CalibStartup(st, *s, 2));
   DrawSampleFigure(st, *s, ui, pic2);
-  EXPECT_TRUE(st.view.frame3Visible);
+  EXPECT_TRUE(st.view.wavelengthFrameVisible);
   EXPECT_FALSE(st.view.standardsEnabled);
   for (const char* text : {"(Cu)", "1,5,406", "1e40", "-1.5", "10"}) {
     EXPECT_FALSE(CalibWavelengthOk(st, *s, ui, text)) << text;
     EXPECT_EQ(s->Buf[2].Lambda, 0);
-    EXPECT_TRUE(st.view.frame3Visible);
+    EXPECT_TRUE(st.view.wavelengthFrameVisible);
   }
   // Texts without one number get the reading's own message; numbers
   // outside 0 < lambda < 10 the range's.
@@ -359,7 +359,7 @@ TEST_F(CalFixture, WavelengthFrame) {
   ASSERT_TRUE(CalibWavelengthOk(st, *s, ui, "1,5406"));
   EXPECT_FLOAT_EQ(s->Buf[2].Lambda, 1.5406f);
   EXPECT_EQ(st.view.sampleWavelengthText, "  l = 1,5406");
-  EXPECT_FALSE(st.view.frame3Visible);
+  EXPECT_FALSE(st.view.wavelengthFrameVisible);
   EXPECT_TRUE(st.view.standardsEnabled);
   ASSERT_TRUE(CalibWavelengthOk(st, *s, ui, "1.79026   (Co   K-a1 + K-a2)"));
   EXPECT_FLOAT_EQ(s->Buf[2].Lambda, 1.79026f);

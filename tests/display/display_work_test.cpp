@@ -66,7 +66,7 @@ TEST_F(SelectionTest, WorkedExampleSelectsAndCutsTo1842Points) {
   EXPECT_EQ(st.view.info.xmin, "xmin 24.737");
   EXPECT_EQ(st.view.info.xmax, "xmax 61.579");
   EXPECT_NEAR(s.Buf[1].YMaxTemp.v, 3859.6492, 1e-3);
-  EXPECT_TRUE(st.view.optVisible);
+  EXPECT_TRUE(st.view.selectionConfirmVisible);
   EXPECT_EQ(st.view.pointer, Pointer::Arrow);
 
   WorkSelectionOk(s, ui, st, pic);
@@ -79,7 +79,7 @@ TEST_F(SelectionTest, WorkedExampleSelectsAndCutsTo1842Points) {
   EXPECT_FLOAT_EQ(p.XMinTemp.f(), 24.737f);
   EXPECT_FLOAT_EQ(p.XMaxTemp.f(), 61.579f);
   EXPECT_EQ(p.NPtsPerm, 3501);  // the permanent profile keeps every point
-  EXPECT_FALSE(st.view.optVisible);
+  EXPECT_FALSE(st.view.selectionConfirmVisible);
   EXPECT_FALSE(st.view.shape.visible);
   EXPECT_EQ(s.ZoomMode, False);
   // Row "selection OK, zoom" of the command table.
@@ -115,7 +115,7 @@ TEST_F(SelectionTest, CancelGivesBackTopAndTextsEvenAfterASecondRectangle) {
   EXPECT_EQ(st.view.info.xmin, "xmin 10");
   EXPECT_EQ(st.view.info.xmax, "xmax 80");
   EXPECT_EQ(s.ZoomMode, False);
-  EXPECT_FALSE(st.view.optVisible);
+  EXPECT_FALSE(st.view.selectionConfirmVisible);
   EXPECT_FALSE(st.view.shape.visible);
   EXPECT_DOUBLE_EQ(st.view.shape.width, 2.38);
   for (WorkButton k : {WorkButton::Zoom, WorkButton::Edit, WorkButton::Mod, WorkButton::ManExpl,
@@ -142,7 +142,7 @@ TEST_F(SelectionTest, PressesOutsideThePlotAreaAndBackwardReleasesOfferNoSelecti
     WorkZoom(s, st);
     WorkMouseDown(s, ui, st, pic, 1, c.px, c.py);
     WorkMouseUp(s, ui, st, 1, c.rx, c.ry);
-    EXPECT_FALSE(st.view.optVisible);
+    EXPECT_FALSE(st.view.selectionConfirmVisible);
     EXPECT_EQ(st.OutOfPlot, False);
     EXPECT_EQ(s.ZoomMode, True);  // still armed
     EXPECT_FLOAT_EQ(s.Buf[1].YMaxTemp.f(), 5000.0f);
@@ -167,7 +167,7 @@ TEST_F(SelectionTest, RightButtonReleaseLeavesTheBandFollowing) {
   EXPECT_EQ(st.MouseIsDown, True);
   WorkMouseMove(s, ui, st, 0, 70, 40);
   EXPECT_DOUBLE_EQ(st.view.shape.width, 30);
-  EXPECT_FALSE(st.view.optVisible);
+  EXPECT_FALSE(st.view.selectionConfirmVisible);
 }
 
 TEST_F(SelectionTest, TopIsMeasuredFromTheZeroLineWithNegativeIntensities) {
@@ -187,7 +187,7 @@ TEST_F(SelectionTest, EmptyCutKeepsNoPointUndoBringsThemBackAndSaveIsRefused) {
   // 10.004..10.016 lies between the points at 10.00 and 10.02.
   WorkMouseDown(s, ui, st, pic, 1, 20 + 0.004 * 95 / 70, 60);
   WorkMouseUp(s, ui, st, 1, 20 + 0.016 * 95 / 70, 60);
-  ASSERT_TRUE(st.view.optVisible);
+  ASSERT_TRUE(st.view.selectionConfirmVisible);
   WorkSelectionOk(s, ui, st, pic);
   EXPECT_EQ(s.Buf[1].NPtsTemp, 0);
   EXPECT_TRUE(On(st, WorkButton::Unzoom));
@@ -246,7 +246,7 @@ TEST_F(SelectionTest, ZeroWidthZoomClearsTheScalesAndOffersUndoZoom) {
   EXPECT_NEAR(x0, 32.105, 1e-4);
   WorkZoom(s, st);
   Select(20 + 0.0501 * xs, 60, 20 + 0.0504 * xs, 30);  // both round to x0 + 0.05
-  ASSERT_TRUE(st.view.optVisible);
+  ASSERT_TRUE(st.view.selectionConfirmVisible);
   ui.clear();
   WorkSelectionOk(s, ui, st, pic);
   // The window shows its new state first, then says why.
@@ -377,13 +377,13 @@ TEST(WorkLoadAndWavelength, OpeningStatesFollowTheCommandTable) {
   EXPECT_FALSE(st.view.isOn(WorkButton::Save));
   EXPECT_FALSE(st.view.isOn(WorkButton::Unzoom));
   EXPECT_TRUE(st.view.isOn(WorkButton::Zoom));
-  EXPECT_FALSE(st.view.frame3Visible);
+  EXPECT_FALSE(st.view.wavelengthFrameVisible);
   EXPECT_EQ(st.view.wavelengthText, "l = 1.54056");
 
   s.NSelected = 1;
   s.Buf[3].Lambda = 0;
   WorkLoad(s, ui, st, 3);
-  EXPECT_TRUE(st.view.frame3Visible);
+  EXPECT_TRUE(st.view.wavelengthFrameVisible);
   for (WorkButton k : {WorkButton::Zoom, WorkButton::Unzoom, WorkButton::Edit, WorkButton::Mod,
                        WorkButton::Print, WorkButton::Bitmap, WorkButton::Save})
     EXPECT_FALSE(st.view.isOn(k));
@@ -391,19 +391,19 @@ TEST(WorkLoadAndWavelength, OpeningStatesFollowTheCommandTable) {
   EXPECT_TRUE(st.view.isOn(WorkButton::Main));
 
   // A wavelength outside 0 < lambda < 10: a message, the frame stays open.
-  st.view.comboText = "1e40";
+  st.view.wavelengthChoiceText = "1e40";
   WorkWavelengthOk(s, ui, st, [] { FAIL() << "refused before the calibration"; });
   EXPECT_EQ(s.Buf[3].Lambda, 0.0f);
-  EXPECT_TRUE(st.view.frame3Visible);
+  EXPECT_TRUE(st.view.wavelengthFrameVisible);
   ASSERT_TRUE(ui.lastMessage());
   EXPECT_EQ(ui.lastMessage()->text, kWavelengthRangeMessage);
 
   ui.separator = ",";
-  st.view.comboText = "1,5406";
+  st.view.wavelengthChoiceText = "1,5406";
   WorkWavelengthOk(s, ui, st, [] { FAIL() << "a 2-theta profile needs no calibration"; });
   EXPECT_FLOAT_EQ(s.Buf[3].Lambda, 1.5406f);
   EXPECT_EQ(st.view.wavelengthText, "l = 1,5406");
-  EXPECT_FALSE(st.view.frame3Visible);
+  EXPECT_FALSE(st.view.wavelengthFrameVisible);
   for (int k = 0; k < kWorkButtons; ++k)
     EXPECT_EQ(st.view.enabled[k], k != static_cast<int>(WorkButton::Unzoom)) << k;
 }
@@ -428,12 +428,12 @@ TEST(WorkLoadAndWavelength, ChannelProfilesWithoutCalibrationAskForAFile) {
     s.Buf[1].CalCoef[1] = c.cal1;
     WorkState st;
     WorkLoad(s, ui, st, 1);
-    st.view.comboText = "Cu 1.54184";
+    st.view.wavelengthChoiceText = "Cu 1.54184";
     bool asked = false;
     WorkWavelengthOk(s, ui, st, [&] { asked = true; });
     EXPECT_EQ(asked, c.asked);
     EXPECT_FLOAT_EQ(s.Buf[1].Lambda, 1.54184f);
-    EXPECT_FALSE(st.view.frame3Visible);
+    EXPECT_FALSE(st.view.wavelengthFrameVisible);
   }
 }
 
@@ -450,23 +450,23 @@ TEST(WorkLoadAndWavelength, FailedCalibrationRequestKeepsTheFrameOpen) {
   EXPECT_EQ(s.AbortFlag, 0);
   EXPECT_EQ(s.Buf[1].NPeaks, 4);
   EXPECT_EQ(s.Buf[1].Lambda, 0);
-  EXPECT_TRUE(st.view.frame3Visible);
+  EXPECT_TRUE(st.view.wavelengthFrameVisible);
   EXPECT_FALSE(st.view.isOn(WorkButton::Zoom));
   EXPECT_EQ(st.view.wavelengthText, "");
 
   // A text without a number is refused: nothing stored, the frame stays.
   s.Buf[1].CalCoef[1] = 10;
   s.Buf[1].Lambda = 0.5f;
-  st.view.comboText = "none";
+  st.view.wavelengthChoiceText = "none";
   WorkWavelengthOk(s, ui, st, [] { FAIL() << "nothing to calibrate yet"; });
   EXPECT_EQ(s.Buf[1].Lambda, 0.5f);
-  EXPECT_TRUE(st.view.frame3Visible);
+  EXPECT_TRUE(st.view.wavelengthFrameVisible);
   EXPECT_EQ(ui.callsOf("message").size(), 1u);
   // "1,5406" is 1.5406 on this "." system.
-  st.view.comboText = "1,5406";
+  st.view.wavelengthChoiceText = "1,5406";
   WorkWavelengthOk(s, ui, st, nullptr);
   EXPECT_FLOAT_EQ(s.Buf[1].Lambda, 1.5406f);
-  EXPECT_FALSE(st.view.frame3Visible);
+  EXPECT_FALSE(st.view.wavelengthFrameVisible);
 }
 
 // A print canvas that hands its record to the test when the command drops it.

@@ -329,7 +329,7 @@ TEST_F(Band, WorkedExampleReleasesAndOpensTheZoom) {
   EXPECT_DOUBLE_EQ(st.view.shape.width, 50);
   EXPECT_DOUBLE_EQ(st.view.shape.height, 55);
   MultiMouseUp(*s, st, ".", 1, 90, 30);
-  EXPECT_TRUE(st.view.optVisible);
+  EXPECT_TRUE(st.view.selectionConfirmVisible);
   EXPECT_EQ(st.view.xmin, "xmin 24.737");
   EXPECT_EQ(st.view.xmax, "xmax 61.579");
   EXPECT_FLOAT_EQ(st.SelYtop, 3859.6492f);  // (70 - 15) / 0.01425
@@ -371,35 +371,35 @@ TEST_F(Band, PressesOutsideAndEmptyBandsOfferNoOk) {
   // Left of the plot area: ignored, the release does nothing.
   MultiMouseDown(*s, st, 1, 10, 50);
   MultiMouseUp(*s, st, ".", 1, 60, 50);
-  EXPECT_FALSE(st.view.optVisible);
+  EXPECT_FALSE(st.view.selectionConfirmVisible);
   EXPECT_EQ(st.OutOfPlot, False);
   EXPECT_EQ(st.view.xmin, "xmin 10");
   // Below the axis: the same.
   MultiMouseDown(*s, st, 1, 50, 10);
   MultiMouseUp(*s, st, ".", 1, 60, 50);
-  EXPECT_FALSE(st.view.optVisible);
+  EXPECT_FALSE(st.view.selectionConfirmVisible);
   // Right of the plot area: taken at PlotRight, no width.
   MultiMouseDown(*s, st, 1, 118, 50);
   EXPECT_DOUBLE_EQ(st.view.shape.left, 115);
   MultiMouseUp(*s, st, ".", 1, 118, 50);
-  EXPECT_FALSE(st.view.optVisible);
+  EXPECT_FALSE(st.view.selectionConfirmVisible);
   // A released band shows its bounds with the system's separator.
   MultiMouseDown(*s, st, 1, 40, 70);
   MultiMouseUp(*s, st, ",", 1, 90, 70);
-  EXPECT_TRUE(st.view.optVisible);
+  EXPECT_TRUE(st.view.selectionConfirmVisible);
   EXPECT_EQ(st.view.xmin, "xmin 24,737");
   EXPECT_EQ(st.view.xmax, "xmax 61,579");
   // Dragged leftwards: no OK either; the zoom stays armed.
   MultiMouseDown(*s, st, 1, 60, 50);
   MultiMouseUp(*s, st, ".", 1, 40, 50);
-  EXPECT_FALSE(st.view.optVisible);
+  EXPECT_FALSE(st.view.selectionConfirmVisible);
   EXPECT_EQ(st.ZoomArmed, True);
   EXPECT_FALSE(MultiSelectionOk(*s, st));
   // Within 0.001 of PlotLeft the band starts at PlotXMin; beyond the last
   // abscissa it ends at PlotXMax.
   MultiMouseDown(*s, st, 1, 20.0005, 50);
   MultiMouseUp(*s, st, ".", 1, 130, 50);
-  EXPECT_TRUE(st.view.optVisible);
+  EXPECT_TRUE(st.view.selectionConfirmVisible);
   EXPECT_EQ(st.SelXmin, 10.0f);
   EXPECT_EQ(st.SelXmax, 80.0f);
   MultiSelectionCancel(*s, st);
@@ -581,7 +581,7 @@ TEST_F(Zoom, ReadOutOfATwoThetaProfile) {
   EXPECT_EQ(z.view.xPosReadout, "X-pos = 40.249");
   EXPECT_EQ(z.view.intensityReadout, "1895.97");
   EXPECT_EQ(z.view.dReadout, "d = 2.2388");
-  EXPECT_DOUBLE_EQ(z.view.line1X, 60);
+  EXPECT_DOUBLE_EQ(z.view.cursorLineX, 60);
   // With "," as separator.
   ZoomMouseMove(*s, z, ",", 60, 50);
   EXPECT_EQ(z.view.xPosReadout, "X-pos = 40,249");

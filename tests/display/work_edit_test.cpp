@@ -81,12 +81,12 @@ TEST_F(EditTest, ListingAndButtons) {
   // The selection's OK lists the portion.
   WorkMouseDown(s, ui, st, pic, 1, test::FigX(12.5, 10, 19), 80);
   WorkMouseUp(s, ui, st, 1, test::FigX(15, 10, 19), 80);
-  ASSERT_TRUE(st.view.optVisible);
+  ASSERT_TRUE(st.view.selectionConfirmVisible);
   EXPECT_FLOAT_EQ(s.Buf[1].YMaxTemp.f(), 1000.0f);  // an edit selection leaves the top
   EXPECT_FALSE(WorkSelectionOk(s, ui, st, pic));
-  EXPECT_TRUE(st.view.frame1Visible);
+  EXPECT_TRUE(st.view.editFrameVisible);
   EXPECT_FALSE(st.view.acceptEnabled);
-  EXPECT_FALSE(st.view.editNoEnabled);
+  EXPECT_FALSE(st.view.editCancelEnabled);
   EXPECT_EQ(st.EditMode, False);
   EXPECT_EQ(st.EditFirst, 4);
   EXPECT_EQ(st.EditLast, 6);
@@ -101,11 +101,11 @@ TEST_F(EditTest, ListingAndButtons) {
   // A press in the figure now selects nothing.
   WorkMouseDown(s, ui, st, pic, 1, 50, 50);
   WorkMouseUp(s, ui, st, 1, 80, 50);
-  EXPECT_FALSE(st.view.optVisible);
+  EXPECT_FALSE(st.view.selectionConfirmVisible);
 
   // Quit Edit gives the commands back, Man. Expl. as it was.
   WorkQuitEdit(s, ui, st);
-  EXPECT_FALSE(st.view.frame1Visible);
+  EXPECT_FALSE(st.view.editFrameVisible);
   for (WorkButton k : {WorkButton::Zoom, WorkButton::Edit, WorkButton::Mod, WorkButton::ManExpl,
                        WorkButton::Print, WorkButton::Bitmap, WorkButton::Save, WorkButton::Main})
     EXPECT_TRUE(On(k));
@@ -182,7 +182,7 @@ TEST_F(EditTest, ShowCancelAccept) {
   st.view.editListing = "  X          Y \r\n  13 400\r\n  14 800\r\n  15 600\r\n";
   WorkEditShowChanges(s, ui, st, pic);
   EXPECT_TRUE(st.view.acceptEnabled);
-  EXPECT_TRUE(st.view.editNoEnabled);
+  EXPECT_TRUE(st.view.editCancelEnabled);
   EXPECT_FALSE(st.view.shape.visible);
   // Two segments in magenta: X = 20 + (x - 10) * 95 / 9, Y = 15 + y * 0.07125.
   auto m = LinesOf(kMagenta);

@@ -46,7 +46,7 @@ TEST_F(ExplorerTest, ReadOutOfATwoThetaProfile) {
   EXPECT_EQ(st.view.explorerXReadout, "39.4737");
   EXPECT_EQ(st.view.twoThetaReadout, "39.4737");
   EXPECT_EQ(st.view.dReadout, "2.281");
-  EXPECT_DOUBLE_EQ(st.view.line1X, 60);
+  EXPECT_DOUBLE_EQ(st.view.cursorLineX, 60);
   EXPECT_EQ(st.Cur2Theta, "39.4737");
   EXPECT_EQ(st.CurD, "2.281");
 
@@ -55,7 +55,7 @@ TEST_F(ExplorerTest, ReadOutOfATwoThetaProfile) {
   WorkMouseMove(s, ui, st, 0, 3, 97);
   EXPECT_EQ(st.view.xReadout, "x = 10");
   EXPECT_EQ(st.view.yReadout, "y = 5263.15789473684");
-  EXPECT_DOUBLE_EQ(st.view.line1X, 20);
+  EXPECT_DOUBLE_EQ(st.view.cursorLineX, 20);
 
   // Under "," every text takes the system's separator.
   ui.separator = ",";
@@ -155,9 +155,9 @@ const char* const kLine3 = "  3) 36.2      2.4794   1411  \r\n";
 TEST_F(ExplorerTest, PicksFileTheReadOutMarkAndListThePeaks) {
   Start();
   EXPECT_EQ(s.ManExplMode, True);
-  EXPECT_TRUE(st.view.frame2Visible);
-  EXPECT_TRUE(st.view.frame4Visible);
-  EXPECT_TRUE(st.view.line1Visible);
+  EXPECT_TRUE(st.view.explorerFrameVisible);
+  EXPECT_TRUE(st.view.peakListFrameVisible);
+  EXPECT_TRUE(st.view.cursorLineVisible);
   EXPECT_FALSE(st.view.listButtonsEnabled);  // nothing listed yet
   PickAt(44.1);
   PickAt(28.44);
@@ -254,8 +254,8 @@ TEST_F(ExplorerTest, QuitStoresTheTextAndTheNextStartRebuildsAndMarks) {
   EXPECT_EQ(s.ManExplMode, False);
   EXPECT_EQ(p.PeakListText, std::string(kLine1) + kLine2);
   EXPECT_EQ(st.view.pickListing, "");
-  EXPECT_FALSE(st.view.frame4Visible);
-  EXPECT_FALSE(st.view.line1Visible);
+  EXPECT_FALSE(st.view.peakListFrameVisible);
+  EXPECT_FALSE(st.view.cursorLineVisible);
   EXPECT_EQ(st.view.manExplCaption, "Manual Explorer");
   EXPECT_EQ(LinesOf(kWhite).size(), 2u);  // every mark erased
   EXPECT_EQ(p.NPeaks, 2);                  // the list stays
@@ -302,7 +302,7 @@ TEST_F(ExplorerTest, SuspendResumeAndTheCommands) {
   EXPECT_EQ(st.view.manExplCaption, "Resume");
   EXPECT_TRUE(On(WorkButton::ManExpl));
   EXPECT_TRUE(On(WorkButton::Zoom));
-  EXPECT_FALSE(st.view.line1Visible);
+  EXPECT_FALSE(st.view.cursorLineVisible);
   EXPECT_EQ(s.ManExplMode, True);
   WorkMouseUp(s, ui, st, 1, 60, 50);
   EXPECT_EQ(s.ManExplMode, False);
@@ -314,7 +314,7 @@ TEST_F(ExplorerTest, SuspendResumeAndTheCommands) {
   EXPECT_EQ(st.view.manExplCaption, "Manual Explorer");
   EXPECT_EQ(s.ManExplMode, True);
   EXPECT_FALSE(On(WorkButton::Zoom));
-  EXPECT_TRUE(st.view.line1Visible);
+  EXPECT_TRUE(st.view.cursorLineVisible);
   EXPECT_FALSE(st.view.listButtonsEnabled);
 
   // Suspended, Zoom and a selection: OK belongs to the explorer's zoom and

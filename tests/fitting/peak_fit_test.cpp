@@ -81,7 +81,7 @@ TEST_F(FitFixture, RangeSelectionClampsExchangesAndCollectsTheFitPoints) {
   EXPECT_EQ(pf->f.RangeMax, 32.0f);
   EXPECT_EQ(pf->c.lowerLimitText, "lower limit = 28");
   EXPECT_EQ(pf->c.upperLimitText, "upper limit = 32");
-  EXPECT_TRUE(pf->c.optVisible);
+  EXPECT_TRUE(pf->c.selectionConfirmVisible);
   pf->OK(pic);
   EXPECT_EQ(pf->f.NData, 401);
   EXPECT_EQ(pf->fit.FitNPoints, 401);
@@ -89,7 +89,7 @@ TEST_F(FitFixture, RangeSelectionClampsExchangesAndCollectsTheFitPoints) {
   EXPECT_EQ(pf->c.info.xmin, "xmin 28");
   EXPECT_EQ(pf->c.info.xmax, "xmax 32");
   EXPECT_TRUE(pf->c.bkgFrameVisible);
-  EXPECT_FALSE(pf->c.cmdSelectRange);
+  EXPECT_FALSE(pf->c.selectRangeEnabled);
   // 400 black segments, none above the top (the y window holds the data).
   int black = 0;
   for (const auto& op : pic.lines())
@@ -121,7 +121,7 @@ TEST_F(FitFixture, UpperLimitLeftOfTheLowerIsExchanged) {
   pf->MouseDown(1, 30, 50, pic);
   pf->MouseDown(1, 60, 50, pic);
   pf->MouseDown(1, 90, 50, pic);
-  EXPECT_FALSE(pf->c.optVisible);
+  EXPECT_FALSE(pf->c.selectionConfirmVisible);
   EXPECT_EQ(pf->f.RangeMin, 29.0f);
 }
 
@@ -145,7 +145,7 @@ TEST_F(FitFixture, ZeroWidthRangeIsRefusedAndCancelStartsAfresh) {
   EXPECT_EQ(pf->c.upperLimitText, " ");
   EXPECT_EQ(pf->f.ClickCount, 1);
   EXPECT_EQ(pf->f.RangeMax, 32.0f);
-  EXPECT_FALSE(pf->c.optVisible);
+  EXPECT_FALSE(pf->c.selectionConfirmVisible);
 }
 
 TEST_F(FitFixture, DrawnLineIsReReferredToTheRangeStart) {
@@ -174,7 +174,7 @@ TEST_F(FitFixture, BackgroundClicksAtOneXAreRefusedAndCancelReArms) {
   pf->MouseDown(1, 50, 60, pic);
   EXPECT_EQ(ui.messageTexts().back(), kNoBkgWidthMessage);
   EXPECT_EQ(pf->f.ClickCount, 1);
-  EXPECT_FALSE(pf->c.optVisible);
+  EXPECT_FALSE(pf->c.selectionConfirmVisible);
   EXPECT_FALSE(pf->bkgDefined);
   // A line, then Cancel: two new clicks are needed, the line's values stay.
   pf->MouseDown(1, FigX(28.5), FigY(145), pic);
@@ -308,8 +308,8 @@ TEST_F(FitFixture, ListedPeaksUpToTwelveAndPast) {
   EXPECT_EQ(pf->fit.FitParam[PeakSlot(4, 1)], 32.0f);
   EXPECT_EQ(pf->fit.FitParam[PeakSlot(5, 1)], 28.6f);
   EXPECT_NEAR(pf->fit.FitParam[PeakSlot(4, 2)], 500 - 124, 0.01);
-  EXPECT_FALSE(pf->c.cmdSelPeaks);
-  EXPECT_FALSE(pf->c.cmdLoadPeaks);
+  EXPECT_FALSE(pf->c.selectPeaksEnabled);
+  EXPECT_FALSE(pf->c.loadPeaksEnabled);
   EXPECT_EQ(pf->f.PeakLimitReached, 0);
   EXPECT_EQ(pf->c.selectedPeaksText, "12 selected peaks");
   // Nothing takes a thirteenth peak.
@@ -389,13 +389,13 @@ TEST_F(FitFixture, SyntheticTwoPeakFitThroughTheWindow) {
   EXPECT_NEAR(pf->fit.FitParam[2], 1160.28, 0.02);
   EXPECT_NEAR(pf->fit.FitParam[8], 764.72, 0.02);
   pf->QuitPeaks();
-  EXPECT_TRUE(pf->c.cmdShowParam);
-  EXPECT_FALSE(pf->c.cmdStartFit);
+  EXPECT_TRUE(pf->c.showParamEnabled);
+  EXPECT_FALSE(pf->c.startFitEnabled);
   ParamTable t = LoadParamTable(pf->fit, ".");
   EXPECT_EQ(t.paramCount, "16");
   EXPECT_EQ(ApplyParamTable(t, pf->fit, "."), 16);
   pf->ParametersConfirmed();
-  EXPECT_TRUE(pf->c.cmdStartFit);
+  EXPECT_TRUE(pf->c.startFitEnabled);
   ui.clear();
   std::vector<double> progress;
   auto tick = [&] { progress.push_back(pf->c.progressEnd); };
@@ -426,7 +426,7 @@ TEST_F(FitFixture, SyntheticTwoPeakFitThroughTheWindow) {
   EXPECT_FALSE(pf->c.progressVisible);
   pic.clearOps();
   EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Stopped);
-  EXPECT_FALSE(pf->c.cmdStartFit);
+  EXPECT_FALSE(pf->c.startFitEnabled);
   EXPECT_EQ(pf->fit.FitRunning, False);
   EXPECT_EQ(pf->fit.FitStopRequested, False);
   EXPECT_NEAR(pf->fit.FitYCalc[141], 1336, 60);

@@ -345,17 +345,17 @@ TEST_F(ArithTest, OpeningAndChoosingY) {
   s.KeepTemp = True;
   s.NSelected = 1;
   ArithLoad(s, v);
-  EXPECT_TRUE(v.frame1Enabled);
-  EXPECT_FALSE(v.frame2Enabled);
+  EXPECT_TRUE(v.singleOpsEnabled);
+  EXPECT_FALSE(v.twoProfileOpsEnabled);
   EXPECT_EQ(s.KeepTemp, False);
 
   s.NSelected = 2;
   s.Buf[2].BufSelected = s.Buf[5].BufSelected = 1;
   ArithLoad(s, v);
-  EXPECT_FALSE(v.frame1Enabled);
-  EXPECT_TRUE(v.frame2Enabled);
+  EXPECT_FALSE(v.singleOpsEnabled);
+  EXPECT_TRUE(v.twoProfileOpsEnabled);
   EXPECT_EQ(ArithChooseY(s, v, 2), 5);
-  EXPECT_TRUE(v.frame1Enabled);
+  EXPECT_TRUE(v.singleOpsEnabled);
   EXPECT_EQ(s.KeepTemp, True);
   EXPECT_EQ(ArithChooseY(s, v, 1), 2);
 }

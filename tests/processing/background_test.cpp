@@ -114,8 +114,8 @@ TEST_F(BackgroundRoad, RepeatsOnYOnly) {
 TEST_F(BackgroundRoad, EmptyAnswerEndsInBackgroundMode) {
   Run({""});
   EXPECT_EQ(st.mode, ManipMode::Background);
-  EXPECT_TRUE(st.view.frame2Visible);
-  EXPECT_FALSE(st.view.frame1Visible);
+  EXPECT_TRUE(st.view.bkgFrameVisible);
+  EXPECT_FALSE(st.view.dftFrameVisible);
   EXPECT_FALSE(st.view.isOn(ManipButton::Main));
   EXPECT_EQ(s->BkgOwner, 0);
   EXPECT_EQ(s->Bkg[81], 0.0f);

@@ -37,9 +37,9 @@ class ManipTest : public test::ManipRecord {
 };
 
 TEST_F(ManipTest, OpeningStateAndBoxes) {
-  EXPECT_TRUE(st.view.frame1Visible);
-  EXPECT_TRUE(st.view.frame3Visible);
-  EXPECT_FALSE(st.view.frame2Visible);
+  EXPECT_TRUE(st.view.dftFrameVisible);
+  EXPECT_TRUE(st.view.smoothingFrameVisible);
+  EXPECT_FALSE(st.view.bkgFrameVisible);
   EXPECT_EQ(st.view.info.bufferName, "buffer " + s->Buf[1].BufName);
   EXPECT_EQ(st.view.info.xmin, "xmin 20");
   EXPECT_EQ(st.view.info.xmax, "xmax 22");
@@ -64,7 +64,7 @@ TEST_F(ManipTest, SmoothingRoad) {
   ui.inputs = {"8", "7"};
   ManipSmooth(*s, ui, st, f, pic);
   EXPECT_EQ(st.mode, ManipMode::Smoothing);
-  EXPECT_FALSE(st.view.frame1Visible);
+  EXPECT_FALSE(st.view.dftFrameVisible);
   EXPECT_FALSE(st.view.isOn(B::Main));
   EXPECT_FALSE(st.view.isOn(B::Bckg));
   EXPECT_EQ(ui.callsOf("input").size(), 2u);
@@ -76,9 +76,9 @@ TEST_F(ManipTest, SmoothingRoad) {
   ASSERT_FALSE(pic.lines().empty());
   EXPECT_EQ(pic.lines().back().color, kRed);
   ManipSmoothQuit(st);
-  EXPECT_TRUE(st.view.frame1Visible);
+  EXPECT_TRUE(st.view.dftFrameVisible);
   EXPECT_TRUE(st.view.isOn(B::Main));
-  EXPECT_FALSE(st.view.frame2Visible);
+  EXPECT_FALSE(st.view.bkgFrameVisible);
 }
 
 TEST_F(ManipTest, SmoothingCancelSmoothsNothing) {
@@ -102,7 +102,7 @@ TEST_F(ManipTest, ZoomSelectsAWindowAndDrawsIt) {
   EXPECT_NEAR(st.view.shape.width, 23.75, 1e-9);
   EXPECT_NEAR(st.view.shape.height, 45, 1e-9);
   ManipMouseUp(*s, ui, st, f, 91.25, 30);
-  ASSERT_TRUE(st.view.optVisible);
+  ASSERT_TRUE(st.view.selectionConfirmVisible);
   EXPECT_FLOAT_EQ(f.ZoomWinXMin, 21.0f);
   EXPECT_FLOAT_EQ(f.ZoomWinXMax, 21.5f);
   // YScale = 71.25 / 1000 counts per mm: 45 mm is 631.579 counts.
@@ -112,7 +112,7 @@ TEST_F(ManipTest, ZoomSelectsAWindowAndDrawsIt) {
   EXPECT_EQ(st.view.info.xmax, "xmax 21.5");
   ManipZoomOk(*s, ui, st, f, pic);
   EXPECT_TRUE(st.zoomShown);
-  EXPECT_FALSE(st.view.optVisible);
+  EXPECT_FALSE(st.view.selectionConfirmVisible);
   EXPECT_EQ(st.x0, 21.0f);
   // The read-out now measures from the zoom window's left end.
   ManipMouseMove(*s, ui, st, f, 20, 20);
@@ -129,13 +129,13 @@ TEST_F(ManipTest, ReleaseWithoutWidthOffersNoOk) {
   ManipZoom(*s, ui, st, f, pic);
   ManipMouseDown(*s, st, f, 67.5, 60);
   ManipMouseUp(*s, ui, st, f, 50, 60);  // left of the press
-  EXPECT_FALSE(st.view.optVisible);
+  EXPECT_FALSE(st.view.selectionConfirmVisible);
   EXPECT_EQ(s->Buf[1].YMaxTemp.v, 1000.0f);
   // Outside the zoom a release changes nothing either.
   ManipZoomCancel(*s, st, f);
   EXPECT_FALSE(st.view.isOn(B::Main));  // still background mode
   ManipMouseUp(*s, ui, st, f, 91.25, 30);
-  EXPECT_FALSE(st.view.optVisible);
+  EXPECT_FALSE(st.view.selectionConfirmVisible);
 }
 
 TEST_F(ManipTest, ZoomWithoutABackgroundDrawsItOnTheZeroLevel) {
@@ -144,7 +144,7 @@ TEST_F(ManipTest, ZoomWithoutABackgroundDrawsItOnTheZeroLevel) {
   ManipZoom(*s, ui, st, f, pic);
   ManipMouseDown(*s, st, f, 20, 80);
   ManipMouseUp(*s, ui, st, f, 115, 80);
-  ASSERT_TRUE(st.view.optVisible);
+  ASSERT_TRUE(st.view.selectionConfirmVisible);
   pic.clearOps();
   ManipZoomOk(*s, ui, st, f, pic);
   int red = 0;
@@ -200,7 +200,7 @@ TEST_F(ManipTest, RescaleSubtractResumeQuit) {
   ManipQuitBackground(*s, ui, st, f, pic);
   EXPECT_EQ(st.mode, ManipMode::Normal);
   EXPECT_TRUE(st.view.isOn(B::Main));
-  EXPECT_TRUE(st.view.frame1Visible && st.view.frame3Visible && !st.view.frame2Visible);
+  EXPECT_TRUE(st.view.dftFrameVisible && st.view.smoothingFrameVisible && !st.view.bkgFrameVisible);
   EXPECT_EQ(s->Bkg[30], 0.0f);
   EXPECT_EQ(s->BkgExt[30], 0.0f);
   EXPECT_EQ(s->BkgOwner, 0);
@@ -257,7 +257,7 @@ TEST_F(ManipTest, FourierRoad) {
   std::vector<double> progress;
   ManipDft(*s, ui, st, f, pic, [&](double e) { progress.push_back(e); });
   EXPECT_EQ(st.mode, ManipMode::Fourier);
-  EXPECT_FALSE(st.view.frame3Visible);
+  EXPECT_FALSE(st.view.smoothingFrameVisible);
   EXPECT_FALSE(st.view.isOn(B::Main));
   EXPECT_TRUE(st.view.isOn(B::Filter));
   EXPECT_TRUE(st.view.isOn(B::DftInv));
@@ -280,7 +280,7 @@ TEST_F(ManipTest, FourierRoad) {
   EXPECT_EQ(s->SmoothedByDft, True);
   EXPECT_EQ(s->SourceBuf, 1);
   ManipDftQuit(st);
-  EXPECT_TRUE(st.view.frame3Visible);
+  EXPECT_TRUE(st.view.smoothingFrameVisible);
   EXPECT_TRUE(st.view.isOn(B::Main));
 }
 

@@ -164,19 +164,19 @@ void Form24::ShowState() {
   SetText(Text8, v.xReadout);
   SetList(Text9, v.couplesListing);
   SetList(Text10, v.fitResults);
-  Frame3->setVisible(v.frame3Visible);
-  Frame1->setVisible(v.frame1Visible);
-  Text9->setVisible(v.text9Visible);
-  Text10->setVisible(v.text10Visible);
+  Frame3->setVisible(v.wavelengthFrameVisible);
+  Frame1->setVisible(v.couplingFrameVisible);
+  Text9->setVisible(v.couplesVisible);
+  Text10->setVisible(v.fitResultsVisible);
   cmdSi->setEnabled(v.standardsEnabled);
   cmdCorundum->setEnabled(v.standardsEnabled);
   Command2->setEnabled(v.shiftEnabled);
   cmdStartCou->setEnabled(v.startCouEnabled);
   cmdAccept->setEnabled(v.acceptEnabled);
   cmdSkip->setEnabled(v.acceptEnabled);
-  Command3->setVisible(v.command3Visible);
-  Command3->setEnabled(v.command3Enabled);
-  Command4->setVisible(v.command4Visible);
+  Command3->setVisible(v.startCalibrationVisible);
+  Command3->setEnabled(v.startCalibrationEnabled);
+  Command4->setVisible(v.saveVisible);
 }
 
 void Form24::cmdComboOK_Click() {

@@ -261,7 +261,7 @@ void Form6::Pull() {
   v.info.xmin = Text6->text().toStdString();
   v.info.xmax = Text7->text().toStdString();
   v.info.step = Text9->text().toStdString();
-  v.comboText = Combo1->currentText().toStdString();
+  v.wavelengthChoiceText = Combo1->currentText().toStdString();
   v.explorerXReadout = Text10->text().toStdString();
   v.twoThetaReadout = Text14->text().toStdString();
   v.dReadout = Text15->text().toStdString();
@@ -279,25 +279,25 @@ void Form6::Push() {
   SetText(Text15, v.dReadout);
   SetBox(Text8, v.editListing);
   SetBox(Text17, v.pickListing);
-  Frame1->setVisible(v.frame1Visible);
-  Frame2->setVisible(v.frame2Visible);
-  Frame4->setVisible(v.frame4Visible);
+  Frame1->setVisible(v.editFrameVisible);
+  Frame2->setVisible(v.explorerFrameVisible);
+  Frame4->setVisible(v.peakListFrameVisible);
   cmdAccept->setEnabled(v.acceptEnabled);
-  cmdEditNO->setEnabled(v.editNoEnabled);
+  cmdEditNO->setEnabled(v.editCancelEnabled);
   for (QPushButton* b : {cmdErsLaIt, cmdClearPeaks, cmdSavePeaks})
     b->setEnabled(v.listButtonsEnabled);
   // Shown in the Symbol font: "l" is the Greek lambda.
   SetText(Text16, SymbolToGreek(v.wavelengthText));
-  if (Combo1->currentText().toStdString() != v.comboText)
-    Combo1->setEditText(QString::fromStdString(v.comboText));
+  if (Combo1->currentText().toStdString() != v.wavelengthChoiceText)
+    Combo1->setEditText(QString::fromStdString(v.wavelengthChoiceText));
   for (int k = 0; k < kWorkButtons; ++k)
     button(static_cast<WorkButton>(k))->setEnabled(v.enabled[k]);
   cmdManExpl->setText(QString::fromStdString(v.manExplCaption));
-  Frame3->setVisible(v.frame3Visible);
+  Frame3->setVisible(v.wavelengthFrameVisible);
   // Line1, the explorer's cursor line.
-  ShowExplorerLine(*Picture1, v.line1Visible, v.line1X);
+  ShowExplorerLine(*Picture1, v.cursorLineVisible, v.cursorLineX);
   // optOK, optNO, Shape1 (the rubber band) and the pointer.
-  ShowSelection(*Picture1, *optOK, *optNO, v.optVisible, v.shape, v.pointer);
+  ShowSelection(*Picture1, *optOK, *optNO, v.selectionConfirmVisible, v.shape, v.pointer);
 }
 
 void Form6::Form_Load() {

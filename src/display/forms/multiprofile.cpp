@@ -159,7 +159,7 @@ void Form2::Push() {
   SetText(Text7, v.xmax);
   for (int k = 0; k < kMultiButtons; ++k)
     button(static_cast<MultiButton>(k))->setEnabled(v.enabled[k]);
-  ShowSelection(*Picture1, *optOK, *optNO, v.optVisible, v.shape, v.pointer);
+  ShowSelection(*Picture1, *optOK, *optNO, v.selectionConfirmVisible, v.shape, v.pointer);
 }
 
 void Form2::Form_Load() {

@@ -54,14 +54,14 @@ Form15::Form15(App& a) : Form(a) {
 
 void Form15::Form_Load() {
   st_ = ZoomState{};
-  st_.view.line1Visible = false;
+  st_.view.cursorLineVisible = false;
   Push();
 }
 
 Form15& Form15::ShowMultiprofileZoom(App& app, float selXmin, float selXmax, float selYtop) {
   Form15& f = FreshZoomWindow(app);
   f.st_.route = ZoomRoute::Multiprofile;
-  f.st_.view.retEnabled = false;
+  f.st_.view.returnEnabled = false;
   MultiFigure from;
   if (Form2* m = app.windows.find<Form2>()) from = m->state().figure;
   ProfileStore& s = app.store;
@@ -82,12 +82,12 @@ Form15& Form15::OpenExplorerZoom(App& app, ExplorerZoomRoute route) {
   f.st_.b = route.b;
   f.NoteShownBuffers(false);
   f.st_.view.cancelEnabled = false;
-  f.st_.view.retEnabled = true;
+  f.st_.view.returnEnabled = true;
   if (route.draw) route.draw(f.Picture1->canvas());
   ProfileStore& s = app.store;
   ZoomFigureDrawn(s, f.st_, s.TmpX[2].f() - s.TmpX[1].f());
-  f.st_.view.line1Visible = true;
-  f.st_.view.line1X = 0;
+  f.st_.view.cursorLineVisible = true;
+  f.st_.view.cursorLineX = 0;
   f.explorer_ = std::move(route);
   f.Push();
   return f;
@@ -100,8 +100,8 @@ void Form15::Push() {
   SetText(Text3, v.intensityReadout);
   cmdCancel->setText(QString::fromStdString(v.cancelCaption));
   cmdCancel->setEnabled(v.cancelEnabled);
-  cmdRet->setEnabled(v.retEnabled);
-  ShowExplorerLine(*Picture1, v.line1Visible, v.line1X);
+  cmdRet->setEnabled(v.returnEnabled);
+  ShowExplorerLine(*Picture1, v.cursorLineVisible, v.cursorLineX);
 }
 
 void Form15::Picture1_MouseMove(int /*button*/, int /*shift*/, double x, double y) {

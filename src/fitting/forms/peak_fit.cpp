@@ -238,17 +238,17 @@ void Form19::Sync() {
   SetText(Text18, c.selectedPeaksText);
   optOK->setChecked(false);
   optNO->setChecked(false);
-  optOK->setVisible(c.optVisible);
-  optNO->setVisible(c.optVisible);
+  optOK->setVisible(c.selectionConfirmVisible);
+  optNO->setVisible(c.selectionConfirmVisible);
   Frame1->setVisible(c.bkgFrameVisible);
   Frame3->setVisible(c.peaksFrameVisible);
   Frame4->setVisible(c.fitFrameVisible);
-  cmdSelectRange->setEnabled(c.cmdSelectRange);
-  cmdShowParam->setEnabled(c.cmdShowParam);
-  cmdStartFit->setEnabled(c.cmdStartFit);
-  cmdSave->setEnabled(c.cmdSave);
-  cmdSelPeaks->setEnabled(c.cmdSelPeaks);
-  cmdLoadPeaks->setEnabled(c.cmdLoadPeaks);
+  cmdSelectRange->setEnabled(c.selectRangeEnabled);
+  cmdShowParam->setEnabled(c.showParamEnabled);
+  cmdStartFit->setEnabled(c.startFitEnabled);
+  cmdSave->setEnabled(c.saveEnabled);
+  cmdSelPeaks->setEnabled(c.selectPeaksEnabled);
+  cmdLoadPeaks->setEnabled(c.loadPeaksEnabled);
   Picture2->setVisible(c.progressVisible);
   switch (c.cursor) {
     case FitCursor::Default: Picture1->unsetCursor(); break;

@@ -84,12 +84,12 @@ void Form8::FollowBuffers() {
 }
 
 void Form8::Push() {
-  Frame1->setEnabled(view_.frame1Enabled);
-  Frame2->setEnabled(view_.frame2Enabled);
+  Frame1->setEnabled(view_.singleOpsEnabled);
+  Frame2->setEnabled(view_.twoProfileOpsEnabled);
   // The window shows its state: no handler runs for it.
   const QSignalBlocker b1(optY1), b2(optY2);
-  optY1->setChecked(view_.optY1);
-  optY2->setChecked(view_.optY2);
+  optY1->setChecked(view_.y1Chosen);
+  optY2->setChecked(view_.y2Chosen);
 }
 
 void Form8::optY1_Click() {

@@ -193,15 +193,15 @@ void Form12::Push() {
   SetText(Text4, v.yReadout);
   for (int k = 0; k < kManipButtons; ++k)
     button(static_cast<ManipButton>(k))->setEnabled(v.enabled[k]);
-  Frame1->setVisible(v.frame1Visible);
-  Frame1->setEnabled(v.frame1Enabled);
-  Frame2->setVisible(v.frame2Visible);
-  Frame3->setVisible(v.frame3Visible);
-  Frame3->setEnabled(v.frame3Enabled);
+  Frame1->setVisible(v.dftFrameVisible);
+  Frame1->setEnabled(v.dftFrameEnabled);
+  Frame2->setVisible(v.bkgFrameVisible);
+  Frame3->setVisible(v.smoothingFrameVisible);
+  Frame3->setEnabled(v.smoothingFrameEnabled);
   cmdZoom->setText(QString::fromLatin1(v.zoomCaption));
-  ShowSelection(*Picture1, *optOK, *optNO, v.optVisible, v.shape, v.pointer);
-  Line1->setVisible(v.line1Visible);
-  Line1->setValue(static_cast<int>(v.line1End));
+  ShowSelection(*Picture1, *optOK, *optNO, v.selectionConfirmVisible, v.shape, v.pointer);
+  Line1->setVisible(v.progressLineVisible);
+  Line1->setValue(static_cast<int>(v.progressLineEnd));
 }
 
 // The progress line of a transform: drawn at most every 50 ms, so that a
