@@ -112,9 +112,11 @@ void PeakFit::LoadReset(int buffer) {
 }
 
 void PeakFit::FitReset() {
-  ResetCommon();
+  EndFit();
   store.FitMode = False;
 }
+
+void PeakFit::EndFit() { ResetCommon(); }
 
 void PeakFit::SelectRange() {
   if (rangeAccepted) return;

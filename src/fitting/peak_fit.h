@@ -130,8 +130,11 @@ class PeakFit {
 
   // The load reset for buffer b, with the wavelength text.
   void LoadReset(int buffer);
-  // "Quit" of the Fit frame (and the first half of Main Menu).
+  // "Quit" of the Fit frame (and the first half of Main Menu): EndFit and
+  // the fit road's flag FitMode cleared.
   void FitReset();
+  // The fit's stages and results cleared; the road flags stay.
+  void EndFit();
 
   // "Select range".
   void SelectRange();

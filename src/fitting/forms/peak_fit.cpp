@@ -345,35 +345,35 @@ void Form19::Command15_Click() {
   Sync();
 }
 
-void Form19::FollowBuffers() {
+bool Form19::RedrawNewContent() {
   const int b = pf_->b;
-  if (b < 1 || b > NBuffers) return;
+  if (b < 1 || b > NBuffers) return true;
   ProfileBuffer& p = store().Buf[b];
-  if (p.Generation == pf_->generation) return;
+  if (p.Generation == pf_->generation) return true;
   app.windows.close<Form23>();
   if (!p.IsEmpty() && p.NPtsPerm >= 1) {
     CopyPermToTemp(p);
     const int failed = DrawFigure(b);
-    if (failed == 0) return;
+    if (failed == 0) return true;
   }
-  pf_->FitReset();
+  pf_->EndFit();
   Picture1->cls();
   CloseSatellites();
   app.windows.close<Form19>();
-  store().FitMode = False;
+  return false;
+}
+
+void Form19::FollowBuffers() {
+  // A window that ends with its buffer's content ends the fit road too.
+  if (!RedrawNewContent()) store().FitMode = False;
 }
 
 void Form19::WorkingCopyReset(int b) {
   if (b != pf_->b) return;
-  // The figure is this window's own, whatever road is opening now.
-  ProfileStore& s = store();
-  const Flag manip = s.ManipMode, fit = s.FitMode;
-  s.ManipMode = False;
-  s.FitMode = True;
+  // The figure is this window's own; the road that is opening keeps its
+  // flags.
   pf_->generation = 0;
-  FollowBuffers();
-  s.ManipMode = manip;
-  s.FitMode = fit;
+  RedrawNewContent();
 }
 
 void Form19::cmdMain_Click() {

@@ -102,6 +102,10 @@ class Form19 : public Form {
               *Command7 = nullptr, *Command13 = nullptr, *Command16 = nullptr;
 
  private:
+  // Draws the window's buffer afresh when its content is not the one shown;
+  // when it cannot, the window ends (its fit, satellites and picture with
+  // it) and false is returned.
+  bool RedrawNewContent();
   void BkgLoaded(int n);
   void CloseSatellites();
   std::unique_ptr<PeakFit> pf_;

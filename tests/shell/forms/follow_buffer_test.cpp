@@ -307,6 +307,25 @@ TEST_F(Follow, AWindowShowsTheWorkingCopyAnotherRoadStartedAfresh) {
   EXPECT_LT(w->state().fig.PlotYMax.f(), 2 * top);
 }
 
+// The same for the Peak fit window when Profile manipulation starts the
+// buffer afresh: the fit window redraws its own figure and stays, and the
+// opening road draws in its own window.
+TEST_F(Follow, PeakFitRedrawsWhileManipulationStartsItsBufferAfresh) {
+  Load(Scan("scan_a.dat"), 1);
+  Road(menu->cmdFit, 1);
+  Form19* fit = shown<Form19>();
+  ASSERT_NE(fit, nullptr);
+  const float perm = store->Buf[1].YPerm[1].f();
+  store->Buf[1].NPtsTemp = 20;  // a working copy that differs from the permanent one
+  Road(menu->cmdAnal, 1);
+  ASSERT_EQ(app->windows.find<Form19>(), fit);
+  Form12* manip = shown<Form12>();
+  ASSERT_NE(manip, nullptr);
+  EXPECT_EQ(manip->state().b, 1);
+  EXPECT_EQ(store->Buf[1].NPtsTemp, store->Buf[1].NPtsPerm);
+  EXPECT_EQ(store->Buf[1].YTemp[1].f(), perm);
+}
+
 // A reload of a buffer of the Multiprofile figure draws the figure afresh
 // from the permanent profiles of its buffers, which stay its selection; an
 // operation chosen meanwhile in the arithmetic window still works on the
