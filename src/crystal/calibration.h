@@ -60,7 +60,7 @@ struct CalibView {
   bool acceptEnabled = false;   // cmdAccept and cmdSkip
   bool startCalibrationVisible = false;  // "Start calibration" (Command3)
   bool startCalibrationEnabled = true;
-  bool saveVisible = false;              // "Save" (Command4)
+  bool saveVisible = false;  // "Save" (Command4)
   // The wavelengths over the sample's and the standard's figures (Text1,
   // Text7), the standard figure's bounds (Text3, Text4), the cursor read-out
   // x, y and d (Text8, Text6, Text5), the couples (Text9) and the fit

@@ -27,10 +27,10 @@ inline constexpr VbColor kBlue = 0xFF0000;
 
 // Where a surface's user coordinates lie and how large a unit is.
 struct UserScale {
-  double left = 0, top = 0;                    // user coordinates of the top-left corner
+  double left = 0, top = 0;  // user coordinates of the top-left corner
   double twipsPerUnitX = 56.6929, twipsPerUnitY = 56.6929;  // 1 mm
   bool yUp = false;
-  double widthUnits = 0, heightUnits = 0;      // size of the surface in user units
+  double widthUnits = 0, heightUnits = 0;  // size of the surface in user units
 };
 
 class Canvas {

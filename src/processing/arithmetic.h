@@ -62,8 +62,8 @@ std::string_view ArithCaption(ArithOp op);
 
 // What the window shows of its frames and options.
 struct ArithView {
-  bool singleOpsEnabled = true;      // "Single profile operations" (Frame1)
-  bool twoProfileOpsEnabled = true;  // "Two profiles operations" (Frame2)
+  bool singleOpsEnabled = true;             // "Single profile operations" (Frame1)
+  bool twoProfileOpsEnabled = true;         // "Two profiles operations" (Frame2)
   bool y1Chosen = false, y2Chosen = false;  // optY1, optY2
 };
 
