@@ -126,7 +126,9 @@ MultiFigure DrawPreparedProfiles(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& l
   PlotGeometry& g = s.Plot;
   const Cell xmin = g.PlotXMin, xmax = g.PlotXMax, ymin = g.PlotYMin, ymax = g.PlotYMax;
   const int fb = sel.frameBuffer;
-  DrawPlotFrame(s, ui, pic, fb, xmin, xmax, ymin, ymax);
+  if (DrawPlotFrame(s, ui.decimalSeparator(), pic, fb, xmin, xmax, ymin, ymax) !=
+      FrameStatus::Drawn)
+    TellNullWindow(ui, kNullWindowMessage);
   // A refused frame leaves the scales of another figure: nothing is drawn
   // with them.
   const bool drawable = !FrameRefused(xmin, xmax, ymin, ymax);
@@ -335,7 +337,9 @@ void MultiPrint(ProfileStore& s, Ui& ui, const MultiState& st) {
   const double xmin = w.PlotXMin.v, xmax = w.PlotXMax.v, ymin = w.PlotYMin.v,
                ymax = w.PlotYMax.v;
   const PaperFrame paper =
-      PrintPlotFrame(ui, *prn, s.Buf[s.CurBuf], s.Plot, xmin, xmax, ymin, ymax, 80, 50);
+      PrintPlotFrame(ui.decimalSeparator(), *prn, s.Buf[s.CurBuf], s.Plot, xmin, xmax, ymin,
+                     ymax, 80, 50);
+  if (paper.status != FrameStatus::Drawn) TellNullWindow(ui, kNullWindowMessageReurn);
   if (!FrameRefused(xmin, xmax, ymin, ymax)) {
     const PlotGeometry& g = paper.g;
     const double base = PlotBase(g, paper.negY);
@@ -443,7 +447,9 @@ void DrawMultiprofileZoom(ProfileStore& s, Ui& ui, Canvas& zoom, const MultiFigu
   for (int k = 1; k <= NBuffers; ++k)
     if (s.DispList[k] != 0) lists[++n] = s.DispList[k];
   const float ymin = from.fig.PlotYMin.f();
-  DrawPlotFrame(s, ui, zoom, b, selXmin, selXmax, ymin, selYtop);
+  if (DrawPlotFrame(s, ui.decimalSeparator(), zoom, b, selXmin, selXmax, ymin, selYtop) !=
+      FrameStatus::Drawn)
+    TellNullWindow(ui, kNullWindowMessage);
   PlotGeometry& g = s.Plot;
   g.ZoomXMin = selXmin;
   g.ZoomXMax = selXmax;

@@ -463,15 +463,6 @@ FrameStatus DrawPlotFrame(ProfileStore& store, std::string_view sep, Canvas& pic
   return f.refusal == FrameLayout::None ? FrameStatus::Drawn : FrameStatus::NullWindow;
 }
 
-bool DrawPlotFrame(ProfileStore& store, Ui& ui, Canvas& pic, int b, double xmin, double xmax,
-                   double ymin, double ymax) {
-  if (DrawPlotFrame(store, ui.decimalSeparator(), pic, b, xmin, xmax, ymin, ymax) ==
-      FrameStatus::Drawn)
-    return true;
-  TellNullWindow(ui, kNullWindowMessage);
-  return false;
-}
-
 void SetPlotScale(ProfileStore& store, int b, double xmin, double xmax, double ymin,
                   double ymax) {
   const Frame fr = FrameFor(FramePlace::Screen, 0, 0);

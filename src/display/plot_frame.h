@@ -111,11 +111,6 @@ void ApplyFrameCells(PlotGeometry& g, std::int16_t& negY, const FrameLayout& f);
 // rectangle (NullWindow; its figure tells kNullWindowMessage).
 FrameStatus DrawPlotFrame(ProfileStore& store, std::string_view sep, Canvas& pic, int b,
                           double xmin, double xmax, double ymin, double ymax);
-// The same for a figure that tells the refusal as soon as its frame is
-// drawn (the multi-profile figures): kNullWindowMessage in an "Error" box.
-// Returns false when refused.
-bool DrawPlotFrame(ProfileStore& store, Ui& ui, Canvas& pic, int b, double xmin, double xmax,
-                   double ymin, double ymax);
 // Sets the shared plot geometry of the screen frame and NegY of buffer b
 // without drawing. A zero width or y span keeps the previous scale of that
 // axis; nothing is refused.

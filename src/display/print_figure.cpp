@@ -55,15 +55,6 @@ PaperFrame PrintPlotFrame(std::string_view sep, Canvas& prn, const ProfileBuffer
   return paper;
 }
 
-PaperFrame PrintPlotFrame(Ui& ui, Canvas& prn, const ProfileBuffer& buf, const PlotGeometry& screen,
-                          double xmin, double xmax, double ymin, double ymax, double x0,
-                          double y0) {
-  PaperFrame paper =
-      PrintPlotFrame(ui.decimalSeparator(), prn, buf, screen, xmin, xmax, ymin, ymax, x0, y0);
-  if (paper.status != FrameStatus::Drawn) TellNullWindow(ui, kNullWindowMessageReurn);
-  return paper;
-}
-
 BitmapPlacement FitBitmap(double w, double h, double pageW, double pageH, double scale) {
   BitmapPlacement p;
   if (!(w > 0 && h > 0 && pageW > 0 && pageH > 0)) return p;

@@ -38,12 +38,6 @@ struct PaperFrame {
 PaperFrame PrintPlotFrame(std::string_view sep, Canvas& prn, const ProfileBuffer& buf,
                           const PlotGeometry& screen, double xmin, double xmax, double ymin,
                           double ymax, double x0, double y0);
-// The same for a print command that tells the refusal as soon as the frame
-// is printed (the multi-profile printout): kNullWindowMessageReurn in an
-// "Error" box.
-PaperFrame PrintPlotFrame(Ui& ui, Canvas& prn, const ProfileBuffer& buf,
-                          const PlotGeometry& screen, double xmin, double xmax, double ymin,
-                          double ymax, double x0, double y0);
 
 // Where a bitmap of w x h goes on a printable area of pageW x pageH: fitted
 // keeping its aspect, then scaled by `scale` and centred in the fitted size.

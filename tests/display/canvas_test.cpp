@@ -96,7 +96,7 @@ TEST(ImageCanvas, FigurePixels) {
   ProfileStore& store = *storeOwner;
   store.CurBuf = 1;
   ScriptedUi ui;
-  DrawPlotFrame(store, ui, pic, 1, 0, 10, -100, 1000);
+  DrawPlotFrame(store, ui.separator, pic, 1, 0, 10, -100, 1000);
   const QImage& img = pic.image();
   const double k = 56.6929 / 15;
   // The plot corner is black.
@@ -176,7 +176,7 @@ TEST(PageCanvas, WritesAReadablePdf) {
     store.CurBuf = 1;
     store.Buf[1].XTemp[2] = 0.02f;
     ScriptedUi ui;
-    PrintPlotFrame(ui, prn, store.Buf[1], store.Plot, 10, 80, 0, 5000, 80, 50);
+    PrintPlotFrame(ui.separator, prn, store.Buf[1], store.Plot, 10, 80, 0, 5000, 80, 50);
     prn.line(100, 100, 150, 80, kRed);
     EXPECT_TRUE(ui.calls.empty());
     EXPECT_TRUE(prn.endDoc());

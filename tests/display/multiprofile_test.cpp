@@ -294,6 +294,28 @@ TEST_F(Multi, KeptWorkingProfilesAreDrawnAsTheyStand) {
   EXPECT_EQ(s->Buf[1].NPtsTemp, 4);
 }
 
+// Profiles of zero counts leave the window no y span (0 to 0): the frame is
+// refused, and the figure and its printout each tell it once.
+TEST_F(Multi, ZeroProfilesTellTheNullWindowOnceOnScreenAndOnPaper) {
+  Fill(*s, 1, 11, 10, 1, [](int /*i*/) { return 0.0f; });
+  Fill(*s, 2, 11, 10, 1, [](int /*i*/) { return 0.0f; });
+  Tick(*s, {1, 2});
+  MultiState st;
+  MultiLoad(*s, st);
+  MultiFigureDrawn(st, Draw());
+  ASSERT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_EQ(ui.lastMessage()->title, "Error");
+  EXPECT_EQ(ui.lastMessage()->text, kNullWindowMessage);
+  EXPECT_EQ(LinesOf(pic, 0xFF00FF), 0);
+
+  ui.clear();
+  std::vector<CanvasOp> ops;
+  ui.printer = KeepingPrinter(ops);
+  MultiPrint(*s, ui, st);
+  ASSERT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_EQ(ui.lastMessage()->text, kNullWindowMessageReurn);
+}
+
 // ---- The band zoom of the Multiprofile window ----
 
 class Band : public Multi {

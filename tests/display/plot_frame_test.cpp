@@ -76,7 +76,7 @@ TEST(DrawPlotFrame, ScreenWindow10To80) {
   store.CurBuf = 1;
   ScriptedUi ui;
   RecordingCanvas pic;
-  DrawPlotFrame(store, ui, pic, 1, 10, 80, 0, 5000);
+  DrawPlotFrame(store, ui.separator, pic, 1, 10, 80, 0, 5000);
   EXPECT_TRUE(ui.calls.empty());
 
   const auto& g = store.Plot;
@@ -150,7 +150,7 @@ TEST(DrawPlotFrame, DecimalLabelsUnderBothSeparators) {
     ScriptedUi ui;
     ui.separator = sep;
     RecordingCanvas pic;
-    DrawPlotFrame(store, ui, pic, store.CurBuf, 1.2, 2.0, 0, 100);
+    DrawPlotFrame(store, ui.separator, pic, store.CurBuf, 1.2, 2.0, 0, 100);
     FrameLayout f = LayoutFrame(1.2, 2.0, 0, 100, FramePlace::Screen, sep);
     ASSERT_EQ(f.xTicks.size(), 5u);
     const std::string c = sep;
@@ -176,7 +176,7 @@ TEST(DrawPlotFrame, NegativeMinimumDrawsRedZeroLine) {
   store.CurBuf = 1;  // the figure's buffer is the argument, not CurBuf
   ScriptedUi ui;
   RecordingCanvas pic;
-  DrawPlotFrame(store, ui, pic, 2, 0, 10, -100, 1000);
+  DrawPlotFrame(store, ui.separator, pic, 2, 0, 10, -100, 1000);
   EXPECT_EQ(store.Buf[2].NegY, 1);
   EXPECT_EQ(store.Buf[1].NegY, 0);
   const double ys = 71.25 / 1100, yz = 21.477272727272727;
@@ -240,7 +240,11 @@ TEST(DrawPlotFrame, ZeroSpanIsRefusedAfterTheFrame) {
     store.Plot.YZero = 7.0;
     ScriptedUi ui;
     RecordingCanvas pic;
-    DrawPlotFrame(store, ui, pic, 1, c.xmin, c.xmax, c.ymin, c.ymax);
+    EXPECT_EQ(DrawPlotFrame(store, ui.separator, pic, 1, c.xmin, c.xmax, c.ymin, c.ymax),
+              FrameStatus::NullWindow);
+    EXPECT_TRUE(ui.calls.empty());
+    // The figure's window tells the refusal.
+    TellNullWindow(ui, kNullWindowMessage);
     ASSERT_EQ(ui.callsOf("message").size(), 1u);
     const auto& m = ui.calls[0];
     EXPECT_EQ(m.title, "Error");
@@ -255,14 +259,6 @@ TEST(DrawPlotFrame, ZeroSpanIsRefusedAfterTheFrame) {
     EXPECT_DOUBLE_EQ(store.Plot.YScale, 0.25);
     EXPECT_DOUBLE_EQ(store.Plot.YZero, 7.0);
 
-    // Drawn with the separator alone, the refusal is a status and nothing
-    // is shown: the figure's window tells.
-    ui.clear();
-    RecordingCanvas quiet;
-    EXPECT_EQ(DrawPlotFrame(store, ".", quiet, 1, c.xmin, c.xmax, c.ymin, c.ymax),
-              FrameStatus::NullWindow);
-    EXPECT_TRUE(ui.calls.empty());
-    EXPECT_EQ(quiet.ops.size(), 4u);
   }
 }
 
@@ -361,7 +357,7 @@ TEST(SetPlotScale, RestoresScreenCellsAndKeepsScaleOfZeroSpan) {
   ScriptedUi ui;
   RecordingCanvas page(UserScale{0, 0, 56.6929, 56.6929, false, 270, 180});
   // Paper cells in the store, as a printed frame gives them.
-  store.Plot = PrintPlotFrame(ui, page, store.Buf[1], store.Plot, 10, 80, -100, 1000, 80, 50).g;
+  store.Plot = PrintPlotFrame(ui.separator, page, store.Buf[1], store.Plot, 10, 80, -100, 1000, 80, 50).g;
   EXPECT_DOUBLE_EQ(store.Plot.PlotBottom, 130);
   SetPlotScale(store, 1, 10, 80, -100, 1000);
   FrameLayout f = LayoutFrame(10, 80, -100, 1000, FramePlace::Screen, ".");

@@ -36,7 +36,7 @@ TEST(PrintPlotFrame, PaperFrameAt80_50) {
   f.store.Plot.FrameLeft = 5;
   f.store.Plot.FrameBottom = 5;
   const PaperFrame paper =
-      PrintPlotFrame(f.ui, f.prn, f.store.Buf[1], f.store.Plot, 10, 80, 0, 5000, 80, 50);
+      PrintPlotFrame(f.ui.separator, f.prn, f.store.Buf[1], f.store.Plot, 10, 80, 0, 5000, 80, 50);
   const auto& g = paper.g;
   EXPECT_DOUBLE_EQ(g.FrameRight, 195);
   EXPECT_DOUBLE_EQ(g.FrameTop, 140);
@@ -75,7 +75,7 @@ TEST(PrintPlotFrame, PaperFrameAt80_50) {
 TEST(PrintPlotFrame, ZeroLineAboveTheAxis) {
   PrintFixture f;
   const PaperFrame paper =
-      PrintPlotFrame(f.ui, f.prn, f.store.Buf[1], f.store.Plot, 0, 10, -100, 1000, 80, 50);
+      PrintPlotFrame(f.ui.separator, f.prn, f.store.Buf[1], f.store.Plot, 0, 10, -100, 1000, 80, 50);
   const double yz = 130 - 100 * 71.25 / 1100;
   EXPECT_NEAR(paper.g.YZero, yz, 1e-9);
   EXPECT_EQ(paper.negY, 1);
@@ -149,7 +149,7 @@ TEST(PrintPlotFrame, CaptionFontsFromThePrintersList) {
     PrintFixture f(c.step);
     f.prn.printerFonts = c.fonts;
     f.prn.setFont("Printer default", 12);
-    PrintPlotFrame(f.ui, f.prn, f.store.Buf[1], f.store.Plot, 10, 80, 0, 5000, 80, 50);
+    PrintPlotFrame(f.ui.separator, f.prn, f.store.Buf[1], f.store.Plot, 10, 80, 0, 5000, 80, 50);
     for (const char* cap : {"2q", "2-theta", "Channel"}) {
       const CanvasOp* p = f.prn.findText(cap);
       if (c.xCaption && std::string(cap) == c.xCaption) {
@@ -179,7 +179,10 @@ TEST(PrintPlotFrame, ZeroSpanPrintsOnlyTheFrame) {
   PrintFixture f;
   f.store.Plot.YScale = 0.01425;
   const PaperFrame paper =
-      PrintPlotFrame(f.ui, f.prn, f.store.Buf[1], f.store.Plot, 10, 80, 0, 0, 80, 50);
+      PrintPlotFrame(f.ui.separator, f.prn, f.store.Buf[1], f.store.Plot, 10, 80, 0, 0, 80, 50);
+  EXPECT_TRUE(f.ui.calls.empty());
+  // The print command tells the refusal.
+  TellNullWindow(f.ui, kNullWindowMessageReurn);
   ASSERT_NE(f.ui.lastMessage(), nullptr);
   EXPECT_EQ(f.ui.lastMessage()->text,
             "For some reason the width of the window to be displayed is NULL. This leads to an "
@@ -189,14 +192,6 @@ TEST(PrintPlotFrame, ZeroSpanPrintsOnlyTheFrame) {
   EXPECT_TRUE(f.prn.texts().empty());
   EXPECT_DOUBLE_EQ(paper.g.YScale, 0.01425);
   EXPECT_EQ(paper.status, FrameStatus::NullWindow);
-
-  // With the separator alone nothing is shown: the print command tells.
-  f.ui.clear();
-  RecordingCanvas quiet(kA4Landscape);
-  EXPECT_EQ(PrintPlotFrame(".", quiet, f.store.Buf[1], f.store.Plot, 10, 80, 0, 0, 80, 50).status,
-            FrameStatus::NullWindow);
-  EXPECT_TRUE(f.ui.calls.empty());
-  EXPECT_EQ(quiet.ops.size(), 4u);
 }
 
 // 400 x 300 on 270 x 180 mm: p = 1.5 > a = 1.333, limited by the height:

@@ -43,7 +43,7 @@ std::vector<CanvasOp> AfterFrame(const RecordingCanvas& pic, const ProfileStore&
   auto copyOwner = std::make_unique<ProfileStore>();
   ProfileStore& copy = *copyOwner;
   copy.CurBuf = s.CurBuf;
-  DrawPlotFrame(copy, ui, frame, s.CurBuf, s.Plot.PlotXMin, s.Plot.PlotXMax, s.Plot.PlotYMin,
+  DrawPlotFrame(copy, ui.separator, frame, s.CurBuf, s.Plot.PlotXMin, s.Plot.PlotXMax, s.Plot.PlotYMin,
                 s.Plot.PlotYMax);
   return {pic.ops.begin() + static_cast<long>(frame.ops.size()), pic.ops.end()};
 }

@@ -200,7 +200,7 @@ TEST_F(MultiWindow, ExplorerRouteReturnsToItsOpener) {
   route.b = 1;
   route.draw = [this](Canvas& c) {
     // What the explorer draws: the frame over its rectangle.
-    DrawPlotFrame(*store, ui, c, 1, 20, 40, 0, 2000);
+    DrawPlotFrame(*store, ui.separator, c, 1, 20, 40, 0, 2000);
     store->Plot.ZoomXMin = 20;
     store->Plot.ZoomXMax = 40;
     store->Plot.ZoomYMin = 0;
