@@ -86,4 +86,11 @@ void TakeCellPeakList(ProfileStore& s, Ui& ui, int b, const PeakListInput& in) {
   }
 }
 
+bool CellPeaksToRefine(const ProfileStore& s, Ui& ui, int b) {
+  if (IsBuffer(b) && s.Buf[b].NPeaks > 0) return true;
+  ui.message("The file holds no peak: the cell cannot be refined from it.", "Error", MsgButtons::Ok,
+             MsgIcon::Critical);
+  return false;
+}
+
 }  // namespace torvel

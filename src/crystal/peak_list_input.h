@@ -41,4 +41,9 @@ void TakeCalibrationPeakList(ProfileStore& s, Ui& ui, int b, const PeakListInput
 // else in channels (XUnits Cps120, PeakPos the fourth column).
 void TakeCellPeakList(ProfileStore& s, Ui& ui, int b, const PeakListInput& in);
 
+// Form28's OK once the list is taken and the window closed: whether buffer b
+// holds a peak to refine the cell from. A list without one is refused with
+// "The file holds no peak: ..." (false), and the refinement backs out.
+bool CellPeaksToRefine(const ProfileStore& s, Ui& ui, int b);
+
 }  // namespace torvel

@@ -121,5 +121,26 @@ TEST(PeakListInput, CellLayout) {
   EXPECT_EQ(ui.lastMessage()->title, "Truncated");
 }
 
+// A cell peak list without a peak (a first number 0 on its first line) is
+// refused with its text; a list with one goes on silently.
+TEST(PeakListInput, CellListWithoutPeakIsRefused) {
+  TempDir dir;
+  auto s = std::make_unique<ProfileStore>();
+  ScriptedUi ui;
+  TakeCellPeakList(*s, ui, 2,
+                   ReadPeakListInput(dir.write("e.pks", "0 5 1\r\n12 1 1\r\n"), CellInputLines));
+  ASSERT_EQ(s->Buf[2].NPeaks, 0);
+  EXPECT_FALSE(CellPeaksToRefine(*s, ui, 2));
+  ASSERT_EQ(ui.calls.size(), 1u);
+  EXPECT_EQ(ui.calls[0].text, "The file holds no peak: the cell cannot be refined from it.");
+  EXPECT_EQ(ui.calls[0].title, "Error");
+  EXPECT_EQ(ui.calls[0].icon, MsgIcon::Critical);
+
+  ui.clear();
+  TakeCellPeakList(*s, ui, 2, ReadPeakListInput(dir.write("f.pks", "12 1 1\r\n"), CellInputLines));
+  EXPECT_TRUE(CellPeaksToRefine(*s, ui, 2));
+  EXPECT_TRUE(ui.calls.empty());
+}
+
 }  // namespace
 }  // namespace torvel

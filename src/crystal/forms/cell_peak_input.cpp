@@ -44,10 +44,8 @@ void Form28::cmdOK_Click() {
   }
   TakeCellPeakList(a.store, a.ui, b, in_);
   a.windows.close<Form28>();
-  if (a.store.Buf[b].NPeaks == 0) {
+  if (!CellPeaksToRefine(a.store, a.ui, b)) {
     // Nothing to refine: the window backs out as on Cancel.
-    a.ui.message("The file holds no peak: the cell cannot be refined from it.", "Error",
-                 MsgButtons::Ok, MsgIcon::Critical);
     a.windows.close<Form26>();
     return;
   }
