@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "shell/number_box.h"
 #include "shell/numtext.h"
@@ -114,6 +115,17 @@ bool DeleteParamPeak(ParamTable& t, FitState& fit, int index, Ui& ui) {
   fit.NFitPeaks = static_cast<std::int16_t>(n - 1);
   t.peakCount = IntText(n - 1);
   return true;
+}
+
+bool ConfirmParamTable(Ui& ui) {
+  return ui.message("Everything OK?", "Sure?", MsgButtons::YesNo, MsgIcon::None) ==
+         MsgAnswer::Yes;
+}
+
+void PrintParamTable(Ui& ui, const FitState& fit) {
+  std::unique_ptr<Canvas> page = ui.printDialog(PrintOrientation::Landscape);
+  if (!page) return;
+  PrintParamTable(*page, fit, ui.decimalSeparator());
 }
 
 void PrintParamTable(Canvas& page, const FitState& fit, std::string_view sep) {

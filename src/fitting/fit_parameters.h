@@ -56,7 +56,14 @@ int ApplyParamTable(ParamTable& t, FitState& fit, std::string_view sep);
 // deleted peak.
 bool DeleteParamPeak(ParamTable& t, FitState& fit, int index, Ui& ui);
 
+// OK, once the table is taken: "Everything OK?" (Yes/No); true on Yes,
+// when the fit goes on with these parameters and the window closes.
+bool ConfirmParamTable(Ui& ui);
+
 // The printed parameter table on a page canvas in millimetres.
 void PrintParamTable(Canvas& page, const FitState& fit, std::string_view sep);
+// Print: the print dialog, landscape (the eight columns run to column 105
+// and more), then the table; nothing when it is cancelled.
+void PrintParamTable(Ui& ui, const FitState& fit);
 
 }  // namespace torvel

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "display/recording_canvas.h"
 #include "support/scripted_ui.h"
@@ -192,6 +193,43 @@ TEST(ParamTable, PrintedTable) {
     }
     EXPECT_EQ(page.ops.back().kind, CanvasOp::EndDoc);
   }
+}
+
+
+// OK asks before the fit goes on; Print asks for a landscape page, prints
+// nothing when cancelled and the numbers with the system's separator.
+TEST(ParamTable, OkAsksAndPrintGoesThroughTheDialog) {
+  test::ScriptedUi ui;
+  ui.answers = {MsgAnswer::No, MsgAnswer::Yes};
+  EXPECT_FALSE(ConfirmParamTable(ui));
+  EXPECT_TRUE(ConfirmParamTable(ui));
+  ASSERT_EQ(ui.calls.size(), 2u);
+  EXPECT_EQ(ui.calls[1].text, "Everything OK?");
+  EXPECT_EQ(ui.calls[1].title, "Sure?");
+  EXPECT_EQ(ui.calls[1].buttons, MsgButtons::YesNo);
+
+  auto fit = StateWithPeaks(2, true);
+  ui.clear();
+  PrintParamTable(ui, *fit);  // cancelled
+  EXPECT_EQ(ui.callsOf("print").size(), 1u);
+
+  struct Kept : RecordingCanvas {
+    Kept(const UserScale& s, std::vector<CanvasOp>* o) : RecordingCanvas(s), out(o) {}
+    ~Kept() override { *out = ops; }
+    std::vector<CanvasOp>* out;
+  };
+  std::vector<CanvasOp> ops;
+  PrintOrientation asked = PrintOrientation::Portrait;
+  ui.separator = ",";
+  ui.printer = [&](PrintOrientation o) -> std::unique_ptr<Canvas> {
+    asked = o;
+    return std::make_unique<Kept>(UserScale{0, 0, 56.6929, 56.6929, false, 297, 210}, &ops);
+  };
+  PrintParamTable(ui, *fit);
+  EXPECT_EQ(asked, PrintOrientation::Landscape);
+  bool intensity = false;
+  for (const CanvasOp& op : ops) intensity = intensity || op.text == "1206,48";
+  EXPECT_TRUE(intensity);
 }
 
 }  // namespace

@@ -173,9 +173,7 @@ void Form20::Command2_Click() {
   if (!CheckParamTable(t, ui())) return;
   ApplyParamTable(t, fit->model().fit, ui().decimalSeparator());
   Text5->setText(QString::fromStdString(t.paramCount));
-  if (ui().message("Everything OK?", "Sure?", MsgButtons::YesNo, MsgIcon::None) !=
-      MsgAnswer::Yes)
-    return;
+  if (!ConfirmParamTable(ui())) return;
   fit->model().ParametersConfirmed();
   fit->Sync();
   app.windows.close<Form20>();
@@ -198,10 +196,7 @@ void Form20::Number_Click(int index) {
 void Form20::Command1_Click() {
   Form19* fit = app.windows.find<Form19>();
   if (!fit) return;
-  // Landscape: the eight columns of the table run to column 105 and more.
-  std::unique_ptr<Canvas> page = ui().printDialog(PrintOrientation::Landscape);
-  if (!page) return;
-  PrintParamTable(*page, fit->model().fit, ui().decimalSeparator());
+  PrintParamTable(ui(), fit->model().fit);
 }
 
 }  // namespace torvel
