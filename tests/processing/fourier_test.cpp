@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "processing/fourier_oracle.h"
+#include "support/real_data.h"
 
 namespace torvel {
 namespace {
@@ -144,7 +145,9 @@ TEST(Fourier, FftGivesTheDirectSums) {
 // The 4001-point scan SiC_Zn.dat, read in place: transform, filter p = 2,
 // inverse.
 TEST(Fourier, RealScanGivesTheDirectSums) {
-  std::ifstream in(std::string(TORVEL_SHARED_DIR) + "/data/real/SiC_Zn.dat");
+  const std::string path = std::string(TORVEL_SHARED_DIR) + "/data/real/SiC_Zn.dat";
+  TORVEL_REQUIRE_REAL_DATA(path);
+  std::ifstream in(path);
   ASSERT_TRUE(in);
   std::vector<float> y;
   std::string line;
