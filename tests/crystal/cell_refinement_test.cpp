@@ -253,7 +253,7 @@ TEST(CellTrial, SystemsLocksAndRefusals) {
 
   CellRefinementState st;
   EXPECT_FALSE(AcceptTrialCell(st, ui, {"5", "5", "5", "90", "90", "90"}, "."));  // no system
-  st.CrystalSystem = 1;
+  st.CrystalSystem = CodeOfSystem(CrystalSystem::Triclinic);
   EXPECT_FALSE(AcceptTrialCell(st, ui, {"5", "5", "5", "90", "180", "90"}, "."));
   EXPECT_FALSE(AcceptTrialCell(st, ui, {"0", "5", "5", "90", "90", "90"}, "."));
   EXPECT_FALSE(AcceptTrialCell(st, ui, {"5", "5", "5", "10", "10", "170"}, "."));  // no volume
@@ -387,7 +387,7 @@ TEST(CellIndexing, PickRulesAndChannelLists) {
   st->IndexingOn = true;
 
   // A channel list: window 0..4096, 2-theta from the calibration.
-  p->XUnits = 4;
+  p->XUnits = FileFormatCode(FileFormat::Cps120);
   p->PeakChan[1] = "1020.81";
   p->PeakChan[2] = "2000";
   p->PeakChan[3] = "5000";  // beyond the window: not drawn
@@ -721,7 +721,7 @@ TEST(CellRefinement, RefusalsLeaveTheCellAlone) {
             "At least 3 accepted reflections are needed to refine the zero shift and the cell "
             "of this crystal system; 1 are accepted.");
   // Wrong crystal system.
-  st->CrystalSystem = 0;
+  st->CrystalSystem = CodeOfSystem(CrystalSystem::None);
   EXPECT_FALSE(RefineCell(*st, ui, "."));
   EXPECT_EQ(ui.lastMessage()->text, "Wrong definition of crystal system");
   EXPECT_EQ(ui.lastMessage()->icon, MsgIcon::Critical);
@@ -737,7 +737,7 @@ TEST(CellRefinement, RefusalsLeaveTheCellAlone) {
   EXPECT_NE(ui.calls[0].text.find("Singular matrix"), std::string::npos);
   // A reflection the cell cannot place (0 0 0).
   Accept(*st, SiliconLines());
-  st->CrystalSystem = 6;
+  st->CrystalSystem = CodeOfSystem(CrystalSystem::Cubic);
   st->AccH[3] = st->AccK[3] = st->AccL[3] = 0;
   EXPECT_FALSE(RefineCell(*st, ui, "."));
   EXPECT_EQ(st->RecipCell, before);

@@ -86,23 +86,23 @@ TEST(PeakListInput, CellLayout) {
   struct Case {
     const char* file;
     int peaks;
-    int units;
+    FileFormat units;  // 2-theta (None) or channels (Cps120)
     const char* pos1;
   } cases[] = {
-      {"12.3 100 3.2\r\n0 0 0\r\n15.1 50 2.1\r\n", 1, 0, "12.3"},
-      {"934.5 812.3 3.14 28.443\r\n", 1, 4, "28.443"},
-      {"180 10 1\r\n20 5 2\r\n", 2, 0, "180"},
-      {"180.01 10 1\r\n20 5 2\r\n", 2, 4, "0"},
-      {"-5 10 1\r\n", 1, 0, "-5"},
-      {"", 0, 0, nullptr},
-      {"12 1 1\r\n\r\n13 1 1\r\n", 1, 0, "12"},
+      {"12.3 100 3.2\r\n0 0 0\r\n15.1 50 2.1\r\n", 1, FileFormat::None, "12.3"},
+      {"934.5 812.3 3.14 28.443\r\n", 1, FileFormat::Cps120, "28.443"},
+      {"180 10 1\r\n20 5 2\r\n", 2, FileFormat::None, "180"},
+      {"180.01 10 1\r\n20 5 2\r\n", 2, FileFormat::Cps120, "0"},
+      {"-5 10 1\r\n", 1, FileFormat::None, "-5"},
+      {"", 0, FileFormat::None, nullptr},
+      {"12 1 1\r\n\r\n13 1 1\r\n", 1, FileFormat::None, "12"},
   };
   for (const auto& c : cases) {
-    s->Buf[2].XUnits = 7;
+    s->Buf[2].XUnits = FileFormatCode(FileFormat::IcddCard);
     PeakListInput in = ReadPeakListInput(dir.write("c.pks", c.file), CellInputLines);
     TakeCellPeakList(*s, ui, 2, in);
     EXPECT_EQ(s->Buf[2].NPeaks, c.peaks) << c.file;
-    EXPECT_EQ(s->Buf[2].XUnits, c.units) << c.file;
+    EXPECT_EQ(s->Buf[2].XUnits, FileFormatCode(c.units)) << c.file;
     if (c.pos1) {
       EXPECT_EQ(s->Buf[2].PeakPos[1], c.pos1) << c.file;
     }
@@ -116,7 +116,7 @@ TEST(PeakListInput, CellLayout) {
   TakeCellPeakList(*s, ui, 2, in);
   EXPECT_EQ(s->Buf[2].NPeaks, 100);
   EXPECT_EQ(s->Buf[2].PeakChan[100], "200");
-  EXPECT_EQ(s->Buf[2].XUnits, 4);  // first numbers up to 200
+  EXPECT_EQ(s->Buf[2].XUnits, FileFormatCode(FileFormat::Cps120));  // first numbers up to 200
   ASSERT_EQ(ui.callsOf("message").size(), 1u);
   EXPECT_EQ(ui.lastMessage()->title, "Truncated");
 }

@@ -39,7 +39,7 @@ struct SaveFixture : ::testing::Test {
   ImageCanvas canvas;  // a profile figure picture, 465 x 361
   QImage picture;
   void SetUp() override {
-    store->BitmapSource = 6;
+    store->BitmapSource = BitmapSourceCode(BitmapSource::DisplayAndWork);
     picture = Figure(canvas);
   }
 };

@@ -16,7 +16,7 @@ inline void FillSynthetic(ProfileBuffer& p) {
   truth.origin = 28;
   Lcg rng{20240517ull};
   p.Title = FixedTitle("synthetic");
-  p.FileFormat = 2;
+  p.SetFormat(FileFormat::TwoColumns);
   p.Lambda = 1.5406f;
   p.XStep = 0.01f;
   double lo = 1e9, hi = -1e9;

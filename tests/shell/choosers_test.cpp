@@ -18,10 +18,11 @@ using test::UiCall;
 std::unique_ptr<ProfileStore> NewStore() { return std::make_unique<ProfileStore>(); }
 
 // A small profile: n points at x = 10 + 0.5 (i - 1), y = 100 + i.
-void FillProfile(ProfileStore& s, int b, const std::string& title, int n, int format = 2) {
+void FillProfile(ProfileStore& s, int b, const std::string& title, int n,
+                 FileFormat format = FileFormat::TwoColumns) {
   ProfileBuffer& p = s.Buf[b];
   p.Title = FixedTitle(title);
-  p.FileFormat = static_cast<std::int16_t>(format);
+  p.SetFormat(format);
   p.NPtsPerm = p.NPtsTemp = static_cast<std::int16_t>(n);
   for (int i = 1; i <= n; ++i) {
     p.XPerm[i] = p.XTemp[i] = Cell(10.0f + 0.5f * (i - 1));
@@ -116,7 +117,7 @@ TEST(EraseChoice, YesErasesNoLeavesTheBufferAsItWas) {
   for (MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
     SCOPED_TRACE(answer == MsgAnswer::Yes ? "Yes" : "No");
     auto s = NewStore();
-    FillProfile(*s, 5, "philips scan", 6, 5);
+    FillProfile(*s, 5, "philips scan", 6, FileFormat::Philips);
     s->Buf[5].UdfHeader[1] = "SampleIdent,quartz ,/";
     s->Buf[5].NPeaks = 2;
     s->CurBuf = 1;
@@ -252,18 +253,18 @@ TEST(BkgSourceChoice, AnEmptySourceCopiesNothingAndSaysSo) {
 // channels, a 2-theta list of a CPS-120 buffer in 2-theta).
 TEST(CellChoice, XUnitsStayThoseOfTheList) {
   auto s = NewStore();
-  FillProfile(*s, 2, "cps", 5, 4);
-  FillProfile(*s, 3, "udf", 5, 5);
-  s->Buf[2].XUnits = 0;
-  s->Buf[3].XUnits = 4;
+  FillProfile(*s, 2, "cps", 5, FileFormat::Cps120);
+  FillProfile(*s, 3, "udf", 5, FileFormat::Philips);
+  s->Buf[2].XUnits = FileFormatCode(FileFormat::None);  // in 2-theta
+  s->Buf[3].XUnits = FileFormatCode(FileFormat::Cps120);
 
   EXPECT_TRUE(ChooseCellBuffer(*s, 2, true));
   EXPECT_EQ(s->CurBuf, 2);
-  EXPECT_EQ(s->Buf[2].XUnits, 0);
+  EXPECT_EQ(s->Buf[2].XUnits, FileFormatCode(FileFormat::None));
   EXPECT_TRUE(ChooseCellBuffer(*s, 3, true));
-  EXPECT_EQ(s->Buf[3].XUnits, 4);
+  EXPECT_EQ(s->Buf[3].XUnits, FileFormatCode(FileFormat::Cps120));
 
-  s->Buf[2].XUnits = 9;
+  s->Buf[2].XUnits = 9;  // a code of no format
   EXPECT_FALSE(ChooseCellBuffer(*s, 2, false));
   EXPECT_EQ(s->CurBuf, 2);
   EXPECT_EQ(s->Buf[2].XUnits, 9);

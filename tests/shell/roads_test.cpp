@@ -128,7 +128,7 @@ TEST_F(RoadSteps, PickerFollowsItsOwnRoad) {
     const BufferPickerRoad r{c.road, "/mine.txt", 3};
     SetAllFlags();
     s->FileName = "/other.txt";
-    s->InpFormat = 6;
+    s->InpFormat = FormatOptionCode(FormatOption::SiemensBruker);
     const Step st = PickBuffer(*s, ui, r, 5);
     EXPECT_EQ(st.next, Next::LoadProfile);
     EXPECT_EQ(st.buffer, 5);
@@ -155,10 +155,10 @@ TEST_F(RoadSteps, PickerFollowsItsOwnRoad) {
 
 TEST_F(RoadSteps, PickerTakesItsRoadFromTheFlags) {
   s->FileName = "/f.udf";
-  s->InpFormat = 5;
+  s->InpFormat = FormatOptionCode(FormatOption::Philips);
   EXPECT_EQ(BeginBufferPicker(*s).road, PickerRoad::Load);
   EXPECT_EQ(BeginBufferPicker(*s).file, "/f.udf");
-  EXPECT_EQ(BeginBufferPicker(*s).format, 5);
+  EXPECT_EQ(BeginBufferPicker(*s).format, FormatOptionCode(FormatOption::Philips));
   s->FitMode = True;
   EXPECT_EQ(BeginBufferPicker(*s).road, PickerRoad::Fit);
   s->ManipMode = True;

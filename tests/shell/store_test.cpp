@@ -153,7 +153,7 @@ void FillPhilips(ProfileStore& s, int b) {
   p.CardSpaceGroup = "P3221";
   p.CardD[1] = 3.34f;
   p.CardH[1] = 1;
-  p.XUnits = 4;
+  p.XUnits = FileFormatCode(FileFormat::Cps120);
 }
 
 // The working copy takes points 1..n with their extents and leaves point 0
@@ -296,7 +296,7 @@ TEST(StoreBkgInBuffer, StoresTheBackgroundIntoAnotherBuffer) {
   for (int i = 1; i <= 6; ++i) t.YPerm[i] = t.XPerm[i] = t.YTemp[i] = t.XTemp[i] = Cell(99.0f);
   t.YMaxTemp = Cell(99.0f);
   t.BufColor = 7;
-  t.XUnits = 1;
+  t.XUnits = FileFormatCode(FileFormat::OneColumn);
   s->CurBuf = 5;
   ASSERT_TRUE(StoreBkgInBuffer(*s));
 

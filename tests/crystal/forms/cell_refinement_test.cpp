@@ -289,7 +289,7 @@ TEST_F(CellWindow, WavelengthFrameAndCalibrationRequest) {
   // list is kept.
   store->Buf[4].Lambda = 0;
   store->Buf[4].SetFormat(FileFormat::Cps120);
-  store->Buf[4].XUnits = 4;  // a channel list
+  store->Buf[4].XUnits = FileFormatCode(FileFormat::Cps120);  // a channel list
   for (int i = 1; i <= 4; ++i) store->Buf[4].PeakChan[i] = std::to_string(800 * i);
   ui.clear();
   f = choose(4);

@@ -135,7 +135,7 @@ TEST_F(BitmapWindow, SourceWindowNotOpenMeansNoFigure) {
   for (std::int16_t source : {0, 2, 7, 12, 15})
     EXPECT_EQ(BitmapSourcePicture(*app, BitmapSource{source}), nullptr) << source;
 
-  store->BitmapSource = 15;  // the Zoom window is not open
+  store->BitmapSource = BitmapSourceCode(BitmapSource::Zoom);  // the Zoom window is not open
   app->windows.open<Form36>();
   EXPECT_EQ(bitmapWindow(), nullptr);
   EXPECT_TRUE(ui.callsOf("save").empty());
@@ -160,7 +160,7 @@ TEST_F(BitmapWindow, EachSourceFindsItsWindowsPicture) {
   f15.Picture1->canvas().line(5, 2, 120, 2, kRed);  // a line in the bottom rows
   const QImage zoom = f15.Picture1->canvas().image();
   ASSERT_EQ(zoom.size(), QSize(465, 369));
-  store->BitmapSource = 15;
+  store->BitmapSource = BitmapSourceCode(BitmapSource::Zoom);
   ui.files.push_back(dir.path("zoom.bmp"));
   app->windows.open<Form36>();
   Form36* f = bitmapWindow();

@@ -32,10 +32,10 @@ namespace {
 class Choosers : public MenuAppTest {
  public:
   // n points at x = 20 + 0.1 (i - 1), y = 50 + i.
-  void Fill(int b, const std::string& title, int n, int format = 2) {
+  void Fill(int b, const std::string& title, int n, FileFormat format = FileFormat::TwoColumns) {
     ProfileBuffer& p = store->Buf[b];
     p.Title = FixedTitle(title);
-    p.FileFormat = static_cast<std::int16_t>(format);
+    p.SetFormat(format);
     p.NPtsPerm = p.NPtsTemp = static_cast<std::int16_t>(n);
     for (int i = 1; i <= n; ++i) {
       p.XPerm[i] = p.XTemp[i] = Cell(20.0f + 0.1f * (i - 1));
@@ -80,7 +80,7 @@ TEST_F(Choosers, FiveLookAlikeWindows) {
 }
 
 TEST_F(Choosers, EraseThroughTheMainMenu) {
-  Fill(3, "udf scan", 5, 5);
+  Fill(3, "udf scan", 5, FileFormat::Philips);
   store->Buf[3].UdfHeader[2] = "DataAngleRange, 20.0, 20.4,/";
   Fill(1, "kept", 2);
 
@@ -130,7 +130,7 @@ TEST_F(Choosers, CalibrationWithAllBuffersEmptyOpensTheCalibrationWindowAtOnce) 
 }
 
 TEST_F(Choosers, CalibrationChoiceLoadsTheCalibrationWindowAndStoresNothing) {
-  Fill(2, "cps channels", 4, 4);
+  Fill(2, "cps channels", 4, FileFormat::Cps120);
   store->Buf[2].NPeaks = 1;  // a peak list: the window shows itself
   store->SourceBuf = 5;
   for (int i = 1; i <= 4; ++i) store->Bkg[i] = 9.0f;
@@ -210,8 +210,8 @@ TEST_F(Choosers, BackgroundStoreWithAllTitlesEmptyStaysOpenOnBufferA) {
 }
 
 TEST_F(Choosers, CellRefinementChoiceKeepsXUnitsAndLoadsTheCellWindow) {
-  Fill(4, "cps channels", 6, 4);
-  store->Buf[4].XUnits = 4;  // as the list's writer left it
+  Fill(4, "cps channels", 6, FileFormat::Cps120);
+  store->Buf[4].XUnits = FileFormatCode(FileFormat::Cps120);  // as the list's writer left it
   // A peak list, so that the Cell refinement window asks nothing.
   store->Buf[4].NPeaks = store->Buf[1].NPeaks = 1;
   store->Buf[4].PeakChan[1] = store->Buf[1].PeakPos[1] = "1000";
@@ -221,7 +221,7 @@ TEST_F(Choosers, CellRefinementChoiceKeepsXUnitsAndLoadsTheCellWindow) {
   shown<Form27>()->opt[4]->click();
   flush();
   EXPECT_FALSE(app->windows.isLoaded<Form27>());
-  EXPECT_EQ(store->Buf[4].XUnits, 4);
+  EXPECT_EQ(store->Buf[4].XUnits, FileFormatCode(FileFormat::Cps120));
   EXPECT_EQ(store->CurBuf, 4);
   EXPECT_EQ(store->CellMode, False);
   EXPECT_EQ(store->AbortFlag, 0);
@@ -230,12 +230,12 @@ TEST_F(Choosers, CellRefinementChoiceKeepsXUnitsAndLoadsTheCellWindow) {
 
   // A channel list in a two-column buffer stays a channel list.
   app->windows.close<Form26>();
-  Fill(1, "two columns", 3, 2);
-  store->Buf[1].XUnits = 4;
+  Fill(1, "two columns", 3, FileFormat::TwoColumns);
+  store->Buf[1].XUnits = FileFormatCode(FileFormat::Cps120);
   menu->cmdRefineCell->click();
   shown<Form27>()->opt[1]->click();
   flush();
-  EXPECT_EQ(store->Buf[1].XUnits, 4);
+  EXPECT_EQ(store->Buf[1].XUnits, FileFormatCode(FileFormat::Cps120));
 }
 
 // The close box ends the chooser's road: nothing is erased, stored or

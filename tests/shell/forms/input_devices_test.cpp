@@ -103,7 +103,7 @@ TEST_F(InputDevices, FormatWindowPickerAndChooserWorkByToggles) {
   shown<Form4>()->cmdOK->click();
   flush();
   ASSERT_NE(shown<Form7>(), nullptr);
-  AccessibleToggle(shown<Form7>()->Option[3]);
+  AccessibleToggle(shown<Form7>()->Option[FormatOptionCode(FormatOption::TwoColumns)]);
   flush();
   EXPECT_FALSE(app->windows.isLoaded<Form7>());
   ASSERT_NE(shown<Form10>(), nullptr);
@@ -151,7 +151,7 @@ TEST_F(InputDevices, SaveRoadReentryDuringItsDialogIsIgnored) {
   ASSERT_TRUE(pressed);
   flush();
   ASSERT_NE(shown<Form7>(), nullptr);
-  shown<Form7>()->Option[3]->click();  // two columns
+  shown<Form7>()->Option[FormatOptionCode(FormatOption::TwoColumns)]->click();
   flush();
   EXPECT_FALSE(app->windows.isLoaded<Form7>());
   EXPECT_NE(ReadBytes(path).find("five points"), std::string::npos);

@@ -52,7 +52,7 @@ class Roads : public MenuAppTest {
  public:
   TempDir tmp;
   // Load Profile from disk: file dialog, preview OK, format option, buffer.
-  void Load(const std::string& path, int option, int b) {
+  void Load(const std::string& path, FormatOption option, int b) {
     ui.files.push_back(path);
     menu->cmdInp->click();
     flush();
@@ -62,7 +62,7 @@ class Roads : public MenuAppTest {
     flush();
     Form7* format = shown<Form7>();
     ASSERT_NE(format, nullptr);
-    format->Option[option]->click();
+    format->Option[FormatOptionCode(option)]->click();
     flush();
     Form10* picker = shown<Form10>();
     ASSERT_NE(picker, nullptr);
@@ -70,7 +70,7 @@ class Roads : public MenuAppTest {
     flush();
   }
   // Save Profile on disk: buffer, save dialog, format option.
-  void Save(int b, const std::string& path, int option) {
+  void Save(int b, const std::string& path, FormatOption option) {
     menu->cmdOut->click();
     flush();
     ASSERT_NE(shown<Form10>(), nullptr);
@@ -78,7 +78,7 @@ class Roads : public MenuAppTest {
     shown<Form10>()->opt[b]->click();
     flush();
     ASSERT_NE(shown<Form7>(), nullptr);
-    shown<Form7>()->Option[option]->click();
+    shown<Form7>()->Option[FormatOptionCode(option)]->click();
     flush();
   }
   void ExpectNoRoad() {
@@ -113,7 +113,7 @@ TEST_F(Roads, LoadShowsTheProfileInDisplayAndWork) {
     EXPECT_FALSE(format->Option[k]->isChecked());
     EXPECT_TRUE(format->Option[k]->isEnabled());
   }
-  format->Option[3]->click();
+  format->Option[FormatOptionCode(FormatOption::TwoColumns)]->click();
   flush();
   EXPECT_FALSE(app->windows.isLoaded<Form7>());
   Form10* picker = shown<Form10>();
@@ -143,18 +143,18 @@ TEST_F(Roads, LoadShowsTheProfileInDisplayAndWork) {
 // The extension is never looked at: the option clicked decides.
 TEST_F(Roads, TheOptionNotTheExtensionDecides) {
   std::string dat = tmp.write("scan.dat", ReadBytes(Data("onecol.txt")));
-  Load(dat, 2, 1);
+  Load(dat, FormatOption::OneColumn, 1);
   EXPECT_EQ(store->Buf[1].FileFormat, FileFormatCode(FileFormat::OneColumn));
   EXPECT_EQ(store->Buf[1].NPtsPerm, 7);
 }
 
 TEST_F(Roads, RefusedFileLeavesTheBuffer) {
-  Load(Data("twocol.txt"), 3, 2);
+  Load(Data("twocol.txt"), FormatOption::TwoColumns, 2);
   app->windows.close<Form6>();
   flush();
   std::string big = "T\r\n1\r\n";
   for (int i = 1; i <= 8001; ++i) big += std::to_string(i) + " 5\r\n";
-  Load(tmp.write("big.txt", big), 3, 2);
+  Load(tmp.write("big.txt", big), FormatOption::TwoColumns, 2);
   ASSERT_NE(ui.lastMessage(), nullptr);
   EXPECT_EQ(ui.lastMessage()->text, kPointLimit);
   EXPECT_EQ(store->Buf[2].Title, FixedTitle("Silicon 111 region, two columns"));
@@ -180,7 +180,7 @@ TEST_F(Roads, UnreadableFileEndsTheLoadAtThePreview) {
 // the road ends.
 TEST_F(Roads, ProfileThatCannotBeDrawn) {
   const std::string path = tmp.write("fall.txt", "T\r\n1\r\n9 1\r\n8 2\r\n7 3\r\n");
-  Load(path, 3, 1);
+  Load(path, FormatOption::TwoColumns, 1);
   ASSERT_NE(ui.lastMessage(), nullptr);
   EXPECT_EQ(ui.lastMessage()->title, "Error");
   EXPECT_EQ(ui.lastMessage()->text.rfind(path + "\nThe abscissae fall at point 2", 0), 0u);
@@ -190,26 +190,26 @@ TEST_F(Roads, ProfileThatCannotBeDrawn) {
 }
 
 TEST_F(Roads, SaveAndLoadBackTheSamePoints) {
-  Load(Data("onecol.txt"), 2, 1);
-  Load(Data("twocol.txt"), 3, 2);
-  Save(1, tmp.path("one.txt"), 2);
+  Load(Data("onecol.txt"), FormatOption::OneColumn, 1);
+  Load(Data("twocol.txt"), FormatOption::TwoColumns, 2);
+  Save(1, tmp.path("one.txt"), FormatOption::OneColumn);
   EXPECT_FALSE(app->windows.isLoaded<Form7>());
   EXPECT_EQ(store->SaveMode, False);
   EXPECT_EQ(ReadBytes(tmp.path("one.txt")), ReadBytes(Data("onecol.txt")));
-  Save(2, tmp.path("two.txt"), 3);
+  Save(2, tmp.path("two.txt"), FormatOption::TwoColumns);
   EXPECT_EQ(ReadBytes(tmp.path("two.txt")), ReadBytes(Data("twocol.txt")));
   // The dialog preselects "All Files" for these formats.
   for (const auto& c : ui.callsOf("save")) EXPECT_EQ(c.file.filterIndex, 1);
   EXPECT_TRUE(ui.messageTexts().empty());
 
-  Load(tmp.path("two.txt"), 3, 5);
+  Load(tmp.path("two.txt"), FormatOption::TwoColumns, 5);
   EXPECT_EQ(store->Buf[5].NPtsPerm, 6);
   EXPECT_EQ(store->Buf[5].YPerm[4].v, 1480.0);
   ExpectNoRoad();
 }
 
 TEST_F(Roads, SaveOverAnExistingFile) {
-  Load(Data("twocol.txt"), 3, 2);
+  Load(Data("twocol.txt"), FormatOption::TwoColumns, 2);
   std::string old = tmp.write("old.txt", "old");
   ui.answers = {MsgAnswer::No};
   menu->cmdOut->click();
@@ -222,29 +222,30 @@ TEST_F(Roads, SaveOverAnExistingFile) {
   ExpectNoRoad();
 
   // A following Load reads its file normally.
-  Load(Data("onecol.txt"), 2, 4);
+  Load(Data("onecol.txt"), FormatOption::OneColumn, 4);
   EXPECT_EQ(store->Buf[4].NPtsPerm, 7);
   EXPECT_EQ(ReadBytes(old), "old");
 
   ui.answers = {MsgAnswer::Yes};
-  Save(2, old, 3);
+  Save(2, old, FormatOption::TwoColumns);
   EXPECT_EQ(ReadBytes(old), ReadBytes(Data("twocol.txt")));
 }
 
 TEST_F(Roads, SaveRefusalsKeepTheFormatWindowOpen) {
-  Load(tmp.write("var.txt", "T\r\n1\r\n1.00 1\r\n1.02 2\r\n1.04 3\r\n1.07 4\r\n"), 3, 2);
-  Save(2, tmp.path("x.dat"), 1);
+  Load(tmp.write("var.txt", "T\r\n1\r\n1.00 1\r\n1.02 2\r\n1.04 3\r\n1.07 4\r\n"),
+       FormatOption::TwoColumns, 2);
+  Save(2, tmp.path("x.dat"), FormatOption::ItalStructures);
   Form7* format = shown<Form7>();
   ASSERT_NE(format, nullptr);
   EXPECT_EQ(ui.lastMessage()->title, "Variable step");
-  EXPECT_FALSE(format->Option[1]->isChecked());
+  EXPECT_FALSE(format->Option[FormatOptionCode(FormatOption::ItalStructures)]->isChecked());
   EXPECT_EQ(store->SaveMode, True);
   // Another option that fits goes through.
-  format->Option[4]->click();  // not a CPS-120 buffer: "Error"
+  format->Option[FormatOptionCode(FormatOption::Cps120)]->click();  // not a CPS-120 buffer: "Error"
   flush();
   EXPECT_EQ(ui.lastMessage()->title, "Error");
   EXPECT_NE(shown<Form7>(), nullptr);
-  shown<Form7>()->Option[3]->click();
+  shown<Form7>()->Option[FormatOptionCode(FormatOption::TwoColumns)]->click();
   flush();
   EXPECT_FALSE(app->windows.isLoaded<Form7>());
   EXPECT_TRUE(test::FileExists(tmp.path("x.dat")));
@@ -274,7 +275,7 @@ TEST_F(Roads, CardBuffersAreNotSaved) {
 // Closing a window of a road with its close box ends the road; a later Load
 // reads its file and writes nothing.
 TEST_F(Roads, AbandonedRoads) {
-  Load(Data("twocol.txt"), 3, 1);
+  Load(Data("twocol.txt"), FormatOption::TwoColumns, 1);
   app->windows.close<Form6>();
   std::string target = tmp.write("keep.txt", "keep");
 
@@ -321,7 +322,7 @@ TEST_F(Roads, AbandonedRoads) {
   shown<Form10>()->opt[1]->click();
   flush();
   ASSERT_NE(shown<Form7>(), nullptr);
-  Load(Data("onecol.txt"), 2, 6);
+  Load(Data("onecol.txt"), FormatOption::OneColumn, 6);
   EXPECT_EQ(store->Buf[6].NPtsPerm, 7);
   EXPECT_EQ(ReadBytes(target), "keep");
   EXPECT_EQ(store->Buf[1].NPtsPerm, 6);
@@ -329,8 +330,8 @@ TEST_F(Roads, AbandonedRoads) {
 }
 
 TEST_F(Roads, DisplayPicker) {
-  Load(Data("twocol.txt"), 3, 2);
-  Load(Data("onecol.txt"), 2, 5);
+  Load(Data("twocol.txt"), FormatOption::TwoColumns, 2);
+  Load(Data("onecol.txt"), FormatOption::OneColumn, 5);
   app->windows.close<Form6>();
   flush();
   ui.clear();
@@ -379,7 +380,7 @@ TEST_F(Roads, DisplayPicker) {
 }
 
 TEST_F(Roads, ManipulationAndFitOpenTheirWindows) {
-  Load(Data("twocol.txt"), 3, 2);
+  Load(Data("twocol.txt"), FormatOption::TwoColumns, 2);
   app->windows.close<Form6>();
   store->Buf[2].NPtsTemp = 0;  // the dispatcher copies the profile again
   menu->cmdAnal->click();
@@ -422,7 +423,7 @@ TEST_F(Roads, CardLoadAsksTheWavelength) {
       }
   });
   poke.start(5);
-  Load(Data("card.aid"), 7, 4);
+  Load(Data("card.aid"), FormatOption::IcddCard, 4);
   poke.stop();
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(store->Buf[4].FileFormat, FileFormatCode(FileFormat::IcddCard));
@@ -439,14 +440,14 @@ TEST_F(Roads, CardLoadAsksTheWavelength) {
 TEST_F(Roads, RealScanSavedAndLoadedBack) {
   const std::string nacl = std::string(TORVEL_SHARED_DIR) + "/data/real/nacl01.dat";
   TORVEL_REQUIRE_REAL_DATA(nacl);
-  Load(nacl, 3, 1);
+  Load(nacl, FormatOption::TwoColumns, 1);
   ASSERT_EQ(store->Buf[1].NPtsPerm, 840);
   ASSERT_NE(shown<Form6>(), nullptr);
   store->Buf[1].Lambda = 1.54056f;  // as the wavelength frame gives it
-  Save(1, tmp.path("nacl1.txt"), 2);
-  Save(1, tmp.path("nacl2.txt"), 3);
-  Load(tmp.path("nacl1.txt"), 2, 2);
-  Load(tmp.path("nacl2.txt"), 3, 3);
+  Save(1, tmp.path("nacl1.txt"), FormatOption::OneColumn);
+  Save(1, tmp.path("nacl2.txt"), FormatOption::TwoColumns);
+  Load(tmp.path("nacl1.txt"), FormatOption::OneColumn, 2);
+  Load(tmp.path("nacl2.txt"), FormatOption::TwoColumns, 3);
   const ProfileBuffer &a = store->Buf[1], &one = store->Buf[2], &two = store->Buf[3];
   ASSERT_EQ(one.NPtsPerm, 840);
   ASSERT_EQ(two.NPtsPerm, 840);
@@ -465,8 +466,8 @@ TEST_F(Roads, RealScanSavedAndLoadedBack) {
 // The Format window writes the buffer and the file it was opened with,
 // whatever another window does to CurBuf and FileName meanwhile.
 TEST_F(Roads, SaveKeepsItsBufferAndFile) {
-  Load(Data("twocol.txt"), 3, 2);
-  Load(Data("onecol.txt"), 2, 5);
+  Load(Data("twocol.txt"), FormatOption::TwoColumns, 2);
+  Load(Data("onecol.txt"), FormatOption::OneColumn, 5);
   menu->cmdOut->click();
   ui.files.push_back(tmp.path("b.txt"));
   shown<Form10>()->opt[2]->click();
@@ -474,7 +475,7 @@ TEST_F(Roads, SaveKeepsItsBufferAndFile) {
   ASSERT_NE(shown<Form7>(), nullptr);
   store->CurBuf = 5;
   store->FileName = tmp.path("other.txt");
-  shown<Form7>()->Option[3]->click();
+  shown<Form7>()->Option[FormatOptionCode(FormatOption::TwoColumns)]->click();
   flush();
   EXPECT_EQ(ReadBytes(tmp.path("b.txt")), ReadBytes(Data("twocol.txt")));
   EXPECT_FALSE(test::FileExists(tmp.path("other.txt")));
