@@ -172,15 +172,18 @@ void ReadEditListing(ProfileStore& s, Ui& ui, WorkState& st) {
   }
 }
 
-void DrawEditChanges(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic, int mode) {
+void DrawEditChanges(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic, EditDraw what) {
   ReadEditListing(s, ui, st);
   const ProfileBuffer& p = s.Buf[st.b];
   if (st.figValid && st.EditCount > 0) {
     const PlotGeometry& g = st.fig;
     const double base = st.figNegY == 1 ? g.YZero.v : g.PlotBottom.v;
-    const auto& xs = mode == 3 ? s.Edit.EditX : s.Edit.EditNewX;
-    const auto& ys = mode == 3 ? s.Edit.EditY : s.Edit.EditNewY;
-    const VbColor colour = mode == 1 ? kMagenta : mode == 2 ? kWhite : kBlack;
+    const bool original = what == EditDraw::Original;
+    const auto& xs = original ? s.Edit.EditX : s.Edit.EditNewX;
+    const auto& ys = original ? s.Edit.EditY : s.Edit.EditNewY;
+    const VbColor colour = what == EditDraw::Listing       ? kMagenta
+                           : what == EditDraw::WipeListing ? kWhite
+                                                           : kBlack;
     auto X = [&](float x) { return g.PlotLeft.v + g.XScale.v * (x - p.XMinTemp.v); };
     auto Y = [&](float y) { return base + g.YScale.v * y; };
     int j = 0;
@@ -192,7 +195,7 @@ void DrawEditChanges(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic, int mo
       pic.line(X(xs[j]), y1, X(xs[j + 1]), y2, colour);
     }
   }
-  if (mode == 3) BuildListing(s, ui, st, false);
+  if (what == EditDraw::Original) BuildListing(s, ui, st, false);
 }
 
 void ApplyEditChanges(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
@@ -239,7 +242,7 @@ void WorkEditShowChanges(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   s.ZoomMode = False;
   st.EditMode = False;
   ui.setBusy(true);
-  DrawEditChanges(s, ui, st, pic, 1);
+  DrawEditChanges(s, ui, st, pic, EditDraw::Listing);
   ui.setBusy(false);
   st.view.acceptEnabled = st.view.editCancelEnabled = true;
 }
@@ -250,8 +253,8 @@ void WorkEditCancel(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   s.ZoomMode = False;
   st.EditMode = False;
   ui.setBusy(true);
-  DrawEditChanges(s, ui, st, pic, 2);
-  DrawEditChanges(s, ui, st, pic, 3);
+  DrawEditChanges(s, ui, st, pic, EditDraw::WipeListing);
+  DrawEditChanges(s, ui, st, pic, EditDraw::Original);
   // The rejected values are gone: Accept now writes what the listing shows.
   for (int k = 1; k <= st.EditCount; ++k) {
     s.Edit.EditNewX[k] = s.Edit.EditX[k];

@@ -53,10 +53,14 @@ void ListEditPortion(ProfileStore& s, Ui& ui, WorkState& st, int b, int n, float
 // number may be written with "." or the system's separator.
 void ReadEditListing(ProfileStore& s, Ui& ui, WorkState& st);
 
-// Reads the listing back, then draws the portion over the figure: mode 1
-// the listing's values in magenta, mode 2 in white, mode 3 the values from
-// before the edit in black, and mode 3 then lists those values again.
-void DrawEditChanges(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic, int mode);
+// What DrawEditChanges draws over the figure: the listing's values in
+// magenta, the same in white (wiping them out), or the values from before
+// the edit in black, after which the listing shows those values again.
+enum class EditDraw { Listing, WipeListing, Original };
+
+// Reads the listing back, then draws the portion over the figure as `what`
+// says.
+void DrawEditChanges(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic, EditDraw what);
 
 // Writes EditNewX, EditNewY into the portion of the working profile and
 // redraws the figure into `pic` (cleared first).

@@ -423,9 +423,8 @@ float PeakFit::BkgUnderPeak(float x) const {
   return FitBkgAt(fit, f.NData, x);
 }
 
-void PeakFit::DrawPeakPreview(float x0, float I, float w, float bkg, int code,
+void PeakFit::DrawPeakPreview(float x0, float I, float w, float bkg, PreviewPen pen,
                               Canvas& pic) const {
-  if (code != 1 && code != 2) return;
   const PlotGeometry& g = store.Plot;
   const float sigma = static_cast<float>(w / (2.0 * std::sqrt(std::log(2.0))));
   const float cc = static_cast<float>(2.0 / w);
@@ -443,7 +442,7 @@ void PeakFit::DrawPeakPreview(float x0, float I, float w, float bkg, int code,
         I * (0.5 * std::exp(-ds * ds) + 0.5 / (1.0 + static_cast<double>(cc) * cc * d * d)) +
         bkg);
     pic.pset(g.PlotLeft.v + g.XScale.v * (fit.FitX[i] - f.RangeMin), base + g.YScale.v * y,
-             code == 1 ? kRed : kWhite);
+             pen == PreviewPen::Draw ? kRed : kWhite);
   }
 }
 
@@ -470,11 +469,11 @@ void PeakFit::TakePeak(float x, float hr, double markerX, Canvas& pic) {
     // The height is worked out once; the preview gets copies.
     const float bkg = BkgUnderPeak(x);
     height = hr - bkg;
-    DrawPeakPreview(x, height, w, bkg, 1, pic);
+    DrawPeakPreview(x, height, w, bkg, PreviewPen::Draw, pic);
     if (ui.message("OK?", "Peak's FWHM", MsgButtons::YesNo, MsgIcon::Question) ==
         MsgAnswer::Yes)
       break;
-    DrawPeakPreview(x, height, w, bkg, 2, pic);
+    DrawPeakPreview(x, height, w, bkg, PreviewPen::Wipe, pic);
   }
   fit.NFitPeaks = static_cast<std::int16_t>(fit.NFitPeaks + 1);
   const int n = fit.NFitPeaks;

@@ -199,7 +199,9 @@ class PeakFit {
                        bool clip) const;
   void ComputeBkgLine();
   void TakePeak(float x, float hr, double markerX, Canvas& pic);
-  void DrawPeakPreview(float x0, float I, float w, float bkg, int code, Canvas& pic) const;
+  // The trial peak over the figure, in red, or in white to wipe it out.
+  enum class PreviewPen { Draw, Wipe };
+  void DrawPeakPreview(float x0, float I, float w, float bkg, PreviewPen pen, Canvas& pic) const;
   void RunCycles(const std::function<void()>& progress);
   // One engine step; a step that drives a width to 0 or below is taken
   // back (LeftRange, after a message naming the peak).
