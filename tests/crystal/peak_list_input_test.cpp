@@ -50,7 +50,7 @@ TEST(PeakListInput, CalibrationLayoutAndLimit) {
   ASSERT_EQ(p.NPeaks, 5);
   // Number 1 is a channel: the list is in channels for cell refinement too,
   // whatever the buffer's format (here an empty buffer's 0).
-  EXPECT_EQ(p.XUnits, 4);
+  EXPECT_EQ(p.XUnits, FileFormatCode(FileFormat::Cps120));
   EXPECT_EQ(p.PeakChan[1], "1234.568");
   EXPECT_EQ(p.PeakInt[1], "812.3");
   EXPECT_EQ(p.PeakD[1], "3.14");

@@ -56,7 +56,7 @@ TEST_F(SaveFixture, NewFileIsWrittenAsBmpAndReadsBackPixelForPixel) {
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0].file.filter, "All Files (*.*)|*.*| bmp Files (*.bmp)|*.bmp| ");
   EXPECT_EQ(saves[0].file.filterIndex, 2);
-  EXPECT_EQ(store->BitmapSource, 0);
+  EXPECT_EQ(store->BitmapSource, BitmapSourceCode(BitmapSource::None));
 
   const std::string bytes = ReadBytes(path);
   EXPECT_EQ(bytes.substr(0, 2), "BM");
@@ -77,7 +77,7 @@ TEST_F(SaveFixture, CancelledDialogWritesNothing) {
     BitmapSaveResult r = SaveBitmap(*store, ui, &picture);
     EXPECT_EQ(r.status, BitmapSaveStatus::Cancelled);
     EXPECT_TRUE(ui.callsOf("message").empty());
-    EXPECT_EQ(store->BitmapSource, 6);
+    EXPECT_EQ(store->BitmapSource, BitmapSourceCode(BitmapSource::DisplayAndWork));
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.path("")));
 }
@@ -94,13 +94,13 @@ TEST_F(SaveFixture, ExistingFileIsReplacedOnlyAfterYes) {
   EXPECT_EQ(q->buttons, MsgButtons::YesNo);
   EXPECT_EQ(q->icon, MsgIcon::Information);
   EXPECT_EQ(ReadBytes(path), "old bytes");
-  EXPECT_EQ(store->BitmapSource, 6);
+  EXPECT_EQ(store->BitmapSource, BitmapSourceCode(BitmapSource::DisplayAndWork));
 
   ui.files.push_back(path);
   ui.answers.push_back(MsgAnswer::Yes);
   EXPECT_EQ(SaveBitmap(*store, ui, &picture).status, BitmapSaveStatus::Saved);
   EXPECT_TRUE(SamePixels(QImage(QString::fromStdString(path), "BMP"), picture));
-  EXPECT_EQ(store->BitmapSource, 0);
+  EXPECT_EQ(store->BitmapSource, BitmapSourceCode(BitmapSource::None));
 }
 
 // The write cannot go through (the old file is read-only): the old file
@@ -117,7 +117,7 @@ TEST_F(SaveFixture, FailedWriteKeepsTheOldFileAndSaysSo) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->title, "Error");
   EXPECT_EQ(e->text.substr(0, path.size() + 1), path + "\n");
-  EXPECT_EQ(store->BitmapSource, 6);
+  EXPECT_EQ(store->BitmapSource, BitmapSourceCode(BitmapSource::DisplayAndWork));
 }
 
 TEST_F(SaveFixture, NoFigureIsRefusedBeforeTheDialog) {
@@ -126,7 +126,7 @@ TEST_F(SaveFixture, NoFigureIsRefusedBeforeTheDialog) {
   EXPECT_TRUE(ui.callsOf("save").empty());
   ASSERT_EQ(ui.messageTexts().size(), 1u);
   EXPECT_EQ(ui.messageTexts()[0], kNoFigureText);
-  EXPECT_EQ(store->BitmapSource, 6);
+  EXPECT_EQ(store->BitmapSource, BitmapSourceCode(BitmapSource::DisplayAndWork));
 }
 
 TEST(ScaleFactor, AcceptsPointAndSystemSeparatorRefusesZeroAndText) {

@@ -68,7 +68,7 @@ TEST(ProfileStore, StartUpValues) {
     EXPECT_EQ(p.NPeaks, 0);
     EXPECT_EQ(p.PeakListText, "");
     EXPECT_EQ(p.CardSpaceGroup, "");
-    EXPECT_EQ(p.XUnits, 0);
+    EXPECT_EQ(p.XUnits, FileFormatCode(FileFormat::None));
   }
   // Slot 0 is not one of the user's buffers: start-up leaves it at zero.
   EXPECT_EQ(s->Buf[0].BufName, "");
@@ -79,11 +79,11 @@ TEST(ProfileStore, StartUpValues) {
   EXPECT_EQ(s->CurBuf, 0);
   EXPECT_EQ(s->SourceBuf, 0);
   EXPECT_EQ(s->NSelected, 1);
-  EXPECT_EQ(s->InpFormat, 1);
+  EXPECT_EQ(s->InpFormat, FormatOptionCode(FormatOption::ItalStructures));
   EXPECT_EQ(s->FileName, "");
   EXPECT_EQ(s->BkgSubtracted, 0);
   EXPECT_EQ(s->AbortFlag, 0);
-  EXPECT_EQ(s->BitmapSource, 0);
+  EXPECT_EQ(s->BitmapSource, BitmapSourceCode(BitmapSource::None));
   for (Flag f : {s->KeepTemp, s->SmoothedByDft, s->TitleFromSelect, s->ZoomMode, s->ManExplMode,
                  s->DispMode, s->SaveMode, s->ManipMode, s->FitMode, s->CalibMode,
                  s->CalibNoBuffer, s->CellMode, s->CalFileMode})
@@ -230,7 +230,7 @@ TEST(EraseBuffer, ClearsTheProfileAndKeepsLetterHeadersAndCard) {
   for (int j = 1; j <= UdfHeaderLines; ++j) EXPECT_EQ(p.UdfHeader[j], "udf " + std::to_string(j));
   EXPECT_EQ(p.UxdHeader[5], "uxd 5");
   EXPECT_EQ(p.UxdNHeader, 5);
-  EXPECT_EQ(p.XUnits, 4);
+  EXPECT_EQ(p.XUnits, FileFormatCode(FileFormat::Cps120));
   EXPECT_EQ(p.CardCell[1], 4.9f);
   EXPECT_EQ(p.CardSpaceGroup, "P3221");
   EXPECT_EQ(p.CardD[1], 3.34f);

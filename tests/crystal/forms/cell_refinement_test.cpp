@@ -157,7 +157,7 @@ TEST_F(CellWindow, MainRoadFromTrialCellToRefinedCell) {
   // the refined cell but no accepted reflection.
   Form26* g = choose(2);
   ASSERT_NE(g, nullptr);
-  EXPECT_EQ(g->state().CrystalSystem, 6);
+  EXPECT_EQ(g->state().CrystalSystem, CodeOfSystem(CrystalSystem::Cubic));
   EXPECT_EQ(g->state().NAccepted, 0);
   EXPECT_FALSE(g->state().IndexingOn);
 }
@@ -197,7 +197,7 @@ TEST_F(CellWindow, NoPeakListOffersTheInputWindow) {
   EXPECT_TRUE(f->isVisible());
   EXPECT_EQ(store->Buf[3].NPeaks, 2);
   EXPECT_EQ(store->Buf[3].PeakPos[2], "15.1");
-  EXPECT_EQ(store->Buf[3].XUnits, 0);
+  EXPECT_EQ(store->Buf[3].XUnits, FileFormatCode(FileFormat::None));
   // Lambda 0: the wavelength frame, the cell frame hidden.
   EXPECT_TRUE(f->Frame3->isVisible());
   EXPECT_FALSE(f->Frame1->isVisible());
@@ -294,7 +294,7 @@ TEST_F(CellWindow, WavelengthFrameAndCalibrationRequest) {
   ui.clear();
   f = choose(4);
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(store->Buf[4].XUnits, 4);
+  EXPECT_EQ(store->Buf[4].XUnits, FileFormatCode(FileFormat::Cps120));
   EXPECT_EQ(Text(f->Text3), "xmax = 4096");
   ui.files.push_back(std::nullopt);
   f->Combo1->setCurrentIndex(1);

@@ -75,7 +75,7 @@ TEST_F(BitmapWindow, Form6FigureIsSavedAndPreviewed) {
   EXPECT_EQ(f->Command1->text(), "Print bitmap file");
   EXPECT_EQ(f->Command2->text(), "Exit");
   EXPECT_EQ(f->fileName(), path);
-  EXPECT_EQ(store->BitmapSource, 0);
+  EXPECT_EQ(store->BitmapSource, BitmapSourceCode(BitmapSource::None));
   EXPECT_TRUE(ui.callsOf("message").empty());
   // The file holds the figure pixel for pixel, and so does the preview.
   const QImage saved(QString::fromStdString(path), "BMP");
@@ -87,7 +87,7 @@ TEST_F(BitmapWindow, Form6FigureIsSavedAndPreviewed) {
   // While it is open, a further Bitmap command saves nothing.
   f6.Command17->click();
   EXPECT_EQ(ui.callsOf("save").size(), 1u);
-  EXPECT_EQ(store->BitmapSource, 6);
+  EXPECT_EQ(store->BitmapSource, BitmapSourceCode(BitmapSource::DisplayAndWork));
   EXPECT_EQ(bitmapWindow(), f);
 
   // After Exit the next Bitmap command saves again.
@@ -107,7 +107,7 @@ TEST_F(BitmapWindow, CancelledSaveNeverShowsTheWindow) {
     EXPECT_FALSE(w->objectName() == "Form36" && w->isVisible());
   EXPECT_EQ(bitmapWindow(), nullptr);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path("")));
-  EXPECT_EQ(store->BitmapSource, 6);
+  EXPECT_EQ(store->BitmapSource, BitmapSourceCode(BitmapSource::DisplayAndWork));
   EXPECT_TRUE(ui.callsOf("message").empty());
 }
 

@@ -81,7 +81,7 @@ TEST_F(PreviewWindow, OkOpensTheFormatWindowForLoading) {
   }
   f->Option[2]->click();
   flush();
-  EXPECT_EQ(store->InpFormat, 2);
+  EXPECT_EQ(store->InpFormat, FormatOptionCode(FormatOption::OneColumn));
   EXPECT_FALSE(app->windows.isLoaded<Form7>());
   ASSERT_NE(shown<Form10>(), nullptr);
   EXPECT_EQ(shown<Form10>()->road(), Form10::Road::Load);

@@ -104,7 +104,7 @@ TEST_F(MainMenuTest, FirstStartShowsSystemConfigurationWithBoxClear) {
   ASSERT_TRUE(shown<Form35>());
   EXPECT_FALSE(app->windows.find<Form35>()->Check1->isChecked());
   EXPECT_TRUE(shown<Form1>());
-  EXPECT_EQ(store->BitmapSource, 0);
+  EXPECT_EQ(store->BitmapSource, BitmapSourceCode(BitmapSource::None));
   // The help texts are built at start-up.
   EXPECT_FALSE(store->HelpText[43].empty());
   EXPECT_FALSE(store->HelpText[67].empty());

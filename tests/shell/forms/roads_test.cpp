@@ -123,7 +123,7 @@ TEST_F(Roads, LoadShowsTheProfileInDisplayAndWork) {
   picker->opt[3]->click();
   flush();
 
-  EXPECT_EQ(store->InpFormat, 3);
+  EXPECT_EQ(store->InpFormat, FormatOptionCode(FormatOption::TwoColumns));
   EXPECT_EQ(store->CurBuf, 3);
   const ProfileBuffer& p = store->Buf[3];
   EXPECT_EQ(p.Title, FixedTitle("Silicon 111 region, two columns"));
