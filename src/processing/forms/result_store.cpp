@@ -2,6 +2,7 @@
 
 #include "processing/arithmetic.h"
 #include "processing/forms/arithmetic_result.h"
+#include "shell/choosers.h"
 #include "shell/forms/title_dialogs.h"
 
 namespace torvel {
@@ -13,7 +14,7 @@ void Form29::Form_Load() { ShowRows(ListChooserRows(store())); }
 void Form29::opt_Click(int k) {
   ProfileStore& s = store();
   App& a = app;
-  s.CurBuf = static_cast<std::int16_t>(k);
+  ChooseBuffer(s, k);
   a.windows.close<Form29>();
   ArithResultFields& f = a.formState<ArithResultFields>();
   if (!StoreResultInBuffer(s, a.ui, TwoOpTitle(f.op))) return;
