@@ -91,19 +91,17 @@ Cps120Status ReadCps120(std::string_view bytes, ProfileBuffer& b, std::string_vi
 }  // namespace
 
 Cps120Result ReadCps120Bytes(std::string_view bytes, ProfileBuffer& b, std::string_view sep) {
-  Cps120Result r;
-  TruncationNotice notice;
-  r.status = ReadCps120(bytes, b, sep, notice, r.line);
-  r.truncated = notice.shown;
+  const Cps120Result r = fmt::ReadNoting<Cps120Result>([&](TruncationNotice& n, Cps120Result& out) {
+    return ReadCps120(bytes, b, sep, n, out.line);
+  });
   return r;
 }
 
 int ReadCps120File(ReadContext& ctx) {
-  std::string bytes;
-  if (!fmt::LoadText(ctx, bytes)) return 1;
-  const Cps120Result r = ReadCps120Bytes(bytes, ctx.buf, ctx.ui.decimalSeparator());
-  fmt::ShowTruncation(ctx.ui, r.truncated);
-  switch (r.status) {
+  const std::optional<Cps120Result> r =
+      fmt::LoadAndRead(ctx, &ReadCps120Bytes, ctx.ui.decimalSeparator());
+  if (!r) return 1;
+  switch (r->status) {
     case Cps120Status::Read: return 0;
     case Cps120Status::NoDataRecord:
       fmt::RefuseFile(ctx, "The file ends before its first data record: it is not a CPS-120 file.");
@@ -119,7 +117,7 @@ int ReadCps120File(ReadContext& ctx) {
       fmt::RefuseFile(ctx, "The measuring time on the third record is out of range.");
       break;
     case Cps120Status::TextRecord:
-      fmt::RefuseFile(ctx, "Record " + IntText(static_cast<long long>(r.line)) +
+      fmt::RefuseFile(ctx, "Record " + IntText(static_cast<long long>(r->line)) +
                                " holds text where a CPS-120 file has intensities.");
       break;
     case Cps120Status::PointLimit: fmt::ShowPointLimit(ctx.ui); break;

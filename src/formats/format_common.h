@@ -1,8 +1,10 @@
 #pragma once
 // Pieces shared by the instrument-format readers and writers: loading the
 // lines of a file, the common refusals, extents, and writing a built file.
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "formats/read_result.h"
@@ -49,6 +51,38 @@ std::string ProfileTitle(std::string_view title);
 // A profile that cannot be drawn is refused at load: fewer than two
 // points, every point at one abscissa, or abscissae that fall.
 ShowCheck CheckShowable(const ProfileBuffer& b);
+// A reader on bytes with its own "Truncated" notice: r.status is
+// read(notice, r), and r.truncated tells whether a line was cut.
+template <class Result, class F>
+Result ReadNoting(F&& read) {
+  Result r;
+  TruncationNotice notice;
+  r.status = read(notice, r);
+  r.truncated = notice.shown;
+  return r;
+}
+
+// A path entry's reading: the file's text (nothing when it was refused,
+// which LoadText has told), the reader on bytes run on it into ctx.buf with
+// the further arguments, and the "Truncated" notice when a line was cut.
+template <class Result, class... Params, class... Args>
+std::optional<Result> LoadAndRead(ReadContext& ctx,
+                                  Result (*read)(std::string_view, ProfileBuffer&, Params...),
+                                  Args&&... args) {
+  std::string bytes;
+  if (!LoadText(ctx, bytes)) return std::nullopt;
+  std::optional<Result> r(read(bytes, ctx.buf, std::forward<Args>(args)...));
+  ShowTruncation(ctx.ui, r->truncated);
+  return r;
+}
+
+// A reader's result for the profile it stored in b: when b cannot be drawn,
+// the check goes into the result and its status becomes notShowable.
+template <class Status>
+void CheckReadShowable(ReadResult<Status>& r, const ProfileBuffer& b, Status notShowable) {
+  r.show = CheckShowable(b);
+  if (r.show.why != Unshowable::None) r.status = notShowable;
+}
 // The reason shown for it (numbers with the system's separator `sep`).
 std::string UnshowableReason(const ShowCheck& c, std::string_view sep);
 // The "Error" box naming the file with that reason (and `more` on a

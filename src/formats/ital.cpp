@@ -104,23 +104,16 @@ ItalStatus ReadItal(std::string_view bytes, ProfileBuffer& b, TruncationNotice& 
 }  // namespace
 
 ItalResult ReadItalStructuresBytes(std::string_view bytes, ProfileBuffer& b) {
-  ItalResult r;
-  TruncationNotice notice;
-  r.status = ReadItal(bytes, b, notice);
-  r.truncated = notice.shown;
-  if (r.status == ItalStatus::Read) {
-    r.show = fmt::CheckShowable(b);
-    if (r.show.why != Unshowable::None) r.status = ItalStatus::NotShowable;
-  }
+  ItalResult r = fmt::ReadNoting<ItalResult>(
+      [&](TruncationNotice& n, ItalResult& /*r*/) { return ReadItal(bytes, b, n); });
+  if (r.status == ItalStatus::Read) fmt::CheckReadShowable(r, b, ItalStatus::NotShowable);
   return r;
 }
 
 int ReadItalStructuresFile(ReadContext& ctx) {
-  std::string bytes;
-  if (!fmt::LoadText(ctx, bytes)) return 1;
-  const ItalResult r = ReadItalStructuresBytes(bytes, ctx.buf);
-  fmt::ShowTruncation(ctx.ui, r.truncated);
-  switch (r.status) {
+  const std::optional<ItalResult> r = fmt::LoadAndRead(ctx, &ReadItalStructuresBytes);
+  if (!r) return 1;
+  switch (r->status) {
     case ItalStatus::Read: return 0;
     case ItalStatus::Irregular:
       ctx.ui.message("Last record is irregular!!\nReturn to main menu.", "Error", MsgButtons::Ok,
@@ -131,7 +124,7 @@ int ReadItalStructuresFile(ReadContext& ctx) {
     case ItalStatus::ZeroStep:
       fmt::RefuseFile(ctx, "The step on line 3 is 0: every point would lie at the first abscissa.");
       break;
-    case ItalStatus::NotShowable: fmt::RefuseUnshowable(ctx, r.show); break;
+    case ItalStatus::NotShowable: fmt::RefuseUnshowable(ctx, r->show); break;
   }
   return 1;
 }

@@ -78,28 +78,21 @@ OneColumnStatus ReadOneColumn(std::string_view bytes, ProfileBuffer& p, Truncati
 }  // namespace
 
 OneColumnResult ReadOneColumnBytes(std::string_view bytes, ProfileBuffer& b) {
-  OneColumnResult r;
-  TruncationNotice notice;
-  r.status = ReadOneColumn(bytes, b, notice);
-  r.truncated = notice.shown;
-  if (r.status == OneColumnStatus::Read) {
-    r.show = fmt::CheckShowable(b);
-    if (r.show.why != Unshowable::None) r.status = OneColumnStatus::NotShowable;
-  }
+  OneColumnResult r = fmt::ReadNoting<OneColumnResult>(
+      [&](TruncationNotice& n, OneColumnResult& /*r*/) { return ReadOneColumn(bytes, b, n); });
+  if (r.status == OneColumnStatus::Read) fmt::CheckReadShowable(r, b, OneColumnStatus::NotShowable);
   return r;
 }
 
 int ReadOneColumnFile(ReadContext& ctx) {
-  std::string bytes;
-  if (!fmt::LoadText(ctx, bytes)) return 1;
-  const OneColumnResult r = ReadOneColumnBytes(bytes, ctx.buf);
-  fmt::ShowTruncation(ctx.ui, r.truncated);
-  switch (r.status) {
+  const std::optional<OneColumnResult> r = fmt::LoadAndRead(ctx, &ReadOneColumnBytes);
+  if (!r) return 1;
+  switch (r->status) {
     case OneColumnStatus::Read: return 0;
     case OneColumnStatus::NoProfile: ShowNoProfileRefusal(ctx.ui, ctx.fileName); break;
     case OneColumnStatus::PointLimit: fmt::ShowPointLimit(ctx.ui); break;
     case OneColumnStatus::OutOfRange: fmt::RefuseFile(ctx, fmt::kOutOfRange); break;
-    case OneColumnStatus::NotShowable: fmt::RefuseUnshowable(ctx, r.show); break;
+    case OneColumnStatus::NotShowable: fmt::RefuseUnshowable(ctx, r->show); break;
   }
   return 1;
 }

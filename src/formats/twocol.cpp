@@ -138,25 +138,21 @@ TwoColumnsStatus ReadTwoColumns(std::string_view bytes, ProfileBuffer& p, Trunca
 }  // namespace
 
 TwoColumnsResult ReadTwoColumnsBytes(std::string_view bytes, ProfileBuffer& b) {
-  TwoColumnsResult r;
-  TruncationNotice notice;
-  r.status = ReadTwoColumns(bytes, b, notice, r.stop);
-  r.truncated = notice.shown;
-  if (r.status == TwoColumnsStatus::Read || r.status == TwoColumnsStatus::ReadStoppedEarly) {
-    r.show = fmt::CheckShowable(b);
-    if (r.show.why != Unshowable::None) r.status = TwoColumnsStatus::NotShowable;
-  }
+  TwoColumnsResult r =
+      fmt::ReadNoting<TwoColumnsResult>([&](TruncationNotice& n, TwoColumnsResult& out) {
+        return ReadTwoColumns(bytes, b, n, out.stop);
+      });
+  if (r.status == TwoColumnsStatus::Read || r.status == TwoColumnsStatus::ReadStoppedEarly)
+    fmt::CheckReadShowable(r, b, TwoColumnsStatus::NotShowable);
   return r;
 }
 
 int ReadTwoColumnsFile(ReadContext& ctx) {
-  std::string bytes;
-  if (!fmt::LoadText(ctx, bytes)) return 1;
-  const TwoColumnsResult r = ReadTwoColumnsBytes(bytes, ctx.buf);
-  fmt::ShowTruncation(ctx.ui, r.truncated);
+  const std::optional<TwoColumnsResult> r = fmt::LoadAndRead(ctx, &ReadTwoColumnsBytes);
+  if (!r) return 1;
   const std::string stopped =
-      r.stop.stopped ? EarlyStopText(r.stop, ctx.ui.decimalSeparator()) : std::string();
-  switch (r.status) {
+      r->stop.stopped ? EarlyStopText(r->stop, ctx.ui.decimalSeparator()) : std::string();
+  switch (r->status) {
     case TwoColumnsStatus::Read: return 0;
     case TwoColumnsStatus::ReadStoppedEarly:
       ctx.ui.message(ctx.fileName + "\n" + stopped, "Warning", MsgButtons::Ok, MsgIcon::None);
@@ -164,7 +160,7 @@ int ReadTwoColumnsFile(ReadContext& ctx) {
     case TwoColumnsStatus::NoProfile: ShowNoProfileRefusal(ctx.ui, ctx.fileName); break;
     case TwoColumnsStatus::PointLimit: fmt::ShowPointLimit(ctx.ui); break;
     case TwoColumnsStatus::OutOfRange: fmt::RefuseFile(ctx, fmt::kOutOfRange); break;
-    case TwoColumnsStatus::NotShowable: fmt::RefuseUnshowable(ctx, r.show, stopped); break;
+    case TwoColumnsStatus::NotShowable: fmt::RefuseUnshowable(ctx, r->show, stopped); break;
   }
   return 1;
 }

@@ -164,23 +164,17 @@ UdfStatus ReadUdf(std::string_view bytes, ProfileBuffer& b, std::string_view sep
 }  // namespace
 
 UdfResult ReadUdfBytes(std::string_view bytes, ProfileBuffer& b, std::string_view sep) {
-  UdfResult r;
-  TruncationNotice notice;
-  r.status = ReadUdf(bytes, b, sep, notice, r);
-  r.truncated = notice.shown;
-  if (r.status == UdfStatus::Read) {
-    r.show = fmt::CheckShowable(b);
-    if (r.show.why != Unshowable::None) r.status = UdfStatus::NotShowable;
-  }
+  UdfResult r = fmt::ReadNoting<UdfResult>(
+      [&](TruncationNotice& n, UdfResult& out) { return ReadUdf(bytes, b, sep, n, out); });
+  if (r.status == UdfStatus::Read) fmt::CheckReadShowable(r, b, UdfStatus::NotShowable);
   return r;
 }
 
 int ReadUdfFile(ReadContext& ctx) {
-  std::string bytes;
-  if (!fmt::LoadText(ctx, bytes)) return 1;
-  const UdfResult r = ReadUdfBytes(bytes, ctx.buf, ctx.ui.decimalSeparator());
-  fmt::ShowTruncation(ctx.ui, r.truncated);
-  switch (r.status) {
+  const std::optional<UdfResult> r =
+      fmt::LoadAndRead(ctx, &ReadUdfBytes, ctx.ui.decimalSeparator());
+  if (!r) return 1;
+  switch (r->status) {
     case UdfStatus::Read: return 0;
     case UdfStatus::OutOfRange: fmt::RefuseFile(ctx, fmt::kOutOfRange); break;
     case UdfStatus::NoRawScan:
@@ -197,11 +191,11 @@ int ReadUdfFile(ReadContext& ctx) {
                       "start angle.");
       break;
     case UdfStatus::NotACount:
-      fmt::RefuseFile(ctx, "Line " + IntText(static_cast<long long>(r.line)) + " holds \"" +
-                               r.text + "\" where a count should be.");
+      fmt::RefuseFile(ctx, "Line " + IntText(static_cast<long long>(r->line)) + " holds \"" +
+                               r->text + "\" where a count should be.");
       break;
     case UdfStatus::PointLimit: fmt::ShowPointLimit(ctx.ui); break;
-    case UdfStatus::NotShowable: fmt::RefuseUnshowable(ctx, r.show); break;
+    case UdfStatus::NotShowable: fmt::RefuseUnshowable(ctx, r->show); break;
   }
   return 1;
 }

@@ -119,23 +119,16 @@ UxdStatus ReadUxd(std::string_view bytes, ProfileBuffer& b, TruncationNotice& no
 }  // namespace
 
 UxdResult ReadUxdBytes(std::string_view bytes, ProfileBuffer& b) {
-  UxdResult r;
-  TruncationNotice notice;
-  r.status = ReadUxd(bytes, b, notice, r);
-  r.truncated = notice.shown;
-  if (r.status == UxdStatus::Read) {
-    r.show = fmt::CheckShowable(b);
-    if (r.show.why != Unshowable::None) r.status = UxdStatus::NotShowable;
-  }
+  UxdResult r = fmt::ReadNoting<UxdResult>(
+      [&](TruncationNotice& n, UxdResult& out) { return ReadUxd(bytes, b, n, out); });
+  if (r.status == UxdStatus::Read) fmt::CheckReadShowable(r, b, UxdStatus::NotShowable);
   return r;
 }
 
 int ReadUxdFile(ReadContext& ctx) {
-  std::string bytes;
-  if (!fmt::LoadText(ctx, bytes)) return 1;
-  const UxdResult r = ReadUxdBytes(bytes, ctx.buf);
-  fmt::ShowTruncation(ctx.ui, r.truncated);
-  switch (r.status) {
+  const std::optional<UxdResult> r = fmt::LoadAndRead(ctx, &ReadUxdBytes);
+  if (!r) return 1;
+  switch (r->status) {
     case UxdStatus::Read: return 0;
     case UxdStatus::Wrong:
       ctx.ui.message("Something wrong in input  file", "Warning", MsgButtons::Ok,
@@ -144,14 +137,14 @@ int ReadUxdFile(ReadContext& ctx) {
     case UxdStatus::CountsBlock:
       // Counts only, their angles built from the header: a layout this
       // reader does not take.
-      ctx.ui.message("This file holds its counts in a \"" + r.text +
+      ctx.ui.message("This file holds its counts in a \"" + r->text +
                          "\" block, a layout that is not read here.\nSIEMENS/BRUKER files are "
                          "read when their data follow a \"_2THETACOUNTS\" line, with 2-theta "
                          "and the counts on each line.",
                      "Warning", MsgButtons::Ok, MsgIcon::Critical);
       break;
     case UxdStatus::PointLimit: fmt::ShowPointLimit(ctx.ui); break;
-    case UxdStatus::NotShowable: fmt::RefuseUnshowable(ctx, r.show); break;
+    case UxdStatus::NotShowable: fmt::RefuseUnshowable(ctx, r->show); break;
   }
   return 1;
 }
