@@ -11,6 +11,7 @@
 #include "display/canvas.h"
 #include "display/peak_list.h"
 #include "platform/ui.h"
+#include "formats/textfile.h"
 #include "shell/dialogs.h"
 #include "shell/number_box.h"
 #include "shell/numtext.h"
@@ -52,6 +53,60 @@ void ResetCellOpening(CellRefinementState& st) {
 std::string LoadPeakListPrompt(int b) {
   return "No peak was selected or refined in buffer " + IntText(b) + "." + kCrLf +
          "Do you want to load peak list from disk ? (Y/N)";
+}
+
+CellOpening OpenCellRefinement(CellRefinementState& st, ProfileStore& s, Ui& ui) {
+  ResetCellOpening(st);
+  const int b = s.CurBuf;
+  if (!IsBuffer(b)) {
+    LeaveCellRefinement(s);
+    return CellOpening::BackOut;
+  }
+  if (s.Buf[b].NPeaks != 0) return CellOpening::Draw;
+  const std::string answer = ui.inputBox(LoadPeakListPrompt(b), "Input", "");
+  if (answer != "Y" && answer != "y") {
+    LeaveCellRefinement(s);
+    return CellOpening::BackOut;
+  }
+  FileDialogRequest req;
+  req.fileName = "*.pks";
+  req.filter = "All Files (*.*)|*.*| calib. Files (*.pks)|*.pks";
+  req.filterIndex = 2;
+  const std::optional<std::string> name = ui.openFileDialog(req);
+  if (!name || name->empty()) {
+    LeaveCellRefinement(s);
+    return CellOpening::BackOut;
+  }
+  s.FileName = *name;
+  return CellOpening::ReadPeakList;
+}
+
+void LeaveCellRefinement(ProfileStore& s) {
+  s.CurBuf = 0;
+  s.AbortFlag = 1;
+}
+
+void CellPeakListUnreadable(ProfileStore& s, Ui& ui, const std::string& name,
+                            const std::string& why) {
+  ShowFileError(ui, name, why);
+  LeaveCellRefinement(s);
+}
+
+bool CellWavelengthCalibrated(ProfileStore& s, ProfileBuffer& p,
+                              const std::function<void()>& askCalibrationFile) {
+  if (!WavelengthAsksCalibration(p)) return true;
+  askCalibrationFile();
+  if (s.AbortFlag == 0) return true;
+  s.AbortFlag = 0;
+  p.Lambda = 0;
+  return false;
+}
+
+void AskCellChannelCalibration(ProfileStore& s, int b,
+                               const std::function<void()>& askCalibrationFile) {
+  if (!IsBuffer(b) || !ChannelListWithoutCalibration(s.Buf[b])) return;
+  askCalibrationFile();
+  s.AbortFlag = 0;
 }
 
 bool WavelengthAsksCalibration(const ProfileBuffer& p) {

@@ -7,6 +7,8 @@
 // Peak-list texts are read back accepting "." and the system separator
 // (they are written with the latter); boxes the user types in accept both.
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +79,24 @@ void ResetCellOpening(CellRefinementState& st);
 // The load question when the buffer has no peak list (b as a number 1..6).
 std::string LoadPeakListPrompt(int b);
 
+// What the window does once it has opened on buffer CurBuf.
+enum class CellOpening : std::uint8_t {
+  Draw,          // the buffer holds peaks: the figure is drawn
+  ReadPeakList,  // FileName names the peak list to read (the peak-list window)
+  BackOut,       // no buffer, a "No" or no file: the road has been left
+};
+// The opening: ResetCellOpening; a buffer without peaks asks
+// LoadPeakListPrompt (title "Input") and, on "Y" or "y", for a peak-list
+// file (*.pks), whose name goes into FileName. Every other way out leaves
+// the road (LeaveCellRefinement).
+CellOpening OpenCellRefinement(CellRefinementState& st, ProfileStore& s, Ui& ui);
+// Leaving the road from the window's opening: CurBuf = 0 and AbortFlag = 1,
+// which tells the chooser that the window declined.
+void LeaveCellRefinement(ProfileStore& s);
+// A peak list that could not be read: the file error, then the road is left.
+void CellPeakListUnreadable(ProfileStore& s, Ui& ui, const std::string& name,
+                            const std::string& why);
+
 // The wavelength OK's test: a peak list in channels (XUnits Cps120) of a
 // buffer without calibration (every coefficient 0) asks for a calibration
 // file.
@@ -85,6 +105,18 @@ bool WavelengthAsksCalibration(const ProfileBuffer& p);
 // (every coefficient 0): its peaks have no 2-theta, so picks are refused. A
 // real calibration may well have a negative constant term.
 bool ChannelListWithoutCalibration(const ProfileBuffer& p);
+
+// After the wavelength OK took the wavelength of buffer p: when
+// WavelengthAsksCalibration, `askCalibrationFile` runs; no file taken
+// (AbortFlag set) clears AbortFlag and takes the wavelength back (Lambda 0),
+// the peak list is kept. True when the wavelength stands (the frame closes).
+bool CellWavelengthCalibrated(ProfileStore& s, ProfileBuffer& p,
+                              const std::function<void()>& askCalibrationFile);
+// After the cell OK: a channel list of buffer b without calibration runs
+// `askCalibrationFile` (also when the wavelength was known already), and
+// AbortFlag is cleared whatever came of it.
+void AskCellChannelCalibration(ProfileStore& s, int b,
+                               const std::function<void()>& askCalibrationFile);
 
 // The figure of the observed peaks of buffer p. Sets MaxPeakIntensity, the
 // abscissa window and, when the buffer has a wavelength, CellLambda.

@@ -875,5 +875,93 @@ TEST(CellReport, LayoutAndPropagationPerSystem) {
   EXPECT_NE(t.find("   V  = 120   0\r\n"), std::string::npos);
 }
 
+// The opening's ways: peaks draw at once; a buffer without peaks asks, and
+// a "No", a cancelled dialog or no buffer at all leave the road (CurBuf 0,
+// AbortFlag 1); "y" and a file name the list to read.
+TEST(CellRoad, OpeningAsksForAPeakListOrLeaves) {
+  struct Case {
+    const char* name;
+    int curBuf, peaks;
+    std::vector<std::string> inputs;
+    std::vector<std::optional<std::string>> files;
+    CellOpening step;
+  };
+  const std::vector<Case> cases = {
+      {"peaks", 2, 3, {}, {}, CellOpening::Draw},
+      {"no buffer", 0, 0, {}, {}, CellOpening::BackOut},
+      {"answer no", 2, 0, {"n"}, {}, CellOpening::BackOut},
+      {"dialog cancelled", 2, 0, {"Y"}, {std::nullopt}, CellOpening::BackOut},
+      {"file chosen", 2, 0, {"y"}, {std::string("/tmp/q.pks")}, CellOpening::ReadPeakList},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = std::make_unique<ProfileStore>();
+    CellRefinementState st;
+    st.NAccepted = 4;
+    st.IndexingOn = true;
+    s->CurBuf = static_cast<std::int16_t>(c.curBuf);
+    s->Buf[2].NPeaks = static_cast<std::int16_t>(c.peaks);
+    ScriptedUi ui;
+    ui.inputs.assign(c.inputs.begin(), c.inputs.end());
+    ui.files.assign(c.files.begin(), c.files.end());
+    EXPECT_EQ(OpenCellRefinement(st, *s, ui), c.step);
+    EXPECT_EQ(st.NAccepted, 0);
+    EXPECT_FALSE(st.IndexingOn);
+    const bool left = c.step == CellOpening::BackOut;
+    EXPECT_EQ(s->CurBuf, left ? 0 : c.curBuf);
+    EXPECT_EQ(s->AbortFlag, left ? 1 : 0);
+    EXPECT_EQ(ui.callsOf("input").size(), c.inputs.size());
+    if (!c.inputs.empty()) {
+      EXPECT_EQ(ui.callsOf("input")[0].title, "Input");
+      EXPECT_EQ(ui.callsOf("input")[0].text, LoadPeakListPrompt(2));
+    }
+    if (!c.files.empty()) {
+      const FileDialogRequest& req = ui.callsOf("open").at(0).file;
+      EXPECT_EQ(req.fileName, "*.pks");
+      EXPECT_EQ(req.filterIndex, 2);
+    }
+    if (c.step == CellOpening::ReadPeakList) {
+      EXPECT_EQ(s->FileName, "/tmp/q.pks");
+    }
+  }
+}
+
+// A channel list without calibration asks for a file; none taken takes the
+// wavelength back and clears AbortFlag.
+TEST(CellRoad, CalibrationAskedForAChannelList) {
+  auto s = std::make_unique<ProfileStore>();
+  ProfileBuffer& p = s->Buf[3];
+  p.XUnits = FileFormatCode(FileFormat::Cps120);
+  p.Lambda = 1.54f;
+  int asked = 0;
+  const auto refuse = [&] { ++asked; s->AbortFlag = 1; };
+  EXPECT_FALSE(CellWavelengthCalibrated(*s, p, refuse));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(s->AbortFlag, 0);
+  EXPECT_EQ(p.Lambda, 0);
+
+  p.Lambda = 1.54f;
+  const auto take = [&] { ++asked; p.CalCoef[2] = 0.03; };
+  EXPECT_TRUE(CellWavelengthCalibrated(*s, p, take));
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(p.Lambda, 1.54f);
+  // Calibrated now: neither step asks again.
+  EXPECT_TRUE(CellWavelengthCalibrated(*s, p, refuse));
+  AskCellChannelCalibration(*s, 3, refuse);
+  EXPECT_EQ(asked, 2);
+
+  // The cell OK asks for an uncalibrated channel list and clears AbortFlag
+  // whatever came of it; a 2-theta list or no buffer asks nothing.
+  p.CalCoef[2] = 0;
+  AskCellChannelCalibration(*s, 3, refuse);
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(s->AbortFlag, 0);
+  AskCellChannelCalibration(*s, 0, refuse);
+  p.XUnits = FileFormatCode(FileFormat::SiemensBruker);
+  AskCellChannelCalibration(*s, 3, refuse);
+  EXPECT_TRUE(CellWavelengthCalibrated(*s, p, refuse));
+  EXPECT_EQ(asked, 3);
+}
+
 }  // namespace
 }  // namespace torvel

@@ -170,8 +170,6 @@ std::array<QLineEdit*, 6> Form26::cellBoxes() const {
 }
 
 void Form26::Form_Load() {
-  CellRefinementState& st = state();
-  ResetCellOpening(st);
   Text22->setText("0");
   cmdAccept->setEnabled(false);
   Frame3->hide();
@@ -184,47 +182,29 @@ void Form26::Form_Load() {
   for (QLineEdit* t : cellBoxes()) t->hide();
 
   b_ = store().CurBuf;
-  if (b_ < 1 || b_ > NBuffers) {
-    BackOut();
-    return;
+  if (IsBuffer(b_)) generation_ = store().Buf[b_].Generation;
+  switch (OpenCellRefinement(state(), store(), ui())) {
+    case CellOpening::BackOut: BackOut(); return;
+    case CellOpening::Draw: DrawPeakFigure(); return;
+    case CellOpening::ReadPeakList: break;
   }
-  generation_ = store().Buf[b_].Generation;
-  if (store().Buf[b_].NPeaks != 0) {
-    DrawPeakFigure();
-    return;
-  }
-  const std::string answer = ui().inputBox(LoadPeakListPrompt(b_), "Input", "");
-  if (answer != "Y" && answer != "y") {
-    BackOut();
-    return;
-  }
-  FileDialogRequest req;
-  req.fileName = "*.pks";
-  req.filter = "All Files (*.*)|*.*| calib. Files (*.pks)|*.pks";
-  req.filterIndex = 2;
-  const std::optional<std::string> name = ui().openFileDialog(req);
-  if (!name || name->empty()) {
-    BackOut();
-    return;
-  }
-  store().FileName = *name;
+  const std::string name = store().FileName;
   app.windows.close<Form28>();
   Form28& input = app.windows.load<Form28>();
   if (!input.loadedOk()) {
     const std::string why = input.readError();
     app.windows.close<Form28>();
-    ShowFileError(ui(), *name, why);
+    CellPeakListUnreadable(store(), ui(), name, why);
     BackOut();
     return;
   }
   app.windows.open<Form28>();
 }
 
+// The road has been left: the window forgets its buffer and hides.
 void Form26::BackOut() {
   b_ = 0;
-  store().CurBuf = 0;
   hide();
-  store().AbortFlag = 1;
 }
 
 void Form26::DrawPeakFigure() {
@@ -255,16 +235,9 @@ void Form26::cmdComboOK_Click() {
   if (!TakeCellWavelength(state(), p, ui(), Std(Combo1->currentText()), store().Parsed, text1))
     return;
   Text1->setText(QString::fromStdString(SymbolToGreek(text1)));
-  if (WavelengthAsksCalibration(p)) {
-    app.nav().AskCalibrationFile(b_);
-    if (store().AbortFlag != 0) {
-      // No calibration file: the wavelength is taken back and the frame
-      // stays; the peak list is kept.
-      store().AbortFlag = 0;
-      p.Lambda = 0;
-      return;
-    }
-  }
+  const int b = b_;
+  if (!CellWavelengthCalibrated(store(), p, [this, b] { app.nav().AskCalibrationFile(b); }))
+    return;  // no calibration file: the frame stays
   Frame3->hide();
 }
 
@@ -295,12 +268,9 @@ void Form26::Command1_Click() {
   Frame1->setEnabled(false);
   Frame2->show();
   Frame4->show();
-  // Channel peaks have a 2-theta only through a calibration: one is asked
-  // for before indexing, also when the wavelength was known already.
-  if (b_ != 0 && ChannelListWithoutCalibration(store().Buf[b_])) {
-    app.nav().AskCalibrationFile(b_);
-    store().AbortFlag = 0;
-  }
+  // Channel peaks have a 2-theta only through a calibration.
+  const int b = b_;
+  AskCellChannelCalibration(store(), b, [this, b] { app.nav().AskCalibrationFile(b); });
 }
 
 void Form26::FollowBuffers() {
