@@ -1,5 +1,6 @@
 #include "shell/dialogs.h"
 
+#include "platform/ui.h"
 #include "shell/number_box.h"
 #include "shell/numtext.h"
 
@@ -50,6 +51,22 @@ std::optional<float> WavelengthFromText(std::string_view text, std::string_view 
     return std::nullopt;
   }
   return static_cast<float>(*found);
+}
+
+bool EndTitleFromSelect(ProfileStore& s) {
+  const bool fromSelect = s.TitleFromSelect != False;
+  s.TitleFromSelect = False;
+  return fromSelect;
+}
+
+std::optional<float> TakeWavelength(std::string_view text, std::string_view sep, Ui& ui) {
+  const std::optional<float> lambda = WavelengthFromText(text, sep, ui);
+  if (!lambda) return std::nullopt;
+  if (!WavelengthInRange(*lambda)) {
+    ui.message(kWavelengthRangeMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
+    return std::nullopt;
+  }
+  return lambda;
 }
 
 }  // namespace torvel

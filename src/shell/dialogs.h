@@ -21,6 +21,11 @@ inline constexpr const char* kNoTitleText = " file without title ";
 // What OK stores: the box's text padded with blanks to 80 characters; a box
 // left blank gives " file without title ".
 std::string TitleFromBox(std::string_view text);
+// After the "Give title" window stored its title: true when the title was
+// asked for a result stored through the result-store chooser
+// (TitleFromSelect, cleared here), false when the buffer came from the
+// title chooser.
+bool EndTitleFromSelect(ProfileStore& s);
 
 struct WavelengthChoice {
   const char* text;
@@ -59,5 +64,10 @@ inline constexpr float MaxWavelength = 10.0f;
 inline bool WavelengthInRange(double lambda) { return lambda > 0 && lambda < MaxWavelength; }
 inline constexpr const char* kWavelengthRangeMessage =
     "The wavelength must be a number above 0 and below 10 (Angstrom).";
+
+// The wavelength question's OK: WavelengthFromText, then the range, refused
+// with kWavelengthRangeMessage ("Error", critical). Nothing on a refusal:
+// the question stays open for another answer.
+std::optional<float> TakeWavelength(std::string_view text, std::string_view sep, Ui& ui);
 
 }  // namespace torvel

@@ -185,5 +185,35 @@ TEST(WavelengthDialog, TextWithoutOneWavelengthIsRefused) {
   }
 }
 
+// The question's OK: a number outside 0..10 is refused with its own
+// message; a text that is no number only with the number message.
+TEST(WavelengthDialog, OkTakesOnlyAWavelengthInRange) {
+  struct Case {
+    const char* text;
+    std::optional<float> value;
+    const char* message;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"1.54056   (Cu  K-a1)", 1.54056f, nullptr},
+      {"9.99", 9.99f, nullptr},
+      {"10", std::nullopt, kWavelengthRangeMessage},
+      {"0", std::nullopt, kWavelengthRangeMessage},
+      {"-1.5", std::nullopt, kWavelengthRangeMessage},
+      {"copper", std::nullopt, "is not a number"},
+  };
+  for (const Case& c : cases) {
+    ScriptedUi ui;
+    EXPECT_EQ(TakeWavelength(c.text, ".", ui), c.value) << c.text;
+    if (!c.message) {
+      EXPECT_TRUE(ui.calls.empty()) << c.text;
+      continue;
+    }
+    ASSERT_EQ(ui.callsOf("message").size(), 1u) << c.text;
+    EXPECT_EQ(ui.calls[0].title, "Error");
+    EXPECT_EQ(ui.calls[0].icon, MsgIcon::Critical);
+    EXPECT_NE(ui.calls[0].text.find(c.message), std::string::npos) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace torvel

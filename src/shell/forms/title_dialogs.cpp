@@ -87,12 +87,7 @@ void Form14::Command1_Click() {
     return;
   }
   app.windows.close<Form14>();
-  if (store().TitleFromSelect == False) {
-    UnloadNamed("Form13");
-  } else {
-    UnloadNamed("Form29");
-    store().TitleFromSelect = False;
-  }
+  UnloadNamed(EndTitleFromSelect(store()) ? "Form29" : "Form13");
 }
 
 }  // namespace torvel

@@ -43,13 +43,8 @@ Form33::Form33(App& a, QWidget* parent) : QDialog(parent), app_(a) {
 
 void Form33::cmdComboOK_Click() {
   std::string text = Combo1->currentText().toLatin1().toStdString();
-  const std::optional<float> lambda = WavelengthFromText(text, app_.ui.decimalSeparator(), app_.ui);
-  if (!lambda) return;  // refused: the dialog stays for another value
-  if (!WavelengthInRange(*lambda)) {
-    // The question stays open for another answer.
-    app_.ui.message(kWavelengthRangeMessage, "Error", MsgButtons::Ok, MsgIcon::Critical);
-    return;
-  }
+  const std::optional<float> lambda = TakeWavelength(text, app_.ui.decimalSeparator(), app_.ui);
+  if (!lambda) return;  // refused: the question stays open for another value
   result_ = lambda;
   accept();
 }
