@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "shell/choosers.h"
+
 namespace torvel {
 
 bool CopySmoothedToBuffer(ProfileStore& st) {
@@ -59,5 +61,17 @@ bool CopySmoothedToBuffer(ProfileStore& st) {
   ContentChanged(st, db);
   return true;
 }
+
+void BeginSmoothedStore(ProfileStore& s, int sourceBuf) {
+  s.SourceBuf = static_cast<std::int16_t>(sourceBuf);
+}
+
+bool StoreSmoothedIn(ProfileStore& s, int k, bool byDft) {
+  ChooseBuffer(s, k);
+  s.SmoothedByDft = byDft ? True : False;
+  return CopySmoothedToBuffer(s);
+}
+
+void AbandonSmoothedStore(ProfileStore& s) { s.SmoothedByDft = False; }
 
 }  // namespace torvel

@@ -19,4 +19,13 @@ inline constexpr const char* kSmoothedByDftSuffix = " SMOOTHED by DFT";
 // not a buffer 1..6.
 bool CopySmoothedToBuffer(ProfileStore& s);
 
+// The smoothed-store chooser. Opening it for the working profile of buffer
+// sourceBuf: SourceBuf = sourceBuf.
+void BeginSmoothedStore(ProfileStore& s, int sourceBuf);
+// The choice of buffer k: CurBuf = k, then CopySmoothedToBuffer with the
+// " SMOOTHED by DFT" suffix when byDft.
+bool StoreSmoothedIn(ProfileStore& s, int k, bool byDft);
+// The chooser closed without a choice: SmoothedByDft is cleared.
+void AbandonSmoothedStore(ProfileStore& s);
+
 }  // namespace torvel

@@ -81,6 +81,22 @@ TEST_F(StoreTest, SuffixFollowsTheFlagWhichTheStoreClears) {
   EXPECT_EQ(s->Buf[5].Title.substr(70), "qqqqT SMOO");
 }
 
+// The chooser's choice: the buffer chosen receives the copy, the suffix
+// follows the road (Fourier filter or smoothing), and CurBuf names the
+// source again; a close without a choice drops a pending DFT suffix.
+TEST_F(StoreTest, ChooserStoresIntoTheChosenBuffer) {
+  BeginSmoothedStore(*s, 1);
+  ASSERT_TRUE(StoreSmoothedIn(*s, 4, true));
+  EXPECT_EQ(s->Buf[4].Title, FixedTitle("Quartz scan SMOOTHED by DFT"));
+  EXPECT_EQ(s->SmoothedByDft, False);
+  EXPECT_EQ(s->CurBuf, 1);
+  ASSERT_TRUE(StoreSmoothedIn(*s, 5, false));
+  EXPECT_EQ(s->Buf[5].Title, FixedTitle("Quartz scan SMOOTHED"));
+  s->SmoothedByDft = True;
+  AbandonSmoothedStore(*s);
+  EXPECT_EQ(s->SmoothedByDft, False);
+}
+
 TEST_F(StoreTest, StoringIntoTheSourceItself) {
   s->Buf[1].YTemp[3] = Cell(42.0f);
   s->Buf[1].NPeaks = 1;

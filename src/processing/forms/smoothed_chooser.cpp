@@ -3,7 +3,6 @@
 #include <QRadioButton>
 
 #include "processing/smoothed_store.h"
-#include "shell/choosers.h"
 
 namespace torvel {
 
@@ -16,20 +15,18 @@ void Form18::opt_Click(int k) {
   App& a = app;
   const bool byDft = byDft_;
   byDft_ = false;
-  ChooseBuffer(s, k);
   a.windows.close<Form18>();
-  s.SmoothedByDft = byDft ? True : False;
-  CopySmoothedToBuffer(s);
+  StoreSmoothedIn(s, k, byDft);
 }
 
 void Form18::Abandon() {
   byDft_ = false;
-  store().SmoothedByDft = False;
+  AbandonSmoothedStore(store());
 }
 
 void StartSmoothedStore(App& app, int sourceBuf, bool byDft) {
   app.windows.close<Form18>();
-  app.store.SourceBuf = static_cast<std::int16_t>(sourceBuf);
+  BeginSmoothedStore(app.store, sourceBuf);
   Form18& f = app.windows.open<Form18>();
   f.SetByDft(byDft);
 }
