@@ -203,6 +203,16 @@ ArithOutcome ApplySumX(ProfileStore& s, Ui& ui, ProfileBuffer& p, int n, double 
 
 }  // namespace
 
+void RedrawAfterArithSingle(ProfileStore& s, int b, const std::function<void()>& redrawMultiprofile,
+                            const std::function<void(int)>& redrawDisplay) {
+  if (s.KeepTemp == False) {
+    redrawDisplay(b);
+    return;
+  }
+  redrawMultiprofile();
+  s.KeepTemp = False;
+}
+
 ArithOutcome ArithSingle(ProfileStore& s, Ui& ui, int b, ArithOp op) {
   if (!IsBuffer(b) || PointCount(s.Buf[b].NPtsTemp) < 1) {
     ui.message(kNoPointsText, "Message", MsgButtons::Ok, MsgIcon::Information);
@@ -436,6 +446,12 @@ TwoProfileOutcome CombineTwoProfiles(ProfileStore& s, Ui& ui, TwoOp op) {
   return out;
 }
 
+ResultFigure ShowArithResult(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legend, int y1,
+                             TwoOp op, double xmin, double xmax) {
+  s.CurBuf = static_cast<std::int16_t>(y1);
+  return DrawArithResult(s, ui, pic, legend, y1, op, xmin, xmax);
+}
+
 ResultFigure DrawArithResult(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legend, int y1,
                              TwoOp op, double xmin, double xmax) {
   ResultFigure f;
@@ -593,6 +609,8 @@ void PutResult(ProfileBuffer& p, const ArithResultData& r, int n, const CarriedF
 }
 
 }  // namespace
+
+void BeginResultStore(ProfileStore& s, int b) { s.SourceBuf = static_cast<std::int16_t>(b); }
 
 bool StoreResultInBuffer(ProfileStore& s, Ui& ui, std::string_view title) {
   const int target = s.CurBuf, source = s.SourceBuf;

@@ -9,6 +9,7 @@
 // first and writes the temporary profile only after its last question, so a
 // "No" or a refusal leaves the profile as it was.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,13 @@ int ArithChooseY(ProfileStore& s, ArithView& v, int which);
 // One single-profile operation on the temporary profile of buffer b.
 ArithOutcome ArithSingle(ProfileStore& s, Ui& ui, int b, ArithOp op);
 
+// After an operation that was Done: the figure it came from is drawn again.
+// With KeepTemp set (the profile was chosen as Y1 or Y2 on the Multiprofile
+// figure) that figure is redrawn from the changed working profiles and
+// KeepTemp is cleared after it; otherwise buffer b's own window is redrawn.
+void RedrawAfterArithSingle(ProfileStore& s, int b, const std::function<void()>& redrawMultiprofile,
+                            const std::function<void(int)>& redrawDisplay);
+
 // The computations of "Y=Y+K", "Y=Y*K" and "X=X+K", showing nothing: the
 // new values of the n points of p go to TmpY (tracked in OpYMax/OpYMin, which
 // the caller sets first) or TmpX (with OpXMax); the profile is not touched.
@@ -150,6 +158,10 @@ struct ResultFigure {
 // `legend`.
 ResultFigure DrawArithResult(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legend, int y1,
                              TwoOp op, double xmin, double xmax);
+// The result window's opening: the result stands for Y1, so CurBuf
+// becomes y1 from here on; then DrawArithResult.
+ResultFigure ShowArithResult(ProfileStore& s, Ui& ui, Canvas& pic, Canvas& legend, int y1,
+                             TwoOp op, double xmin, double xmax);
 
 // The cursor read-out over the result figure: "X-pos = ...", "d = ..."
 // and the intensity (the window's Text1, Text2, Text3); with the
@@ -177,5 +189,8 @@ inline constexpr std::string_view kNoResultText = "There is no result to store."
 // gives it another one. On success TitleFromSelect is set and CurBuf stays
 // on the target (true).
 bool StoreResultInBuffer(ProfileStore& s, Ui& ui, std::string_view title);
+// "Save" before the target chooser opens: the result comes from buffer b
+// (SourceBuf), whose record the stored profile takes.
+void BeginResultStore(ProfileStore& s, int b);
 
 }  // namespace torvel

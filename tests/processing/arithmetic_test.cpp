@@ -360,6 +360,20 @@ TEST_F(ArithTest, OpeningAndChoosingY) {
   EXPECT_EQ(ArithChooseY(s, v, 1), 2);
 }
 
+// A Y chosen on the Multiprofile figure brings that figure back, drawn
+// while KeepTemp still says to take the working profiles; otherwise the
+// buffer's own window is redrawn.
+TEST_F(ArithTest, DoneOperationRedrawsTheFigureItCameFrom) {
+  std::vector<std::string> drawn;
+  const auto multi = [&] { drawn.push_back(s.KeepTemp != False ? "multi, kept" : "multi"); };
+  const auto display = [&](int b) { drawn.push_back("display " + std::to_string(b)); };
+  s.KeepTemp = True;
+  RedrawAfterArithSingle(s, 5, multi, display);
+  EXPECT_EQ(s.KeepTemp, False);
+  RedrawAfterArithSingle(s, 5, multi, display);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"multi, kept", "display 5"}));
+}
+
 // ---- Sum and difference ----
 
 class ArithTwoTest : public ArithTest {
@@ -624,6 +638,18 @@ TEST_F(ArithTwoTest, ChannelResultIsCaptionedChannel) {
   ASSERT_NE(pic.findText("Channel"), nullptr);
   EXPECT_EQ(pic.findText("Channel")->x1, 101);
   EXPECT_EQ(pic.findText("2q"), nullptr);
+  EXPECT_NE(legend.findText("Y = Y1 + Y2,  no buffer yet"), nullptr);
+}
+
+// The result window's opening makes Y1 the current buffer before drawing.
+TEST_F(ArithTwoTest, ShownResultMakesY1Current) {
+  const auto x = Grid(100, 1, 5);
+  Two(x, {1, 2, 3, 4, 5}, 1, x, {1, 2, 3, 4, 5}, 1);
+  ASSERT_TRUE(CombineTwoProfiles(s, ui, TwoOp::Sum).ok);
+  s.CurBuf = 2;
+  RecordingCanvas pic(kTallFigureScale), legend(kLegendScale);
+  EXPECT_TRUE(ShowArithResult(s, ui, pic, legend, 1, TwoOp::Sum, 100, 104).valid);
+  EXPECT_EQ(s.CurBuf, 1);
   EXPECT_NE(legend.findText("Y = Y1 + Y2,  no buffer yet"), nullptr);
 }
 

@@ -113,13 +113,9 @@ void Form8::Single(ArithOp op) {
     return;
   }
   a.windows.close<Form8>();
-  if (s.KeepTemp != False) {
-    // The Multiprofile figure from the changed working profiles.
-    a.nav().RedrawMultiprofile();
-    s.KeepTemp = False;
-  } else {
-    a.nav().RedrawDisplayAndWork(b);
-  }
+  RedrawAfterArithSingle(
+      s, b, [&a] { a.nav().RedrawMultiprofile(); },
+      [&a](int shown) { a.nav().RedrawDisplayAndWork(shown); });
 }
 
 void Form8::cmdAdd_Click() { Single(ArithOp::AddK); }

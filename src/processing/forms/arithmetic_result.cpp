@@ -35,11 +35,9 @@ Form30& Form30::ShowResult(App& app, TwoOp op, int y1, double xmin, double xmax)
   fields.op = op;
   fields.b = y1;
   Form30& f = app.windows.open<Form30>();
-  // The result stands for Y1: it is the current buffer from here on.
-  app.store.CurBuf = static_cast<std::int16_t>(y1);
   f.Picture1->cls();
   f.Picture2->cls();
-  f.fig_ = DrawArithResult(app.store, app.ui, f.Picture1->canvas(), f.Picture2->canvas(), y1, op,
+  f.fig_ = ShowArithResult(app.store, app.ui, f.Picture1->canvas(), f.Picture2->canvas(), y1, op,
                            xmin, xmax);
   f.Picture1->update();
   f.Picture2->update();
@@ -79,7 +77,7 @@ void Form30::cmdCancel_Click() {
 }
 
 void Form30::cmdSave_Click() {
-  store().SourceBuf = static_cast<std::int16_t>(app.formState<ArithResultFields>().b);
+  BeginResultStore(store(), app.formState<ArithResultFields>().b);
   app.windows.close<Form29>();
   app.windows.open<Form29>();
 }
