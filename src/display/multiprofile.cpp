@@ -57,6 +57,18 @@ ProfileSelection StoreSelection(const ProfileStore& s) {
   return sel;
 }
 
+bool RedrawShownSelection(ProfileStore& s, const BufferMask& shown, int n,
+                          const std::function<bool(const ProfileSelection&)>& draw) {
+  ProfileSelection sel = StoreSelection(s);
+  sel.ticked = shown;
+  sel.count = n;
+  sel.keepTemp = false;
+  for (int b = 1; b <= NBuffers; ++b) s.Buf[b].BufSelected = shown[b] ? 1 : 0;
+  if (!draw(sel)) return false;
+  s.NSelected = static_cast<std::int16_t>(n);
+  return true;
+}
+
 bool PrepareSelectedProfiles(ProfileStore& s, Ui& ui, const ProfileSelection& sel) {
   for (int b = 1; b <= NBuffers; ++b)
     s.Buf[b].BufColor = static_cast<float>(MultiprofileColor(b));

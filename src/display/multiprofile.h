@@ -10,6 +10,7 @@
 // the figures' millimetres, y upward.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,14 @@ struct ProfileSelection {
 // The selection the roads have left in the store: BufSelected, NSelected,
 // KeepTemp and CurBuf.
 ProfileSelection StoreSelection(const ProfileStore& s);
+
+// The figure drawn again after new content in some of the `shown` buffers
+// (n of them, none erased): from their permanent profiles, and they are the
+// selection again (BufSelected at once, NSelected once `draw` has drawn
+// it), as the arithmetic window on the figure reads it. False when `draw`
+// refused; NSelected is then left as it was.
+bool RedrawShownSelection(ProfileStore& s, const BufferMask& shown, int n,
+                          const std::function<bool(const ProfileSelection&)>& draw);
 
 // Steps before the figure: the colours BufColor, DispList (the ticked
 // buffers in buffer order), the common window PlotXMin..PlotYMax, the

@@ -159,6 +159,29 @@ TEST_F(Multi, TwoProfilesTakeTheirColoursOneWindowAndLabelledLegend) {
   EXPECT_TRUE(ui.calls.empty());
 }
 
+// New content in a shown buffer: the shown buffers are the selection again
+// (drawn from the permanent profiles) and NSelected follows only a figure
+// that was drawn.
+TEST_F(Multi, RedrawnFigureIsTheSelectionAgain) {
+  Tick(*s, {1, 3, 6});  // what the roads left: three ticked, counted 3
+  BufferMask shown{};
+  shown[2] = shown[3] = true;
+  s->KeepTemp = True;
+  ProfileSelection seen;
+  const auto refuse = [&](const ProfileSelection& sel) {
+    seen = sel;
+    return false;
+  };
+  EXPECT_FALSE(RedrawShownSelection(*s, shown, 2, refuse));
+  EXPECT_EQ(seen.ticked, shown);
+  EXPECT_EQ(seen.count, 2);
+  EXPECT_FALSE(seen.keepTemp);
+  for (int b = 1; b <= NBuffers; ++b) EXPECT_EQ(s->Buf[b].BufSelected, shown[b] ? 1 : 0) << b;
+  EXPECT_EQ(s->NSelected, 3);
+  EXPECT_TRUE(RedrawShownSelection(*s, shown, 2, [](const ProfileSelection&) { return true; }));
+  EXPECT_EQ(s->NSelected, 2);
+}
+
 TEST_F(Multi, ThreeProfilesHaveNoYLabels) {
   Fill(*s, 2, 11, 10, 1, [](int i) { return 10.0f * i; });
   Fill(*s, 4, 11, 12, 1, [](int i) { return 20.0f * i; });

@@ -124,15 +124,10 @@ void Form2::FollowBuffers() {
     // The figure is drawn again from the permanent profiles of the same
     // buffers, and they are the selection again: the arithmetic window on
     // the figure reads it.
-    ProfileSelection sel = StoreSelection(s);
-    sel.ticked = shown_;
-    sel.count = n;
-    sel.keepTemp = false;
-    for (int b = 1; b <= NBuffers; ++b) s.Buf[b].BufSelected = shown_[b] ? 1 : 0;
-    if (ShowSelectedProfiles(a, sel, true)) {
-      s.NSelected = static_cast<std::int16_t>(n);
+    if (RedrawShownSelection(s, shown_, n, [&a](const ProfileSelection& sel) {
+          return ShowSelectedProfiles(a, sel, true);
+        }))
       return;
-    }
   }
   Picture1->cls();
   MultiMainMenu(s);
