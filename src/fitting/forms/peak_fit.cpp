@@ -365,7 +365,7 @@ bool Form19::RedrawNewContent() {
 
 void Form19::FollowBuffers() {
   // A window that ends with its buffer's content ends the fit road too.
-  if (!RedrawNewContent()) store().FitMode = False;
+  if (!RedrawNewContent()) pf_->FitReset();
 }
 
 void Form19::WorkingCopyReset(int b) {
@@ -381,7 +381,6 @@ void Form19::cmdMain_Click() {
   Picture1->cls();
   CloseSatellites();
   app.windows.close<Form19>();
-  store().FitMode = False;
   app.windows.open<Form1>();
 }
 
