@@ -53,6 +53,10 @@ std::optional<float> WavelengthFromText(std::string_view text, std::string_view 
   return static_cast<float>(*found);
 }
 
+void StoreTitleFromBox(ProfileStore& s, int b, std::string_view text) {
+  Buf(s, b).Title = TitleFromBox(text);
+}
+
 bool EndTitleFromSelect(ProfileStore& s) {
   const bool fromSelect = s.TitleFromSelect != False;
   s.TitleFromSelect = False;

@@ -21,6 +21,8 @@ inline constexpr const char* kNoTitleText = " file without title ";
 // What OK stores: the box's text padded with blanks to 80 characters; a box
 // left blank gives " file without title ".
 std::string TitleFromBox(std::string_view text);
+// The title window's OK: buffer b's title becomes TitleFromBox(text).
+void StoreTitleFromBox(ProfileStore& s, int b, std::string_view text);
 // After the "Give title" window stored its title: true when the title was
 // asked for a result stored through the result-store chooser
 // (TitleFromSelect, cleared here), false when the buffer came from the

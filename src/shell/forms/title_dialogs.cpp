@@ -42,7 +42,7 @@ bool TitleDialog::Pending() const {
 
 bool TitleDialog::StoreTitle() {
   if (!Pending()) return false;
-  store().Buf[buffer_].Title = TitleFromBox(Text1->text().toStdString());
+  StoreTitleFromBox(store(), buffer_, Text1->text().toStdString());
   return true;
 }
 
