@@ -43,6 +43,12 @@ PeakListInput ReadPeakListInput(const std::string& path, int limit) {
   return in;
 }
 
+PeakListInput OpenCalibrationPeakList(const ProfileStore& s, Ui& ui) {
+  PeakListInput in = ReadPeakListInput(s.FileName, CalibrationInputLines);
+  if (!in.ok) ShowFileError(ui, s.FileName, in.error);
+  return in;
+}
+
 void TakeCalibrationPeakList(ProfileStore& s, Ui& ui, int b, const PeakListInput& in) {
   if (b < 1 || b > NBuffers) return;
   ProfileBuffer& p = s.Buf[b];

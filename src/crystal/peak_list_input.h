@@ -32,6 +32,11 @@ struct PeakListInput {
 // Reads at most `limit` lines of the file.
 PeakListInput ReadPeakListInput(const std::string& path, int limit);
 
+// The calibration peak-list window's opening: the list of file FileName
+// (at most CalibrationInputLines lines); a file that cannot be read gets
+// the file error naming it (ok false).
+PeakListInput OpenCalibrationPeakList(const ProfileStore& s, Ui& ui);
+
 // Form25's OK: every line read becomes a peak (an empty line one of "0"s).
 void TakeCalibrationPeakList(ProfileStore& s, Ui& ui, int b, const PeakListInput& in);
 

@@ -76,6 +76,12 @@ TEST(PeakListInput, CalibrationLayoutAndLimit) {
   EXPECT_TRUE(ui.calls.empty());
 
   EXPECT_FALSE(ReadPeakListInput(dir.path("none.pks"), CalibrationInputLines).ok);
+  // The window's opening tells why, naming the file.
+  s->FileName = dir.path("none.pks");
+  EXPECT_FALSE(OpenCalibrationPeakList(*s, ui).ok);
+  ASSERT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_EQ(ui.calls[0].title, "Error");
+  EXPECT_EQ(ui.calls[0].text.rfind(s->FileName + "\n", 0), 0u);
 }
 
 // Form28: stops at a first number 0; units by the largest first number.

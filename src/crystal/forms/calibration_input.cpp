@@ -32,11 +32,9 @@ Form25::Form25(App& a) : Form(a) {
 
 void Form25::Form_Load() {
   Text1->setPlainText("");
-  const std::string path = store().FileName;
-  in_ = ReadPeakListInput(path, CalibrationInputLines);
+  in_ = OpenCalibrationPeakList(store(), ui());
   if (!in_.ok) {
     App& a = app;
-    ShowFileError(a.ui, path, in_.error);
     a.windows.close<Form25>();
     a.windows.close<Form24>();
     return;
