@@ -6,6 +6,7 @@
 
 #include "display/peak_list.h"
 #include "display/plot_frame.h"
+#include "display/profile_drawing.h"
 #include "fitting/marquardt.h"
 #include "shell/number_box.h"
 #include "shell/numtext.h"
@@ -109,6 +110,16 @@ void PeakFit::LoadReset(int buffer) {
   bkgDefined = false;
   origin = store.Buf[b].XMinTemp.v;
   c.wavelengthText = "l = " + SingleText(store.Buf[b].Lambda, ui.decimalSeparator());
+}
+
+bool PeakFit::DrawFitFigure(int buffer, Canvas& pic) {
+  LoadReset(buffer);
+  const ProfileDrawing d =
+      DrawProfile(store, ui.decimalSeparator(), pic, b, ProfileWindow::Fit);
+  if (d.frameRefused) TellNullWindow(ui, kNullWindowMessage);
+  if (d.failed) return false;
+  c.info = d.info;
+  return true;
 }
 
 void PeakFit::FitReset() {

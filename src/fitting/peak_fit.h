@@ -130,6 +130,10 @@ class PeakFit {
 
   // The load reset for buffer b, with the wavelength text.
   void LoadReset(int buffer);
+  // The window's figure of buffer b: LoadReset(b), then the profile drawn
+  // for the fit window into `pic` (its figure information in c.info); a
+  // refused frame tells kNullWindowMessage. False when nothing was drawn.
+  bool DrawFitFigure(int buffer, Canvas& pic);
   // "Quit" of the Fit frame (and the first half of Main Menu): EndFit and
   // the fit road's flag FitMode cleared.
   void FitReset();

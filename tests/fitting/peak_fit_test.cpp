@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "display/plot_frame.h"
 #include "display/profile_drawing.h"
 #include "display/recording_canvas.h"
 #include "fitting/fit_parameters.h"
@@ -59,6 +60,27 @@ struct FitFixture : ::testing::Test {
     pf->OK(pic);
   }
 };
+
+// The window's figure starts the window afresh for its buffer; a flat
+// profile's frame is refused and told once.
+TEST_F(FitFixture, FigureOfABufferStartsAfreshAndTellsARefusedFrame) {
+  pf->c.selectedPeaksText = "stale";
+  RecordingCanvas fresh;
+  EXPECT_TRUE(pf->DrawFitFigure(1, fresh));
+  EXPECT_EQ(pf->c.info.xmin, "xmin 28");
+  EXPECT_EQ(pf->c.selectedPeaksText, "0 selected peaks");
+  EXPECT_TRUE(ui.callsOf("message").empty());
+
+  store->Buf[2] = store->Buf[1];
+  ProfileBuffer& flat = store->Buf[2];
+  for (int i = 1; i <= flat.NPtsTemp; ++i) flat.YTemp[i] = Cell(0.0f);
+  flat.YMinTemp = flat.YMaxTemp = Cell(0.0f);
+  RecordingCanvas other;
+  pf->DrawFitFigure(2, other);
+  EXPECT_EQ(pf->b, 2);
+  ASSERT_EQ(ui.callsOf("message").size(), 1u);
+  EXPECT_EQ(ui.lastMessage()->text, kNullWindowMessage);
+}
 
 // The window draws its own buffer: another road's choice of CurBuf stays.
 TEST_F(FitFixture, RangeFigureLeavesTheRoadsBufferAlone) {

@@ -212,13 +212,8 @@ int Form19::DrawFigure(int b) {
   if (!(p.XMaxTemp.v - p.XMinTemp.v >= 0.00001)) return 1;
   // A new buffer or a second Fit: the window starts afresh.
   CloseSatellites();
-  pf_->LoadReset(b);
   Picture1->cls();
-  ProfileDrawing d =
-      DrawProfile(store(), ui().decimalSeparator(), Picture1->canvas(), b, ProfileWindow::Fit);
-  if (d.frameRefused) TellNullWindow(ui(), kNullWindowMessage);
-  if (d.failed) return 1;
-  pf_->c.info = d.info;
+  if (!pf_->DrawFitFigure(b, Picture1->canvas())) return 1;
   Sync();
   show();
   return 0;
