@@ -26,6 +26,15 @@ void CopyPermToTemp(ProfileBuffer& p) {
   ResetWorkingFromPermanent(p);
 }
 
+BufferFollow FollowBuffer(ProfileStore& s, int b, std::uint64_t generation) {
+  if (!IsBuffer(b)) return BufferFollow::Same;
+  ProfileBuffer& p = s.Buf[b];
+  if (p.Generation == generation) return BufferFollow::Same;
+  if (p.IsEmpty() || p.NPtsPerm < 1) return BufferFollow::Gone;
+  CopyPermToTemp(p);
+  return BufferFollow::Redraw;
+}
+
 bool WorkingCopyDiffers(const ProfileBuffer& p) {
   if (p.NPtsTemp != p.NPtsPerm) return true;
   const int n = std::clamp<int>(p.NPtsPerm, 0, MaxPoints);

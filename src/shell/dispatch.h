@@ -2,6 +2,7 @@
 // The store side of the buffer pickers and the load-and-show dispatcher:
 // committing a file read into a buffer, the temporary copy, the save
 // dialog and what the pickers list.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,16 @@ void CopyPermToTemp(ProfileBuffer& p);
 // Whether the working profile differs from the permanent one (an edit or an
 // operation not stored).
 bool WorkingCopyDiffers(const ProfileBuffer& p);
+
+// What a window bound to buffer b does when the buffer may have new
+// content since the generation it shows.
+enum class BufferFollow : std::uint8_t {
+  Same,    // the same content (or b is no buffer): nothing to do
+  Gone,    // erased or left without points: the window goes
+  Redraw,  // new content: the working copy has been taken from it afresh
+           // (CopyPermToTemp) and the figure is to be drawn again
+};
+BufferFollow FollowBuffer(ProfileStore& s, int b, std::uint64_t generation);
 
 // What a picker row shows for a buffer: its title, or " Empty".
 std::string PickerRowText(const ProfileBuffer& p);

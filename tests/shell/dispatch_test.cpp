@@ -2,6 +2,7 @@
 // temporary copy, the save dialog; the title and wavelength dialogs' logic.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "shell/dialogs.h"
@@ -64,6 +65,37 @@ TEST(Dispatch, CopyPermToTemp) {
   EXPECT_EQ(p.XTemp[2].v, 20.0);
   EXPECT_EQ(p.YTemp[3].v, 4.0);
   EXPECT_EQ(p.XTemp[4].v, 55.0);
+}
+
+// A window bound to a buffer: the same generation changes nothing, erased
+// content or no points sends the window away, new content takes a fresh
+// working copy (an edit not stored is dropped).
+TEST(Dispatch, FollowBufferByGeneration) {
+  struct Case {
+    const char* name;
+    int b;
+    bool sameGeneration, erased, noPoints;
+    BufferFollow want;
+  };
+  const Case cases[] = {
+      {"same content", 2, true, false, false, BufferFollow::Same},
+      {"no buffer", 0, false, false, false, BufferFollow::Same},
+      {"erased", 2, false, true, false, BufferFollow::Gone},
+      {"no points", 2, false, false, true, BufferFollow::Gone},
+      {"new content", 2, false, false, false, BufferFollow::Redraw},
+  };
+  for (const Case& c : cases) {
+    auto s = std::make_unique<ProfileStore>();
+    ProfileBuffer& p = s->Buf[2];
+    p.Title = FixedTitle("scan");
+    p.NPtsPerm = c.noPoints ? 0 : 2;
+    p.YPerm[1] = Cell(5.0f);
+    p.YTemp[1] = Cell(7.0f);  // an edit of the working copy
+    p.Generation = 4;
+    if (c.erased) p.Title = EmptyTitleText;
+    EXPECT_EQ(FollowBuffer(*s, c.b, c.sameGeneration ? 4 : 3), c.want) << c.name;
+    EXPECT_EQ(p.YTemp[1].v, c.want == BufferFollow::Redraw ? 5.0 : 7.0) << c.name;
+  }
 }
 
 TEST(Dispatch, PickerRows) {

@@ -434,18 +434,16 @@ void Form6::cmdSave_Click() {
 
 void Form6::FollowBuffers() {
   const int b = st_.b;
-  if (b < 1 || b > NBuffers) return;
-  ProfileBuffer& p = store().Buf[b];
-  if (p.Generation == st_.generation) return;
   // Erased: nothing is left to show or save, and the window goes (the
   // count of profiles shown stays that of the road under way). New
   // content: it is shown from the store, as when the buffer is opened.
-  if (p.IsEmpty() || p.NPtsPerm < 1) {
+  const BufferFollow follow = FollowBuffer(store(), b, st_.generation);
+  if (follow == BufferFollow::Same) return;
+  if (follow == BufferFollow::Gone) {
     Picture1->cls();
     app.windows.close<Form6>();
     return;
   }
-  CopyPermToTemp(p);
   // The window keeps the road it was opened for (its own count of profiles
   // shown), whatever figure another road shows now: the figure is redrawn
   // for the buffer it already works on, which does not reload the window.

@@ -342,15 +342,10 @@ void Form19::Command15_Click() {
 
 bool Form19::RedrawNewContent() {
   const int b = pf_->b;
-  if (b < 1 || b > NBuffers) return true;
-  ProfileBuffer& p = store().Buf[b];
-  if (p.Generation == pf_->generation) return true;
+  const BufferFollow follow = FollowBuffer(store(), b, pf_->generation);
+  if (follow == BufferFollow::Same) return true;
   app.windows.close<Form23>();
-  if (!p.IsEmpty() && p.NPtsPerm >= 1) {
-    CopyPermToTemp(p);
-    const int failed = DrawFigure(b);
-    if (failed == 0) return true;
-  }
+  if (follow == BufferFollow::Redraw && DrawFigure(b) == 0) return true;
   pf_->EndFit();
   Picture1->cls();
   CloseSatellites();

@@ -337,13 +337,9 @@ void Form12::Command18_Click() {
 
 void Form12::FollowBuffers() {
   const int b = st_.b;
-  if (b < 1 || b > NBuffers) return;
-  ProfileBuffer& p = store().Buf[b];
-  if (p.Generation == st_.generation) return;
-  if (!p.IsEmpty() && p.NPtsPerm >= 1) {
-    CopyPermToTemp(p);
-    if (DrawFigure(b) == 0) return;
-  }
+  const BufferFollow follow = FollowBuffer(store(), b, st_.generation);
+  if (follow == BufferFollow::Same) return;
+  if (follow == BufferFollow::Redraw && DrawFigure(b) == 0) return;
   ManipMainMenu(store());
   Picture1->cls();
   app.windows.close<Form12>();
