@@ -168,6 +168,8 @@ int DrawWorkFigure(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
   return 0;
 }
 
+void ReturnToRetitled(ProfileStore& s, int b) { s.CurBuf = static_cast<std::int16_t>(b); }
+
 void WorkLoad(ProfileStore& s, Ui& ui, WorkState& st, int b) {
   st = WorkState{};
   st.b = b;

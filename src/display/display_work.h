@@ -168,6 +168,10 @@ int DrawWorkFigure(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic);
 
 // Opening state of the window for buffer b.
 void WorkLoad(ProfileStore& s, Ui& ui, WorkState& st, int b);
+// After the title window retitled buffer b while no Display and Work window
+// is open: b is the road's buffer again (CurBuf), which the window's
+// opening reads.
+void ReturnToRetitled(ProfileStore& s, int b);
 
 // OK of the wavelength frame. `askCalibrationFile` asks for a calibration
 // file for the window's buffer and reports a failed request in AbortFlag.

@@ -545,7 +545,7 @@ void Form6::ShowRetitled(App& app, int b) {
   Form6* f = app.windows.find<Form6>();
   if (f && f->buffer() != b) return;
   if (!f) {
-    app.store.CurBuf = static_cast<std::int16_t>(b);
+    ReturnToRetitled(app.store, b);
     f = &app.windows.open<Form6>();
     f->DrawFigure(b);
   } else {
