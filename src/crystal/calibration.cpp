@@ -440,8 +440,8 @@ bool FitCalibration(CalibrationState& st, ProfileStore& s, Ui& ui) {
 
 std::string CalibrationFileBytes(std::string_view title, const float* coef, int m,
                                  std::string_view sep) {
-  std::string out = FixedTitle(title) + "\r\n";
-  for (int j = 0; j < m; ++j) out += SingleText(coef[j], sep) + "\r\n";
+  std::string out = FixedTitle(title) + kCrLf;
+  for (int j = 0; j < m; ++j) out += SingleText(coef[j], sep) + kCrLf;
   out += "\r\n\r\n\r\n";
   return out;
 }

@@ -44,7 +44,7 @@ PeakListInput ReadPeakListInput(const std::string& path, int limit) {
 }
 
 void TakeCalibrationPeakList(ProfileStore& s, Ui& ui, int b, const PeakListInput& in) {
-  if (b < 1 || b > NBuffers) return;
+  if (!IsBuffer(b)) return;
   ProfileBuffer& p = s.Buf[b];
   const std::string sep = ui.decimalSeparator();
   const int n = std::min(in.InputLineCount, MaxPeaks);
@@ -57,7 +57,7 @@ void TakeCalibrationPeakList(ProfileStore& s, Ui& ui, int b, const PeakListInput
 }
 
 void TakeCellPeakList(ProfileStore& s, Ui& ui, int b, const PeakListInput& in) {
-  if (b < 1 || b > NBuffers) return;
+  if (!IsBuffer(b)) return;
   ProfileBuffer& p = s.Buf[b];
   const std::string sep = ui.decimalSeparator();
   TruncationNotice notice{&ui};

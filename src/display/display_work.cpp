@@ -171,7 +171,7 @@ int DrawWorkFigure(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic) {
 void WorkLoad(ProfileStore& s, Ui& ui, WorkState& st, int b) {
   st = WorkState{};
   st.b = b;
-  if (b >= 1 && b <= NBuffers) st.generation = s.Buf[b].Generation;
+  if (IsBuffer(b)) st.generation = s.Buf[b].Generation;
   st.NSelected = s.NSelected;
   WorkView& v = st.view;
   v.cursorLineVisible = v.wavelengthFrameVisible = v.explorerFrameVisible = false;
@@ -233,7 +233,7 @@ void WorkWavelengthOk(ProfileStore& s, Ui& ui, WorkState& st,
 }
 
 bool WorkCanSelect(const ProfileStore& s, const WorkState& st) {
-  if (st.b < 1 || st.b > NBuffers) return false;
+  if (!IsBuffer(st.b)) return false;
   const ProfileBuffer& p = s.Buf[st.b];
   return st.figValid && p.XMaxTemp.f() - p.XMinTemp.f() >= 0.00001f;
 }

@@ -157,7 +157,7 @@ std::array<bool, FormatOptions + 1> FormatOptionsEnabled(const ProfileStore& s,
   if (r.save) {
     const int card = FormatOptionCode(FormatOption::IcddCard);
     on[card] = false;
-    if (r.buffer >= 1 && r.buffer <= NBuffers && s.Buf[r.buffer].Is(FileFormat::IcddCard))
+    if (IsBuffer(r.buffer) && s.Buf[r.buffer].Is(FileFormat::IcddCard))
       for (int k = 1; k < card; ++k) on[k] = false;
   }
   return on;

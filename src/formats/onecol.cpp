@@ -137,17 +137,17 @@ std::string OneColumnFileBytes(const ProfileBuffer& p) {
   std::string out;
   out.reserve(static_cast<std::size_t>(p.NPtsPerm) * 10 + 200);
   out += FixedTitle(p.Title);
-  out += "\r\n";
+  out += kCrLf;
   out += ' ';
   out += HeaderText(p.XMinPerm.f(), 4);
   out += ' ';
   out += HeaderText(p.XStep, 5);
   out += ' ';
   out += RoundedSingleText(p.Lambda, 6, sep);
-  out += "\r\n";
+  out += kCrLf;
   for (int i = 1; i <= p.NPtsPerm; ++i) {
     out += CellText(p.YPerm[i], ".");
-    out += "\r\n";
+    out += kCrLf;
   }
   return out;
 }

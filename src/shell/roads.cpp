@@ -129,7 +129,7 @@ Step PickDisplayBuffers(ProfileStore& s, const BufferMask& ticked) {
 void AbandonDisplayPicker(ProfileStore& s) { s.DispMode = False; }
 
 Step DispatchProfile(ProfileStore& s, int b, bool displayOnly, const ReadChosenFile& read) {
-  if (b < 1 || b > NBuffers) return {Next::Refused, b};
+  if (!IsBuffer(b)) return {Next::Refused, b};
   if (!displayOnly && !s.ManipMode && !s.FitMode) {
     if (!read || read(b) != 0) return {Next::Refused, b};
   }

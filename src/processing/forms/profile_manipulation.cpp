@@ -296,7 +296,7 @@ void Form12::cmdSmo_Click() {
 }
 
 void Form12::Command14_Click() {
-  if (st_.b >= 1 && st_.b <= NBuffers) StartSmoothedStore(app, st_.b, false);
+  if (IsBuffer(st_.b)) StartSmoothedStore(app, st_.b, false);
 }
 
 void Form12::Command17_Click() {
@@ -337,7 +337,7 @@ void Form12::Command18_Click() {
 
 void Form12::FollowBuffers() {
   const int b = st_.b;
-  if (b < 1 || b > NBuffers) return;
+  if (!IsBuffer(b)) return;
   ProfileBuffer& p = store().Buf[b];
   if (p.Generation == st_.generation) return;
   if (!p.IsEmpty() && p.NPtsPerm >= 1) {
