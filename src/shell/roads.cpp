@@ -53,7 +53,7 @@ BufferPickerRoad BeginBufferPicker(const ProfileStore& s) {
   else
     r.road = PickerRoad::Load;
   r.file = s.FileName;
-  r.format = s.InpFormat;
+  r.format = s.InpFormatOption();
   return r;
 }
 
@@ -75,7 +75,7 @@ Step PickBuffer(ProfileStore& s, Ui& ui, const BufferPickerRoad& r, int k) {
   s.FitMode = r.road == PickerRoad::Fit ? True : False;
   if (r.road == PickerRoad::Load) {
     s.FileName = r.file;
-    s.InpFormat = static_cast<std::int16_t>(r.format);
+    s.SetInpFormat(r.format);
   }
   return {Next::LoadProfile, k};
 }

@@ -190,6 +190,9 @@ struct ProfileStore {
 
   std::array<ProfileBuffer, NBuffers + 1> Buf;  // slots 0..6
   ProfileBuffer& Cur() { return Buf[CurBuf]; }
+  // InpFormat keeps the chosen Format window option by its number.
+  FormatOption InpFormatOption() const { return static_cast<FormatOption>(InpFormat); }
+  void SetInpFormat(FormatOption o) { InpFormat = static_cast<std::int16_t>(o); }
 
   // Selectors and scalars.
   std::int16_t CurBuf = 0;
