@@ -282,7 +282,7 @@ void SelectionPress(ProfileStore& s, WorkState& st, double x, double y) {
 
 void WorkMouseDown(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic, int button, double x,
                    double y) {
-  if (button == 2 && s.ManExplMode != False) {
+  if (button == kRightButton && s.ManExplMode != False) {
     ExplorerPick(s, ui, st, pic);
     return;
   }
@@ -312,7 +312,7 @@ void WorkMouseMove(ProfileStore& s, Ui& ui, WorkState& st, int /*button*/, doubl
 }
 
 void WorkMouseUp(ProfileStore& s, Ui& ui, WorkState& st, int button, double x, double /*y*/) {
-  if (button == 2) return;
+  if (button == kRightButton) return;
   st.MouseIsDown = False;
   if (!Armed(s, st)) {
     s.ManExplMode = False;

@@ -110,7 +110,7 @@ void Form15::Picture1_MouseMove(int /*button*/, int /*shift*/, double x, double 
 }
 
 void Form15::Picture1_MouseDown(int button, int /*shift*/, double /*x*/, double /*y*/) {
-  if (button != 2) return;
+  if (button != kRightButton) return;
   const std::optional<ZoomPick> pick = ZoomPickPeak(store(), ui(), st_, Picture1->canvas());
   if (pick && st_.route == ZoomRoute::Explorer && explorer_.onPick) explorer_.onPick(*pick);
 }
