@@ -207,7 +207,7 @@ void Form19::CloseSatellites() {
 }
 
 int Form19::DrawFigure(int b) {
-  if (b < 1 || b > NBuffers) return 1;
+  if (!IsBuffer(b)) return 1;
   ProfileBuffer& p = store().Buf[b];
   if (!(p.XMaxTemp.v - p.XMinTemp.v >= 0.00001)) return 1;
   // A new buffer or a second Fit: the window starts afresh.
@@ -347,7 +347,7 @@ void Form19::Command15_Click() {
 
 bool Form19::RedrawNewContent() {
   const int b = pf_->b;
-  if (b < 1 || b > NBuffers) return true;
+  if (!IsBuffer(b)) return true;
   ProfileBuffer& p = store().Buf[b];
   if (p.Generation == pf_->generation) return true;
   app.windows.close<Form23>();
