@@ -118,6 +118,7 @@ struct ProfileBuffer {
 
   bool IsEmpty() const { return Title == EmptyTitleText; }
   bool Is(torvel::FileFormat f) const { return FileFormat == FileFormatCode(f); }
+  torvel::FileFormat Format() const { return static_cast<torvel::FileFormat>(FileFormat); }
   void SetFormat(torvel::FileFormat f) { FileFormat = FileFormatCode(f); }
 };
 
