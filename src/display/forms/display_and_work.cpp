@@ -46,13 +46,9 @@ QPlainTextEdit* MakeListing(QWidget* parent, const char* name, int x, int y, int
   return t;
 }
 
-// The listings keep CR LF line ends; the boxes show plain lines.
-QString ToBox(const std::string& text) {
-  QString t = QString::fromStdString(text);
-  t.replace(kCrLf, "\n");
-  t.remove('\r');
-  return t;
-}
+// The listings keep CR LF line ends; the boxes show plain lines (a stray
+// CR is dropped too).
+QString ToBox(const std::string& text) { return BoxText(text).remove('\r'); }
 
 std::string FromBox(const QPlainTextEdit* box) {
   QString t = box->toPlainText();
