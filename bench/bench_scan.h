@@ -37,7 +37,7 @@ inline void FillScan(ProfileStore& s, int b, int n, double x0 = 5.0) {
   p.YMinPerm = Cell(ymin);
   p.YMaxPerm = Cell(ymax);
   p.XStep = 0.01f;
-  p.FileFormat = 2;
+  p.SetFormat(FileFormat::TwoColumns);
   p.Title = FixedTitle("Benchmark scan");
   CopyPermToTemp(p);
 }

@@ -61,7 +61,7 @@ void BM_LoadTwoColumnsIntoBuffer(benchmark::State& state) {
   auto store = std::make_unique<ProfileStore>();
   QuietUi ui;
   store->FileName = path;
-  store->InpFormat = 3;
+  store->SetInpFormat(FormatOption::TwoColumns);
   for (auto _ : state) {
     if (ReadFileIntoBuffer(*store, ui, 1) != 0) state.SkipWithError("the file was not read");
     CopyPermToTemp(store->Buf[1]);
@@ -87,7 +87,7 @@ void BM_PickerClickToFigure(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     store->FileName = path;
-    store->InpFormat = 3;
+    store->SetInpFormat(FormatOption::TwoColumns);
     Form10& picker = app.windows.open<Form10>();
     state.ResumeTiming();
     picker.opt[1]->click();

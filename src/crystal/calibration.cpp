@@ -333,6 +333,12 @@ void QuitCoupling(CalibrationState& st) {
   st.view.acceptEnabled = false;
 }
 
+namespace {
+// The number of coefficients fitted to n couples (n >= 4): three to four
+// couples, four to more.
+int CoefficientCount(int n) { return n == 4 ? 3 : 4; }
+}  // namespace
+
 CalFit FitCalibrationCouples(const float* channel, const float* twoTheta, int n) {
   CalFit fit;
   if (n < 4) return fit;
@@ -342,7 +348,7 @@ CalFit FitCalibrationCouples(const float* channel, const float* twoTheta, int n)
     none.result = CalFitResult::NoVariance;
     return none;
   };
-  const int m = n == 4 ? 3 : 4;
+  const int m = CoefficientCount(n);
   fit.m = m;
   std::set<float> distinct(channel, channel + n);
   // More different channels than coefficients, or the fit has nothing
@@ -399,11 +405,6 @@ CalFit FitCalibrationCouples(const float* channel, const float* twoTheta, int n)
   return fit;
 }
 
-namespace {
-// The number of coefficients fitted to n couples.
-int NCouples4(int n) { return n == 4 ? 3 : 4; }
-}  // namespace
-
 bool FitCalibration(CalibrationState& st, ProfileStore& s, Ui& ui) {
   const int n = std::clamp(st.NCouples, 0, MaxCouples);
   const CalFit fit = FitCalibrationCouples(&s.CoupleChannel[1], &s.CoupleTwoTheta[1], n);
@@ -415,11 +416,11 @@ bool FitCalibration(CalibrationState& st, ProfileStore& s, Ui& ui) {
     return false;
   }
   if (!fit.ok()) {
-    ui.message(
-        "The couples do not fix a calibration polynomial: its " + IntText(NCouples4(n)) +
-            " coefficients need couples at more different channels than that, spread over "
-            "the detector. No calibration was computed.",
-        "Error", MsgButtons::Ok, MsgIcon::Critical);
+    ui.message("The couples do not fix a calibration polynomial: its " +
+                   IntText(CoefficientCount(n)) +
+                   " coefficients need couples at more different channels than that, spread over "
+                   "the detector. No calibration was computed.",
+               "Error", MsgButtons::Ok, MsgIcon::Critical);
     return false;
   }
   const std::string sep = ui.decimalSeparator();
@@ -440,8 +441,8 @@ bool FitCalibration(CalibrationState& st, ProfileStore& s, Ui& ui) {
 
 std::string CalibrationFileBytes(std::string_view title, const float* coef, int m,
                                  std::string_view sep) {
-  std::string out = FixedTitle(title) + "\r\n";
-  for (int j = 0; j < m; ++j) out += SingleText(coef[j], sep) + "\r\n";
+  std::string out = FixedTitle(title) + kCrLf;
+  for (int j = 0; j < m; ++j) out += SingleText(coef[j], sep) + kCrLf;
   out += "\r\n\r\n\r\n";
   return out;
 }

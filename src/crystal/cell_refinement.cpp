@@ -536,7 +536,9 @@ bool AcceptReflection(CellRefinementState& st, Ui& ui, std::string_view observed
 }
 
 CrystalSystem SystemOfCode(int code) {
-  return code >= 1 && code <= 6 ? static_cast<CrystalSystem>(code) : CrystalSystem::None;
+  const bool known =
+      code >= CodeOfSystem(CrystalSystem::Triclinic) && code <= CodeOfSystem(CrystalSystem::Cubic);
+  return known ? static_cast<CrystalSystem>(code) : CrystalSystem::None;
 }
 
 int RefinedParameterCount(CrystalSystem system) {

@@ -50,7 +50,7 @@ PeakListInput OpenCalibrationPeakList(const ProfileStore& s, Ui& ui) {
 }
 
 void TakeCalibrationPeakList(ProfileStore& s, Ui& ui, int b, const PeakListInput& in) {
-  if (b < 1 || b > NBuffers) return;
+  if (!IsBuffer(b)) return;
   ProfileBuffer& p = s.Buf[b];
   const std::string sep = ui.decimalSeparator();
   const int n = std::min(in.InputLineCount, MaxPeaks);
@@ -63,7 +63,7 @@ void TakeCalibrationPeakList(ProfileStore& s, Ui& ui, int b, const PeakListInput
 }
 
 void TakeCellPeakList(ProfileStore& s, Ui& ui, int b, const PeakListInput& in) {
-  if (b < 1 || b > NBuffers) return;
+  if (!IsBuffer(b)) return;
   ProfileBuffer& p = s.Buf[b];
   const std::string sep = ui.decimalSeparator();
   TruncationNotice notice{&ui};

@@ -39,7 +39,7 @@ struct BitmapSaveResult {
 
 // The save of the Bitmap window. `picture` is the persistent image of the
 // figure that BitmapSource names, or nullptr when that window is not open.
-// Only a completed save sets BitmapSource to 0; otherwise it keeps what the
+// Only a completed save sets BitmapSource to None; otherwise it keeps what the
 // opener set. An existing file is replaced only after Yes, and a failed
 // write leaves it as it was.
 BitmapSaveResult SaveBitmap(ProfileStore& s, Ui& ui, const QImage* picture);

@@ -29,6 +29,11 @@ inline constexpr UserScale kLegendScale{0, 0, 56.6929, 56.6929, false, 6615 / 56
 // Screen pictures have 15 twips per pixel (96 dpi).
 inline constexpr double kTwipsPerPixel = 15.0;
 
+// The codes a picture passes to its mouse handlers, sets of bits: the
+// buttons, and the keys held (shift).
+inline constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
+inline constexpr int kShiftKey = 1, kCtrlKey = 2, kAltKey = 4;
+
 // Whether a font name is the Symbol font (any case).
 bool IsSymbolFont(std::string_view name);
 // SymbolToGreek: shell/symbol_text.h.

@@ -119,11 +119,11 @@ std::optional<CardReadout> CardCursorReadout(const ProfileBuffer& p, const CardF
 std::string CardReflectionLine(const ProfileBuffer& p, int i, std::string_view sep) {
   return Indices(p, i, sep) + "  " + Justified(RoundedDoubleText(p.YTemp[i].v, 1, sep), 4) + "    " +
          Aligned(RoundedDoubleText(p.XTemp[i].v, 3, sep), 7, 3, sep) + "  " +
-         Aligned(RoundedDoubleText(p.CardD[i], 4, sep), 7, 4, sep) + "\r\n";
+         Aligned(RoundedDoubleText(p.CardD[i], 4, sep), 7, 4, sep) + kCrLf;
 }
 
 std::string CardReflectionList(const ProfileBuffer& p, std::string_view sep) {
-  std::string text = std::string(kCardListHeader) + "\r\n";
+  std::string text = std::string(kCardListHeader) + kCrLf;
   const int n = ReflectionCount(p.NPtsTemp);
   for (int i = 1; i <= n; ++i) text += CardReflectionLine(p, i, sep);
   return text;
@@ -193,7 +193,7 @@ FrameStatus PrintCardPage(const ProfileStore& s, std::string_view sep, Canvas& p
 }
 
 bool PrintCard(ProfileStore& s, Ui& ui, int b, const CardFigure& fig) {
-  if (b < 1 || b > NBuffers) return false;
+  if (!IsBuffer(b)) return false;
   const ProfileBuffer& p = s.Buf[b];
   if (!p.Is(FileFormat::IcddCard) || p.NPtsTemp < 1 || !fig.drawn) {
     ui.message("Buffer " + std::string(1, static_cast<char>('a' + b - 1)) +

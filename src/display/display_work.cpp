@@ -173,7 +173,7 @@ void ReturnToRetitled(ProfileStore& s, int b) { s.CurBuf = static_cast<std::int1
 void WorkLoad(ProfileStore& s, Ui& ui, WorkState& st, int b) {
   st = WorkState{};
   st.b = b;
-  if (b >= 1 && b <= NBuffers) st.generation = s.Buf[b].Generation;
+  if (IsBuffer(b)) st.generation = s.Buf[b].Generation;
   st.NSelected = s.NSelected;
   WorkView& v = st.view;
   v.cursorLineVisible = v.wavelengthFrameVisible = v.explorerFrameVisible = false;
@@ -235,7 +235,7 @@ void WorkWavelengthOk(ProfileStore& s, Ui& ui, WorkState& st,
 }
 
 bool WorkCanSelect(const ProfileStore& s, const WorkState& st) {
-  if (st.b < 1 || st.b > NBuffers) return false;
+  if (!IsBuffer(st.b)) return false;
   const ProfileBuffer& p = s.Buf[st.b];
   return st.figValid && p.XMaxTemp.f() - p.XMinTemp.f() >= 0.00001f;
 }
@@ -284,7 +284,7 @@ void SelectionPress(ProfileStore& s, WorkState& st, double x, double y) {
 
 void WorkMouseDown(ProfileStore& s, Ui& ui, WorkState& st, Canvas& pic, int button, double x,
                    double y) {
-  if (button == 2 && s.ManExplMode != False) {
+  if (button == kRightButton && s.ManExplMode != False) {
     ExplorerPick(s, ui, st, pic);
     return;
   }
@@ -314,7 +314,7 @@ void WorkMouseMove(ProfileStore& s, Ui& ui, WorkState& st, int /*button*/, doubl
 }
 
 void WorkMouseUp(ProfileStore& s, Ui& ui, WorkState& st, int button, double x, double /*y*/) {
-  if (button == 2) return;
+  if (button == kRightButton) return;
   st.MouseIsDown = False;
   if (!Armed(s, st)) {
     s.ManExplMode = False;

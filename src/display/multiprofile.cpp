@@ -387,13 +387,13 @@ BufferMask MultiprofileSaveTargets(const ProfileStore& s) {
   BufferMask m{};
   for (int k = 1; k <= NBuffers; ++k) {
     const int b = s.DispList[k];
-    if (b >= 1 && b <= NBuffers) m[b] = true;
+    if (IsBuffer(b)) m[b] = true;
   }
   return m;
 }
 
 bool MultiSave(ProfileStore& s, Ui& ui, int b) {
-  if (b < 1 || b > NBuffers || !MultiprofileSaveTargets(s)[b]) {
+  if (!IsBuffer(b) || !MultiprofileSaveTargets(s)[b]) {
     ui.message("Only a profile of the figure can be saved here. Nothing is saved.", "Error",
                MsgButtons::Ok, MsgIcon::Critical);
     return false;
@@ -547,7 +547,7 @@ float IntensityAtX(const ProfileStore& s, const ZoomState& st) {
 
 std::optional<ZoomPick> ZoomPickPeak(ProfileStore& s, Ui& ui, ZoomState& st, Canvas& pic) {
   // Before the first read-out there is no position to file.
-  if (st.CurX.empty() || st.b < 1 || st.b > NBuffers) return std::nullopt;
+  if (st.CurX.empty() || !IsBuffer(st.b)) return std::nullopt;
   ProfileBuffer& p = s.Buf[st.b];
   if (p.NPeaks >= MaxPeaks) {
     ui.message("The list already holds 100 peaks, as many as it can hold.\n"

@@ -30,7 +30,7 @@ std::string PeakListLine(int n, std::string_view pos, std::string_view d,
   std::string num = IntText(n);
   RightJustify(num, 3);
   return num + ")" + Field(pos, 8, 4, sep) + " " + Field(d, 8, 4, sep) + " " +
-         Field(intensity, 8, 1, sep) + "\r\n";
+         Field(intensity, 8, 1, sep) + kCrLf;
 }
 
 std::string StoredPeakLine(const ProfileBuffer& p, int i, std::string_view sep) {
@@ -57,7 +57,7 @@ std::string PeakListLayoutA(const ProfileBuffer& p, std::string_view sep) {
            RoundedSingleText(d, 4, ".");
     if (channels)
       out += "  " + RoundedDoubleText(PeakValue(p.PeakPos[i], sep), 3);
-    out += "\r\n";
+    out += kCrLf;
   }
   return out;
 }
@@ -74,9 +74,9 @@ std::string PeakListLayoutB(const ProfileBuffer& p) {
   for (int i = 1; i <= n; ++i) {
     if (IsChannelProfile(p))
       out += " " + f(p.PeakChan[i]) + "   " + f(p.PeakInt[i]) + "   " + f(p.PeakD[i]) + "    " +
-             f(p.PeakPos[i]) + "\r\n";
+             f(p.PeakPos[i]) + kCrLf;
     else
-      out += " " + f(p.PeakPos[i]) + "   " + f(p.PeakInt[i]) + "   " + f(p.PeakD[i]) + "\r\n";
+      out += " " + f(p.PeakPos[i]) + "   " + f(p.PeakInt[i]) + "   " + f(p.PeakD[i]) + kCrLf;
   }
   return out;
 }
@@ -99,7 +99,7 @@ bool WritePeakListFile(ProfileStore& s, Ui& ui, std::string_view bytes) {
 }
 
 bool SavePeakList(ProfileStore& s, Ui& ui, int b) {
-  if (b < 1 || b > NBuffers || s.Buf[b].NPeaks <= 0) return false;
+  if (!IsBuffer(b) || s.Buf[b].NPeaks <= 0) return false;
   // The rows are built before the dialog: the list is read as it is now.
   const std::string bytes = PeakListLayoutA(s.Buf[b], ui.decimalSeparator());
   return WritePeakListFile(s, ui, bytes);

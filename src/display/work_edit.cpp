@@ -54,10 +54,10 @@ void WarnTooLong(Ui& ui) {
 void BuildListing(ProfileStore& s, Ui& ui, WorkState& st, bool limited) {
   const std::string sep = ui.decimalSeparator();
   std::string& t = st.view.editListing;
-  t = std::string(kEditHeader) + "\r\n";
+  t = std::string(kEditHeader) + kCrLf;
   for (int k = 1; k <= st.EditCount; ++k) {
     s.Edit.EditLines[k] = EditListingLine(s.Edit.EditX[k], s.Edit.EditY[k], sep);
-    t += s.Edit.EditLines[k] + "\r\n";
+    t += s.Edit.EditLines[k] + kCrLf;
     if (limited && t.size() >= kEditTextLimit) {
       WarnTooLong(ui);
       break;
@@ -224,12 +224,12 @@ void FillEditPortionConstant(ProfileStore& s, Ui& ui, WorkState& st, int b, int 
   const std::string sep = ui.decimalSeparator();
   const std::string ks = RoundedSingleText(K, 2, sep);
   std::string& t = st.view.editListing;
-  t = std::string(kChangeAllHeader) + "\r\n";
+  t = std::string(kChangeAllHeader) + kCrLf;
   for (int k = 1; k <= r.count; ++k) {
     s.Edit.EditNewX[k] = p.XTemp[r.first + k - 1].f();
     s.Edit.EditNewY[k] = K;
     s.Edit.EditLines[k] = Fit(RoundedSingleText(s.Edit.EditNewX[k], 3, sep), 8) + " " + ks;
-    t += s.Edit.EditLines[k] + "\r\n";
+    t += s.Edit.EditLines[k] + kCrLf;
     if (t.size() >= kEditTextLimit) {
       WarnTooLong(ui);
       break;

@@ -146,7 +146,7 @@ void PeakFit::SelectRange() {
 
 void PeakFit::MouseDown(int button, double X, double Y, Canvas& pic) {
   const PlotGeometry& g = store.Plot;
-  if (button != 1) {
+  if (button != kLeftButton) {
     f.PeakSelectMode = False;
     c.peakCursorLine.visible = false;
     c.peakCursorLine.place(0, 0, 1, 1);

@@ -93,9 +93,9 @@ std::string PermanentListText(const ProfileBuffer& p) {
   const int n = std::clamp<int>(p.NPeaks, 0, MaxPeaks);
   for (int i = 1; i <= n; ++i) {
     if (IsChannelProfile(p))
-      out += IntText(i) + ")" + p.PeakChan[i] + "   " + p.PeakInt[i] + "\r\n";
+      out += IntText(i) + ")" + p.PeakChan[i] + "   " + p.PeakInt[i] + kCrLf;
     else
-      out += IntText(i) + ") " + p.PeakPos[i] + "   " + p.PeakInt[i] + "\r\n";
+      out += IntText(i) + ") " + p.PeakPos[i] + "   " + p.PeakInt[i] + kCrLf;
   }
   return out;
 }
@@ -103,7 +103,7 @@ std::string PermanentListText(const ProfileBuffer& p) {
 std::string TemporaryListText(const RefinedList& t) {
   std::string out;
   for (int k = 1; k <= t.TempCount; ++k)
-    out += IntText(k) + ") " + t.TempPos[k] + "   " + t.TempInt[k] + "\r\n";
+    out += IntText(k) + ") " + t.TempPos[k] + "   " + t.TempInt[k] + kCrLf;
   return out;
 }
 
@@ -192,7 +192,7 @@ void OrderPermanentList(ProfileBuffer& p, std::string_view sep) {
 }
 
 bool SaveRefinedList(ProfileStore& s, Ui& ui, int b) {
-  if (b < 1 || b > NBuffers) return false;
+  if (!IsBuffer(b)) return false;
   return WritePeakListFile(s, ui, PeakListLayoutB(s.Buf[b]));
 }
 

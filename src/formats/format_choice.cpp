@@ -21,55 +21,58 @@ struct OptionInfo {
   const char* name;  // for messages
   FileFormat fileFormat;
   HelpTopic help;
+  bool helpInColumns;
   FormatReader reader;
   FormatWriter writer;
 };
 
 const std::array<OptionInfo, FormatOptions + 1>& Options() {
   static const std::array<OptionInfo, FormatOptions + 1> table{{
-      {"", "", FileFormat::None, HelpTopic::None, nullptr, nullptr},
+      {"", "", FileFormat::None, HelpTopic::None, false, nullptr, nullptr},
       {"ITAL STRUCTURES     *.dat file    (One column) ", "ITAL STRUCTURES",
-       FileFormat::ItalStructures, HelpTopic::ItalStructuresFormat, &ReadItalStructuresFile,
+       FileFormat::ItalStructures, HelpTopic::ItalStructuresFormat, true, &ReadItalStructuresFile,
        &WriteItalStructuresFile},
-      {"One column", "One column", FileFormat::OneColumn, HelpTopic::OneColumnFormat,
+      {"One column", "One column", FileFormat::OneColumn, HelpTopic::OneColumnFormat, true,
        &ReadOneColumnFile, &WriteOneColumnFile},
-      {"Two columns  ", "Two columns", FileFormat::TwoColumns, HelpTopic::TwoColumnsFormat,
+      {"Two columns  ", "Two columns", FileFormat::TwoColumns, HelpTopic::TwoColumnsFormat, true,
        &ReadTwoColumnsFile, &WriteTwoColumnsFile},
       {"CPS-120 Detector  ( 4096 channels)  *.adf  file", "CPS-120", FileFormat::Cps120,
-       HelpTopic::Cps120Format, &ReadCps120File, &WriteCps120File},
-      {"PHILIPS    *.udf  file", "PHILIPS", FileFormat::Philips, HelpTopic::PhilipsFormat,
+       HelpTopic::Cps120Format, true, &ReadCps120File, &WriteCps120File},
+      {"PHILIPS    *.udf  file", "PHILIPS", FileFormat::Philips, HelpTopic::PhilipsFormat, false,
        &ReadUdfFile, &WriteUdfFile},
       {"SIEMENS/BRUKER  *.uxd   file", "SIEMENS/BRUKER", FileFormat::SiemensBruker,
-       HelpTopic::SiemensBrukerFormat, &ReadUxdFile, &WriteUxdFile},
+       HelpTopic::SiemensBrukerFormat, false, &ReadUxdFile, &WriteUxdFile},
       {" Powder Diffraction File (from ICDD)     *.aid", "ICDD card", FileFormat::IcddCard,
-       HelpTopic::IcddCardFormat, nullptr, nullptr},
+       HelpTopic::IcddCardFormat, false, nullptr, nullptr},
   }};
   return table;
 }
 
-const OptionInfo& Info(int option) {
-  if (option < 1 || option > FormatOptions) return Options()[0];
-  return Options()[option];
+const OptionInfo& Info(FormatOption option) {
+  const int k = FormatOptionCode(option);
+  if (k < 1 || k > FormatOptions) return Options()[0];
+  return Options()[k];
 }
 
 }  // namespace
 
-const char* FormatOptionCaption(int option) { return Info(option).caption; }
-HelpTopic FormatHelpTopic(int option) { return Info(option).help; }
-FileFormat FileFormatOfOption(int option) { return Info(option).fileFormat; }
-FormatReader ReaderForOption(int option) { return Info(option).reader; }
-FormatWriter WriterForOption(int option) { return Info(option).writer; }
+const char* FormatOptionCaption(FormatOption option) { return Info(option).caption; }
+HelpTopic FormatHelpTopic(FormatOption option) { return Info(option).help; }
+bool FormatHelpInColumns(FormatOption option) { return Info(option).helpInColumns; }
+FileFormat FileFormatOfOption(FormatOption option) { return Info(option).fileFormat; }
+FormatReader ReaderForOption(FormatOption option) { return Info(option).reader; }
+FormatWriter WriterForOption(FormatOption option) { return Info(option).writer; }
 
-void ShowFormatNotAvailable(Ui& ui, int option, bool saving) {
+void ShowFormatNotAvailable(Ui& ui, FormatOption option, bool saving) {
   std::string what = Info(option).name;
   ui.message(what + (saving ? " files cannot be written" : " files cannot be read") +
                  " in this version of the program.",
              "Error", MsgButtons::Ok, MsgIcon::None);
 }
 
-bool CheckSaveOption(const ProfileStore& s, Ui& ui, int option, int b) {
+bool CheckSaveOption(const ProfileStore& s, Ui& ui, FormatOption option, int b) {
   const ProfileBuffer& p = s.Buf[b];
-  switch (static_cast<FormatOption>(option)) {
+  switch (option) {
     case FormatOption::ItalStructures:
       if (p.XStep == 0.0f) {
         ui.message(
@@ -121,9 +124,10 @@ int ReadFileIntoBuffer(ProfileStore& s, Ui& ui, int b, const AskWavelength& askW
   // The reader works on a scratch record, so a failed allocation anywhere in
   // it leaves every buffer as it was.
   try {
-    if (s.InpFormat == FormatOptionCode(FormatOption::IcddCard)) {
+    const FormatOption option = s.InpFormatOption();
+    if (option == FormatOption::IcddCard) {
       if (!askWavelength) {
-        ShowFormatNotAvailable(ui, FormatOptionCode(FormatOption::IcddCard), false);
+        ShowFormatNotAvailable(ui, option, false);
         return 1;
       }
       return ReadIntoBuffer(s, b, [&](ProfileBuffer& scratch) {
@@ -131,9 +135,9 @@ int ReadFileIntoBuffer(ProfileStore& s, Ui& ui, int b, const AskWavelength& askW
         return ReadIcddCardFile(ctx, askWavelength);
       });
     }
-    FormatReader reader = ReaderForOption(s.InpFormat);
+    FormatReader reader = ReaderForOption(option);
     if (!reader) {
-      ShowFormatNotAvailable(ui, s.InpFormat, false);
+      ShowFormatNotAvailable(ui, option, false);
       return 1;
     }
     return ReadIntoBuffer(s, b, [&](ProfileBuffer& scratch) {
@@ -157,17 +161,17 @@ std::array<bool, FormatOptions + 1> FormatOptionsEnabled(const ProfileStore& s,
   if (r.save) {
     const int card = FormatOptionCode(FormatOption::IcddCard);
     on[card] = false;
-    if (r.buffer >= 1 && r.buffer <= NBuffers && s.Buf[r.buffer].Is(FileFormat::IcddCard))
+    if (IsBuffer(r.buffer) && s.Buf[r.buffer].Is(FileFormat::IcddCard))
       for (int k = 1; k < card; ++k) on[k] = false;
   }
   return on;
 }
 
-Step ChooseFormatOption(ProfileStore& s, Ui& ui, const FormatRoad& r, int option,
+Step ChooseFormatOption(ProfileStore& s, Ui& ui, const FormatRoad& r, FormatOption option,
                         const std::function<void()>& leaveWindow) {
-  s.InpFormat = static_cast<std::int16_t>(option);
+  s.SetInpFormat(option);
   if (!r.save) {
-    if (option != FormatOptionCode(FormatOption::IcddCard) && !ReaderForOption(option)) {
+    if (option != FormatOption::IcddCard && !ReaderForOption(option)) {
       ShowFormatNotAvailable(ui, option, false);
       return {Next::Refused};
     }

@@ -20,28 +20,34 @@ namespace torvel {
 class Ui;
 
 inline constexpr int FormatOptions = 7;
+// The option numbered k (1..FormatOptions), as the window numbers its
+// controls Option(k).
+constexpr FormatOption FormatOptionAt(int k) { return static_cast<FormatOption>(k); }
 
 using FormatReader = int (*)(ReadContext&);
 using FormatWriter = int (*)(ProfileStore&, Ui&);
 
 // The option's caption, exactly as the window shows it.
-const char* FormatOptionCaption(int option);
+const char* FormatOptionCaption(FormatOption option);
 // The help text of the "?" button beside the option.
-HelpTopic FormatHelpTopic(int option);
+HelpTopic FormatHelpTopic(FormatOption option);
+// Whether that help text is laid out in columns (shown in a fixed-width
+// font): the texts of the first four options are.
+bool FormatHelpInColumns(FormatOption option);
 // The format code the option's reader stores.
-FileFormat FileFormatOfOption(int option);
+FileFormat FileFormatOfOption(FormatOption option);
 // The option's reader and writer; nullptr where there is none (the card
 // reader, option 7, also needs the wavelength dialog: see ReadFileIntoBuffer).
-FormatReader ReaderForOption(int option);
-FormatWriter WriterForOption(int option);
+FormatReader ReaderForOption(FormatOption option);
+FormatWriter WriterForOption(FormatOption option);
 
 // Tells the user that the option's format cannot be read (or written) in
 // this version; the option then changes nothing.
-void ShowFormatNotAvailable(Ui& ui, int option, bool saving);
+void ShowFormatNotAvailable(Ui& ui, FormatOption option, bool saving);
 
 // The check of a save option against buffer b. Shows the option's refusal
 // and returns false when the buffer cannot be saved in that format.
-bool CheckSaveOption(const ProfileStore& s, Ui& ui, int option, int b);
+bool CheckSaveOption(const ProfileStore& s, Ui& ui, FormatOption option, int b);
 
 // Reads FileName into buffer b with the reader of InpFormat. The reader
 // works on a scratch copy; buffer b takes it only when the file was read.
@@ -69,7 +75,7 @@ std::array<bool, FormatOptions + 1> FormatOptionsEnabled(const ProfileStore& s,
 // the window and brings the main menu forward, SaveMode ends and the
 // writer writes the window's buffer to the window's file, whatever CurBuf
 // and FileName have become meanwhile (Next::Nothing).
-Step ChooseFormatOption(ProfileStore& s, Ui& ui, const FormatRoad& r, int option,
+Step ChooseFormatOption(ProfileStore& s, Ui& ui, const FormatRoad& r, FormatOption option,
                         const std::function<void()>& leaveWindow);
 // The window's close box: a save is given up, nothing is written.
 void AbandonFormatRoad(ProfileStore& s, const FormatRoad& r);

@@ -1,7 +1,6 @@
 #include "formats/columns.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "formats/format_common.h"
 #include "platform/ui.h"
@@ -97,27 +96,17 @@ int ReadOneColumnFile(ReadContext& ctx) {
   return 1;
 }
 
-// The text of a cell rounded to `decimals`, in the cell's own precision.
-static std::string RoundedText(const Cell& c, int decimals, std::string_view sep) {
-  double r = RoundHalfEven(c.v, decimals);
-  Cell out = c;
-  out.v = c.p == Prec::Single ? static_cast<double>(static_cast<float>(r)) : r;
-  return CellText(out, sep);
-}
-
 // A header number that the reader turns back into the same single value:
 // rounded to `decimals` when that gives it back, else with as many
 // decimals as it takes (every abscissa is rebuilt from start and step, so a
 // step short of one digit moves the last of thousands of points).
 static std::string HeaderText(float v, int decimals) {
-  std::string t = RoundedText(Cell(v), decimals, ".");
+  std::string t = RoundedSingleText(v, decimals);
   for (int d = decimals + 1; ParsedValue(t) != v && d <= 12; ++d)
     t = DoubleText(RoundHalfEven(static_cast<double>(v), d));
   if (ParsedValue(t) == v) return t;
   // Very small or large magnitudes: the shortest text that reads back.
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  return RoundTripSingleText(v);
 }
 
 int WriteOneColumnFile(ProfileStore& s, Ui& ui) {
@@ -148,17 +137,17 @@ std::string OneColumnFileBytes(const ProfileBuffer& p) {
   std::string out;
   out.reserve(static_cast<std::size_t>(p.NPtsPerm) * 10 + 200);
   out += FixedTitle(p.Title);
-  out += "\r\n";
+  out += kCrLf;
   out += ' ';
   out += HeaderText(p.XMinPerm.f(), 4);
   out += ' ';
   out += HeaderText(p.XStep, 5);
   out += ' ';
-  out += RoundedText(Cell(p.Lambda), 6, sep);
-  out += "\r\n";
+  out += RoundedSingleText(p.Lambda, 6, sep);
+  out += kCrLf;
   for (int i = 1; i <= p.NPtsPerm; ++i) {
     out += CellText(p.YPerm[i], ".");
-    out += "\r\n";
+    out += kCrLf;
   }
   return out;
 }

@@ -203,10 +203,10 @@ std::string TwoColumnsFileBytes(const ProfileBuffer& p, bool toTwoTheta) {
   std::string out;
   out.reserve(static_cast<std::size_t>(p.NPtsPerm) * 20 + 200);
   out += FixedTitle(p.Title);
-  out += "\r\n";
+  out += kCrLf;
   if (!(p.Lambda < 0.0f)) out += " ";
   out += SingleText(p.Lambda);
-  out += "\r\n";
+  out += kCrLf;
   for (int i = 1; i <= p.NPtsPerm; ++i) {
     float x = p.XPerm[i].f();
     if (toTwoTheta) x = ChannelToTwoTheta(p, x);
@@ -215,7 +215,7 @@ std::string TwoColumnsFileBytes(const ProfileBuffer& p, bool toTwoTheta) {
     out += SingleText(x);
     out += "   ";
     out += SingleText(y);
-    out += "\r\n";
+    out += kCrLf;
   }
   return out;
 }

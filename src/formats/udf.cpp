@@ -1,7 +1,6 @@
 #include "formats/udf.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -33,9 +32,7 @@ std::string AngleField(float x) {
     return d == 4 ? t : fmt::RTrim(t);
   }
   // Very small or large magnitudes: the shortest text that reads back.
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x);
-  return std::string(buf, r.ptr);
+  return RoundTripSingleText(x);
 }
 
 UdfStatus ReadUdf(std::string_view bytes, ProfileBuffer& b, std::string_view sep,

@@ -41,7 +41,7 @@ BkgWindowAnswer ReadBkgWindowAnswer(std::string_view answer, std::string_view se
 
 bool BkgContinues(const ProfileStore& s, int b, int n) {
   if (s.BkgOwner != b || s.BkgPoints != n) return false;
-  if (b < 1 || b > NBuffers || s.BkgGeneration != s.Buf[b].Generation) return false;
+  if (!IsBuffer(b) || s.BkgGeneration != s.Buf[b].Generation) return false;
   for (int k = 1; k <= 30; ++k)
     if (RoundHalfEven(std::fabs(static_cast<double>(s.Bkg[k])), 4) > 0.0001) return true;
   return false;
@@ -115,7 +115,7 @@ void TakeSmoothedCurve(ProfileStore& s, int b, int n, int npts) {
   for (int i = 1; i <= n; ++i) s.Bkg[i] = s.BkgExt[i + h];
   s.BkgOwner = static_cast<std::int16_t>(b);
   s.BkgPoints = static_cast<std::int16_t>(n);
-  s.BkgGeneration = b >= 1 && b <= NBuffers ? s.Buf[b].Generation : 0;
+  s.BkgGeneration = IsBuffer(b) ? s.Buf[b].Generation : 0;
 }
 
 void RescaleBackground(ProfileStore& s, int n, float k) {

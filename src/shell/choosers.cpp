@@ -8,7 +8,7 @@ std::string Letter(int b) { return std::string(1, static_cast<char>('a' + b - 1)
 
 }  // namespace
 
-bool IsChooserRow(int k) { return k >= 1 && k <= NBuffers; }
+bool IsChooserRow(int k) { return IsBuffer(k); }
 
 ChooserRows ListChooserRows(const ProfileStore& s, const BufferMask& allowed) {
   ChooserRows rows;

@@ -47,11 +47,11 @@ std::string PickerRowText(const ProfileBuffer& p) {
   return p.IsEmpty() ? std::string(" Empty") : p.Title;
 }
 
-int SaveFilterIndex(int fileFormat) {
-  switch (fileFormat) {
-    case FileFormatCode(FileFormat::Cps120): return 3;
-    case FileFormatCode(FileFormat::Philips): return 4;
-    case FileFormatCode(FileFormat::SiemensBruker): return 5;
+int SaveFilterIndex(FileFormat format) {
+  switch (format) {
+    case FileFormat::Cps120: return 3;
+    case FileFormat::Philips: return 4;
+    case FileFormat::SiemensBruker: return 5;
     default: return 1;
   }
 }
@@ -67,7 +67,7 @@ bool ConfirmOverwrite(Ui& ui, const std::string& path) {
 bool ChooseSaveFile(ProfileStore& s, Ui& ui) {
   FileDialogRequest req;
   req.filter = kSaveFilter;
-  req.filterIndex = SaveFilterIndex(s.Cur().FileFormat);
+  req.filterIndex = SaveFilterIndex(s.Cur().Format());
   std::optional<std::string> path = ui.saveFileDialog(req);
   if (!path || path->empty()) {
     s.SaveMode = False;

@@ -40,11 +40,11 @@ BufferFollow FollowBuffer(ProfileStore& s, int b, std::uint64_t generation);
 std::string PickerRowText(const ProfileBuffer& p);
 
 // The filter list of the save dialog and the entry preselected for a
-// buffer of the given format code.
+// buffer of the given format.
 inline constexpr const char* kSaveFilter =
     "All Files (*.*)|*.*| dat Files (*.dat)|*.dat| adf Files (*.adf)|*.adf| "
     "udf Files (*.udf)|*.udf| uxd Files (*uxd)|*.uxd";
-int SaveFilterIndex(int fileFormat);
+int SaveFilterIndex(FileFormat format);
 
 // The save dialog for buffer CurBuf: puts the chosen path in FileName and
 // asks before an existing file is replaced. True when the road goes on to

@@ -79,6 +79,12 @@ std::string RoundedDoubleText(double v, int decimals, std::string_view sep) {
   return DoubleText(RoundHalfEven(v, decimals), sep);
 }
 
+std::string RoundTripSingleText(float v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
 double LeadingValue(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;

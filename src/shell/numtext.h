@@ -30,6 +30,10 @@ double RoundHalfEven(double v, int decimals = 0);
 // (7 significant digits) or of a double (15).
 std::string RoundedSingleText(double v, int decimals, std::string_view sep = ".");
 std::string RoundedDoubleText(double v, int decimals, std::string_view sep = ".");
+// The shortest text that reads back as the same single value ("." and the
+// exponent form of std::to_chars, "1e-09"): the last resort of a file header
+// value that no number of decimals gives back.
+std::string RoundTripSingleText(float v);
 
 // The leading numeric part of a text ("." decimal point; sign, digits with at
 // most one point, optional exponent); 0 when there is none.

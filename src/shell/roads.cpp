@@ -53,7 +53,7 @@ BufferPickerRoad BeginBufferPicker(const ProfileStore& s) {
   else
     r.road = PickerRoad::Load;
   r.file = s.FileName;
-  r.format = s.InpFormat;
+  r.format = s.InpFormatOption();
   return r;
 }
 
@@ -75,7 +75,7 @@ Step PickBuffer(ProfileStore& s, Ui& ui, const BufferPickerRoad& r, int k) {
   s.FitMode = r.road == PickerRoad::Fit ? True : False;
   if (r.road == PickerRoad::Load) {
     s.FileName = r.file;
-    s.InpFormat = static_cast<std::int16_t>(r.format);
+    s.SetInpFormat(r.format);
   }
   return {Next::LoadProfile, k};
 }
@@ -129,7 +129,7 @@ Step PickDisplayBuffers(ProfileStore& s, const BufferMask& ticked) {
 void AbandonDisplayPicker(ProfileStore& s) { s.DispMode = False; }
 
 Step DispatchProfile(ProfileStore& s, int b, bool displayOnly, const ReadChosenFile& read) {
-  if (b < 1 || b > NBuffers) return {Next::Refused, b};
+  if (!IsBuffer(b)) return {Next::Refused, b};
   if (!displayOnly && !s.ManipMode && !s.FitMode) {
     if (!read || read(b) != 0) return {Next::Refused, b};
   }

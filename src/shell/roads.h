@@ -78,7 +78,7 @@ enum class PickerRoad { Load, Save, Manip, Fit };
 struct BufferPickerRoad {
   PickerRoad road = PickerRoad::Load;
   std::string file;
-  int format = 1;
+  FormatOption format = FormatOption::ItalStructures;
 };
 BufferPickerRoad BeginBufferPicker(const ProfileStore& s);
 

@@ -77,7 +77,9 @@ enum class FormatOption : std::int16_t {
   SiemensBruker = 6,
   IcddCard = 7,
 };
-inline constexpr int FormatOptionCode(FormatOption o) { return static_cast<int>(o); }
+inline constexpr std::int16_t FormatOptionCode(FormatOption o) {
+  return static_cast<std::int16_t>(o);
+}
 
 struct ProfileBuffer {
   std::string Title = EmptyTitleText;  // always 80 characters
@@ -116,6 +118,7 @@ struct ProfileBuffer {
 
   bool IsEmpty() const { return Title == EmptyTitleText; }
   bool Is(torvel::FileFormat f) const { return FileFormat == FileFormatCode(f); }
+  torvel::FileFormat Format() const { return static_cast<torvel::FileFormat>(FileFormat); }
   void SetFormat(torvel::FileFormat f) { FileFormat = FileFormatCode(f); }
 };
 
@@ -190,12 +193,15 @@ struct ProfileStore {
 
   std::array<ProfileBuffer, NBuffers + 1> Buf;  // slots 0..6
   ProfileBuffer& Cur() { return Buf[CurBuf]; }
+  // InpFormat keeps the chosen Format window option by its number.
+  FormatOption InpFormatOption() const { return static_cast<FormatOption>(InpFormat); }
+  void SetInpFormat(FormatOption o) { InpFormat = FormatOptionCode(o); }
 
   // Selectors and scalars.
   std::int16_t CurBuf = 0;
   std::int16_t SourceBuf = 0;
   std::int16_t NSelected = 1;
-  std::int16_t InpFormat = 1;
+  std::int16_t InpFormat = FormatOptionCode(FormatOption::ItalStructures);
   std::string FileName;
   const std::string EmptyTitle = EmptyTitleText;
   std::int16_t BkgSubtracted = 0;

@@ -20,8 +20,8 @@ using test::ScriptedUi;
 
 // Buffer b with n points from x0 in steps of dx (abscissae as 32-bit
 // floats), intensities y(i), its extents, and ticked for the figure.
-void Fill(ProfileStore& s, int b, int n, double x0, double dx,
-          const std::function<float(int)>& y, float lambda = 1.54056f, int format = 2) {
+void Fill(ProfileStore& s, int b, int n, double x0, double dx, const std::function<float(int)>& y,
+          float lambda = 1.54056f, FileFormat format = FileFormat::TwoColumns) {
   test::SetProfile(s, b, n, x0, dx, y, std::string("Profile ") + static_cast<char>('A' + b - 1),
                    lambda, format);
   s.Buf[b].BufSelected = 1;
@@ -249,8 +249,11 @@ TEST_F(Multi, WavelengthsMustBeGivenAndAgree) {
 }
 
 TEST_F(Multi, ChannelsAndTwoThetaDoNotMix) {
-  Fill(*s, 1, 100, 1, 1, [](int i) { return 1.0f * i; }, 1.54056f, 4);  // CPS-120 channels
-  Fill(*s, 2, 100, 10, 0.1, [](int i) { return 1.0f * i; }, 1.54056f, 2);
+  Fill(
+      *s, 1, 100, 1, 1, [](int i) { return 1.0f * i; }, 1.54056f,
+      FileFormat::Cps120);  // CPS-120 channels
+  Fill(
+      *s, 2, 100, 10, 0.1, [](int i) { return 1.0f * i; }, 1.54056f, FileFormat::TwoColumns);
   Tick(*s, {1, 2});
   EXPECT_FALSE(DrawSelectedProfiles(*s, ui, pic, legend, StoreSelection(*s)).has_value());
   ASSERT_NE(ui.lastMessage(), nullptr);
@@ -274,7 +277,8 @@ TEST_F(Multi, ChannelsAndTwoThetaDoNotMix) {
 TEST_F(Multi, CardsWidenTheWindowOnlyWithoutProfiles) {
   Fill(*s, 1, 71, 10, 1, [](int /*i*/) { return 50.0f; });  // 10..80
   // A card of 5 reflections at 5, 33.75, 62.5, 91.25, 120 with intensity 100.
-  Fill(*s, 2, 5, 5, 28.75, [](int /*i*/) { return 100.0f; }, 1.54056f, 7);
+  Fill(
+      *s, 2, 5, 5, 28.75, [](int /*i*/) { return 100.0f; }, 1.54056f, FileFormat::IcddCard);
   Tick(*s, {1, 2});
   Draw();
   EXPECT_EQ(s->Plot.PlotXMin.v, 10.0);
@@ -286,7 +290,8 @@ TEST_F(Multi, CardsWidenTheWindowOnlyWithoutProfiles) {
 
   // Two cards alone make the window of their own extents.
   pic.clearOps();
-  Fill(*s, 3, 3, 20, 10, [](int i) { return 10.0f * i; }, 1.54056f, 7);
+  Fill(
+      *s, 3, 3, 20, 10, [](int i) { return 10.0f * i; }, 1.54056f, FileFormat::IcddCard);
   Tick(*s, {2, 3});
   Draw();
   EXPECT_EQ(s->Plot.PlotXMin.v, 5.0);
@@ -579,7 +584,8 @@ TEST_F(Multi, ZoomLeavesOutHighSegmentsButNotCardSticks) {
   // a: 10..20 at 10 counts with a spike of 1000 at 15; b: a card with
   // reflections of 1000 at 12, 15 and 18.
   Fill(*s, 1, 11, 10, 1, [](int i) { return i == 6 ? 1000.0f : 10.0f; });
-  Fill(*s, 2, 3, 12, 3, [](int /*i*/) { return 1000.0f; }, 1.54056f, 7);
+  Fill(
+      *s, 2, 3, 12, 3, [](int /*i*/) { return 1000.0f; }, 1.54056f, FileFormat::IcddCard);
   Tick(*s, {1, 2});
   const MultiFigure f = Draw();
   RecordingCanvas zoom(kTallFigureScale);
@@ -640,8 +646,10 @@ TEST_F(Zoom, ChannelProfilesShowTheChannelOrTheCalibrated2Theta) {
   // Channels 0..950 in steps of 1 (format 4): a cursor at 70 mm is channel
   // 500 (XScale 0.1 mm per channel).
   s = std::make_unique<ProfileStore>();
-  Fill(*s, 4, 951, 0, 1, [](int /*i*/) { return 10.0f; }, 1.54056f, 4);
-  Fill(*s, 5, 951, 0, 1, [](int /*i*/) { return 20.0f; }, 1.54056f, 4);
+  Fill(
+      *s, 4, 951, 0, 1, [](int /*i*/) { return 10.0f; }, 1.54056f, FileFormat::Cps120);
+  Fill(
+      *s, 5, 951, 0, 1, [](int /*i*/) { return 20.0f; }, 1.54056f, FileFormat::Cps120);
   Tick(*s, {4, 5});
   MultiLoad(*s, st);
   MultiFigureDrawn(st, Draw());

@@ -20,10 +20,11 @@ struct Peak {
   const char *pos, *inten, *d, *chan;
 };
 
-std::unique_ptr<ProfileStore> StoreWith(std::initializer_list<Peak> peaks, int format = 2) {
+std::unique_ptr<ProfileStore> StoreWith(std::initializer_list<Peak> peaks,
+                                        FileFormat format = FileFormat::TwoColumns) {
   auto s = std::make_unique<ProfileStore>();
   ProfileBuffer& p = s->Buf[1];
-  p.FileFormat = static_cast<std::int16_t>(format);
+  p.SetFormat(format);
   int n = 0;
   for (const Peak& k : peaks) {
     ++n;
@@ -78,7 +79,7 @@ TEST(PeakListLayoutA, SortedRoundedAndCrLf) {
   s = StoreWith({{"150000", "5", "0", "150000"},
                  {"31.6", "980", "2.8712", "1523.25"},
                  {"500", "10", "0", "500"}},
-                4);
+                FileFormat::Cps120);
   EXPECT_EQ(PeakListLayoutA(s->Buf[1], "."),
             " 500  10  0  500\r\n"
             " 1523.25  980  2.8712  31.6\r\n"
@@ -91,7 +92,7 @@ TEST(PeakListLayouts, CommaSystemWritesDotFiles) {
   auto s = StoreWith({{"44,1", "1806", "2,0518", ""}, {"28,44", "1023,5", "3,1357", ""}});
   EXPECT_EQ(PeakListLayoutA(s->Buf[1], ","), " 28.44  1023.5  3.1357\r\n 44.1  1806  2.0518\r\n");
   EXPECT_EQ(PeakListLayoutB(s->Buf[1]), " 44.1   1806   2.0518\r\n 28.44   1023.5   3.1357\r\n");
-  s = StoreWith({{"31,6", "980", "2,8712", "1523,25"}}, 4);
+  s = StoreWith({{"31,6", "980", "2,8712", "1523,25"}}, FileFormat::Cps120);
   EXPECT_EQ(PeakListLayoutA(s->Buf[1], ","), " 1523.25  980  2.8712  31.6\r\n");
   EXPECT_EQ(PeakListLayoutB(s->Buf[1]), " 1523.25   980   2.8712    31.6\r\n");
 }
@@ -99,7 +100,7 @@ TEST(PeakListLayouts, CommaSystemWritesDotFiles) {
 TEST(PeakListLayoutB, StoredTextsInListOrder) {
   auto s = StoreWith({{"44.1", "1806", "2.0518", ""}, {"28.44", "1023", "3.1357", ""}});
   EXPECT_EQ(PeakListLayoutB(s->Buf[1]), " 44.1   1806   2.0518\r\n 28.44   1023   3.1357\r\n");
-  s = StoreWith({{"31.6", "980", "2.8712", "1523.25"}}, 4);
+  s = StoreWith({{"31.6", "980", "2.8712", "1523.25"}}, FileFormat::Cps120);
   EXPECT_EQ(PeakListLayoutB(s->Buf[1]), " 1523.25   980   2.8712    31.6\r\n");
   s = StoreWith({});
   EXPECT_EQ(PeakListLayoutB(s->Buf[1]), "");

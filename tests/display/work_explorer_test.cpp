@@ -92,7 +92,8 @@ TEST_F(ExplorerTest, NoWavelengthStopsTheExplorerReadOut) {
 class ExplorerChannels : public test::WorkFixture {
  protected:
   void SetUp() override {
-    FillBuffer(s, 1, 951, 0, 1, [](int) { return 10.0f; }, 1.54056f, 4);
+    FillBuffer(
+        s, 1, 951, 0, 1, [](int) { return 10.0f; }, 1.54056f, FileFormat::Cps120);
     Open(0, 950, 0, 100);
     WorkManExpl(s, ui, st, pic);
   }

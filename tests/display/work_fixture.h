@@ -18,7 +18,7 @@ namespace torvel::test {
 // and the intensities y(i); the working copy made as the dispatcher does.
 inline void FillBuffer(ProfileStore& s, int b, int n, double x0, double dx,
                        const std::function<float(int)>& y, float lambda = 1.54056f,
-                       int format = 2) {
+                       FileFormat format = FileFormat::TwoColumns) {
   SetProfile(s, b, n, x0, dx, y, "Sample", lambda, format);
   s.Buf[b].XStep = static_cast<float>(dx);
   RestoreWorkingProfile(s, b);

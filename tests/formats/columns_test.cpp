@@ -20,8 +20,8 @@ using test::ReadBytes;
 using test::ScriptedUi;
 using test::TempDir;
 
-constexpr int kOneColumn = 2;  // Format window options
-constexpr int kTwoColumns = 3;
+constexpr FormatOption kOneColumn = FormatOption::OneColumn;
+constexpr FormatOption kTwoColumns = FormatOption::TwoColumns;
 
 const char* kPointLimit =
     "Profile with more than 8000 points.\nNot allowed in the present version of the "
@@ -32,16 +32,16 @@ std::string Data(const std::string& name) { return std::string(TORVEL_TEST_DATA)
 class ColumnFiles : public ::testing::Test {
  protected:
   // Reads a file into buffer b as the dispatcher does: reader, commit, copy.
-  int Load(const std::string& path, int option, int b = 1) {
+  int Load(const std::string& path, FormatOption option, int b = 1) {
     s.FileName = path;
-    s.InpFormat = static_cast<std::int16_t>(option);
+    s.SetInpFormat(option);
     int rc = ReadFileIntoBuffer(s, ui, b);
     if (rc == 0) CopyPermToTemp(s.Buf[b]);
     return rc;
   }
   // The same with the file's bytes in memory, through the option's reader;
   // the messages name in.txt, which is never written.
-  int LoadText(const std::string& bytes, int option, int b = 1) {
+  int LoadText(const std::string& bytes, FormatOption option, int b = 1) {
     const std::string path = tmp.path("in.txt");
     s.FileName = path;
     const FormatReader reader = ReaderForOption(option);
@@ -52,7 +52,7 @@ class ColumnFiles : public ::testing::Test {
     if (rc == 0) CopyPermToTemp(s.Buf[b]);
     return rc;
   }
-  int Save(int b, int option, const std::string& name) {
+  int Save(int b, FormatOption option, const std::string& name) {
     s.CurBuf = static_cast<std::int16_t>(b);
     s.FileName = tmp.path(name);
     return WriterForOption(option)(s, ui);
@@ -146,7 +146,7 @@ TEST_F(ColumnFiles, ExamplesRoundTripByteForByte) {
 
 struct ReadCase {
   const char* what;
-  int option;
+  FormatOption option;
   const char* bytes;
   const char* title;  // then blanks to 80
   int n;
@@ -252,7 +252,7 @@ TEST_F(ColumnFiles, ExtentsOfLargeCounts) {
 }
 
 TEST_F(ColumnFiles, PointLimit) {
-  for (int option : {kOneColumn, kTwoColumns}) {
+  for (FormatOption option : {kOneColumn, kTwoColumns}) {
     std::string head = option == kOneColumn ? "T\r\n 1 1 1\r\n" : "T\r\n1\r\n";
     std::string full = head, over;
     for (int i = 1; i <= 8000; ++i)
@@ -284,7 +284,7 @@ TEST_F(ColumnFiles, UnreadableFilesLeaveTheBuffer) {
   std::string binary = tmp.write("bin.dat", std::string("12 3\0\x01\x02", 7));
   // A number beyond the single range in a data line.
   std::string huge = tmp.write("huge.txt", "T\r\n1\r\n1e999 1\r\n6 1\r\n");
-  for (int option : {kOneColumn, kTwoColumns}) {
+  for (FormatOption option : {kOneColumn, kTwoColumns}) {
     for (const std::string& f : {missing, dir, empty, titleOnly, binary, huge}) {
       Occupy(5);
       ui.clear();

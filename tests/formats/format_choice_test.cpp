@@ -19,24 +19,28 @@ using test::TempDir;
 TEST(FormatChoice, OptionsAndFormatCodes) {
   const int codes[] = {0, 3, 1, 2, 4, 5, 6, 7};
   const int slots[] = {0, 9, 10, 11, 12, 57, 58, 59};
+  const bool columns[] = {false, true, true, true, true, false, false, false};
   for (int k = 1; k <= FormatOptions; ++k) {
-    EXPECT_EQ(FileFormatCode(FileFormatOfOption(k)), codes[k]) << k;
-    EXPECT_EQ(HelpSlot(FormatHelpTopic(k)), slots[k]) << k;
+    EXPECT_EQ(FileFormatCode(FileFormatOfOption(FormatOptionAt(k))), codes[k]) << k;
+    EXPECT_EQ(HelpSlot(FormatHelpTopic(FormatOptionAt(k))), slots[k]) << k;
+    EXPECT_EQ(FormatHelpInColumns(FormatOptionAt(k)), columns[k]) << k;
   }
-  EXPECT_STREQ(FormatOptionCaption(1), "ITAL STRUCTURES     *.dat file    (One column) ");
-  EXPECT_STREQ(FormatOptionCaption(3), "Two columns  ");
-  EXPECT_STREQ(FormatOptionCaption(7), " Powder Diffraction File (from ICDD)     *.aid");
+  EXPECT_STREQ(FormatOptionCaption(FormatOption::ItalStructures),
+               "ITAL STRUCTURES     *.dat file    (One column) ");
+  EXPECT_STREQ(FormatOptionCaption(FormatOption::TwoColumns), "Two columns  ");
+  EXPECT_STREQ(FormatOptionCaption(FormatOption::IcddCard),
+               " Powder Diffraction File (from ICDD)     *.aid");
   for (int k = 1; k <= 6; ++k) {
-    EXPECT_NE(ReaderForOption(k), nullptr) << k;
-    EXPECT_NE(WriterForOption(k), nullptr) << k;
+    EXPECT_NE(ReaderForOption(FormatOptionAt(k)), nullptr) << k;
+    EXPECT_NE(WriterForOption(FormatOptionAt(k)), nullptr) << k;
   }
-  EXPECT_EQ(WriterForOption(7), nullptr);  // cards are never written
+  EXPECT_EQ(WriterForOption(FormatOption::IcddCard), nullptr);  // cards are never written
 }
 
 struct SaveCase {
   const char* what;
-  int option;
-  int format;
+  FormatOption option;
+  FileFormat format;
   float step;
   double first, last;
   const char* title;  // of the refusal; "" when the check passes
@@ -50,30 +54,38 @@ TEST(FormatChoice, SaveChecks) {
       "organized in 'channels' but with different dimensions, can be saved in TWO COLUMNS "
       "format.";
   const SaveCase cases[] = {
-      {"ital, variable step", 1, 2, 0.0f, 1, 2, "Variable step",
+      {"ital, variable step", FormatOption::ItalStructures, FileFormat::TwoColumns, 0.0f, 1, 2,
+       "Variable step",
        "Profile with variable step cannot be saved as an ITAL STRUCTURES data file.",
        MsgIcon::None},
-      {"ital, step", 1, 2, 0.02f, 1, 2, "", "", MsgIcon::None},
-      {"cps, one column buffer", 4, 1, 1.0f, 1, 4096, "Error",
-       "Files different from \"CPS-120 (4096 channels)\" cannot be saved in this format.",
+      {"ital, step", FormatOption::ItalStructures, FileFormat::TwoColumns, 0.02f, 1, 2, "", "",
        MsgIcon::None},
-      {"cps, 101..2100", 4, 4, 1.0f, 101, 2100, "Warning", kCpsSize, MsgIcon::Critical},
+      {"cps, one column buffer", FormatOption::Cps120, FileFormat::OneColumn, 1.0f, 1, 4096,
+       "Error", "Files different from \"CPS-120 (4096 channels)\" cannot be saved in this format.",
+       MsgIcon::None},
+      {"cps, 101..2100", FormatOption::Cps120, FileFormat::Cps120, 1.0f, 101, 2100, "Warning",
+       kCpsSize, MsgIcon::Critical},
       // The file holds no channel numbers: 101..4196 would come back as 1..4096.
-      {"cps, 101..4196", 4, 4, 1.0f, 101, 4196, "Warning", kCpsSize, MsgIcon::Critical},
-      {"cps, 1..4096", 4, 4, 1.0f, 1, 4096, "", "", MsgIcon::None},
-      {"philips, other", 5, 6, 1.0f, 1, 2, "Warning",
+      {"cps, 101..4196", FormatOption::Cps120, FileFormat::Cps120, 1.0f, 101, 4196, "Warning",
+       kCpsSize, MsgIcon::Critical},
+      {"cps, 1..4096", FormatOption::Cps120, FileFormat::Cps120, 1.0f, 1, 4096, "", "",
+       MsgIcon::None},
+      {"philips, other", FormatOption::Philips, FileFormat::SiemensBruker, 1.0f, 1, 2, "Warning",
        "Data files loaded with PHILIPS format ONLY be saved in this way.", MsgIcon::Critical},
-      {"philips", 5, 5, 1.0f, 1, 2, "", "", MsgIcon::None},
-      {"bruker, other", 6, 5, 1.0f, 1, 2, "Warning",
+      {"philips", FormatOption::Philips, FileFormat::Philips, 1.0f, 1, 2, "", "", MsgIcon::None},
+      {"bruker, other", FormatOption::SiemensBruker, FileFormat::Philips, 1.0f, 1, 2, "Warning",
        "Data files loaded with D0005 format ONLY be saved in this way.", MsgIcon::Critical},
-      {"bruker", 6, 6, 1.0f, 1, 2, "", "", MsgIcon::None},
-      {"one column", 2, 4, 0.0f, 1, 2, "", "", MsgIcon::None},
-      {"two columns", 3, 4, 0.0f, 1, 2, "", "", MsgIcon::None},
+      {"bruker", FormatOption::SiemensBruker, FileFormat::SiemensBruker, 1.0f, 1, 2, "", "",
+       MsgIcon::None},
+      {"one column", FormatOption::OneColumn, FileFormat::Cps120, 0.0f, 1, 2, "", "",
+       MsgIcon::None},
+      {"two columns", FormatOption::TwoColumns, FileFormat::Cps120, 0.0f, 1, 2, "", "",
+       MsgIcon::None},
   };
   for (const SaveCase& c : cases) {
     ProfileStore s;
     ScriptedUi ui;
-    s.Buf[2].FileFormat = static_cast<std::int16_t>(c.format);
+    s.Buf[2].SetFormat(c.format);
     s.Buf[2].XStep = c.step;
     s.Buf[2].XMinPerm = c.first;
     s.Buf[2].XMaxPerm = c.last;
@@ -124,7 +136,9 @@ TEST(FormatRoad, ALoadGoesOnToThePicker) {
     s->FileName = "/other";
     s->SaveMode = True;
     int left = 0;
-    EXPECT_EQ(ChooseFormatOption(*s, ui, r, k, [&left] { ++left; }).next, Next::BufferPicker) << k;
+    EXPECT_EQ(ChooseFormatOption(*s, ui, r, FormatOptionAt(k), [&left] { ++left; }).next,
+              Next::BufferPicker)
+        << k;
     EXPECT_EQ(s->InpFormat, k);
     EXPECT_EQ(s->FileName, "/scan.uxd");
     EXPECT_EQ(s->SaveMode, False);
@@ -149,8 +163,10 @@ TEST(FormatRoad, SaveRefusedOrWritten) {
     ++left;
     EXPECT_FALSE(test::FileExists(r.file));
   };
-  for (int option : {1, 4, 5, 6, 7}) {
-    SCOPED_TRACE(option);
+  for (FormatOption option :
+       {FormatOption::ItalStructures, FormatOption::Cps120, FormatOption::Philips,
+        FormatOption::SiemensBruker, FormatOption::IcddCard}) {
+    SCOPED_TRACE(FormatOptionCode(option));
     EXPECT_EQ(ChooseFormatOption(*s, ui, r, option, leave).next, Next::Refused);
     EXPECT_EQ(s->SaveMode, True);
   }
@@ -160,7 +176,7 @@ TEST(FormatRoad, SaveRefusedOrWritten) {
 
   s->CurBuf = 5;
   s->FileName = tmp.path("other.txt");
-  EXPECT_EQ(ChooseFormatOption(*s, ui, r, 3, leave).next, Next::Nothing);
+  EXPECT_EQ(ChooseFormatOption(*s, ui, r, FormatOption::TwoColumns, leave).next, Next::Nothing);
   EXPECT_EQ(left, 1);
   EXPECT_EQ(s->SaveMode, False);
   EXPECT_EQ(s->CurBuf, 2);

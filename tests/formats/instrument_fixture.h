@@ -58,7 +58,7 @@ class InstrumentFiles : public ::testing::Test {
   void Occupy(int b) {
     ProfileBuffer& p = s.Buf[b];
     p.Title = FixedTitle("Old profile");
-    p.FileFormat = 2;
+    p.SetFormat(FileFormat::TwoColumns);
     p.NPtsPerm = 3;
     for (int i = 1; i <= 3; ++i) {
       p.XPerm[i] = Cell(static_cast<float>(10 + i));

@@ -20,14 +20,14 @@ using test::RealData;
 class WrittenFiles : public test::InstrumentFiles {
  protected:
   // Reads path into buffer b with the reader of a Format window option.
-  int LoadAs(const std::string& path, int option, int b) {
+  int LoadAs(const std::string& path, FormatOption option, int b) {
     s.FileName = path;
-    s.InpFormat = static_cast<std::int16_t>(option);
+    s.SetInpFormat(option);
     const int rc = ReadFileIntoBuffer(s, ui, b);
     if (rc == 0) CopyPermToTemp(s.Buf[b]);
     return rc;
   }
-  int SaveAs(int b, int option, const std::string& path) {
+  int SaveAs(int b, FormatOption option, const std::string& path) {
     s.CurBuf = static_cast<std::int16_t>(b);
     s.FileName = path;
     return WriterForOption(option)(s, ui);
@@ -69,13 +69,15 @@ TEST_F(WrittenFiles, PhilipsAnglesAndHeaderLinesComeBackExactly) {
   } scans[] = {{3000, "10.00656", "0.02626056501"}, {5000, "5.0084", "0.0167113"}};
   for (const auto& scan : scans) {
     SCOPED_TRACE(scan.points);
-    ASSERT_EQ(LoadText(XpertScan(scan.points, scan.start, scan.step), ReaderForOption(5), 1), 0);
+    ASSERT_EQ(LoadText(XpertScan(scan.points, scan.start, scan.step),
+                       ReaderForOption(FormatOption::Philips), 1),
+              0);
     ASSERT_EQ(s.Buf[1].NPtsPerm, scan.points);
     const std::string out = tmp.path("saved.udf");
-    ASSERT_EQ(SaveAs(1, 5, out), 0);
+    ASSERT_EQ(SaveAs(1, FormatOption::Philips, out), 0);
     // 4 decimals of the first step (0.0263) would move the last of 3000
     // points by 2999 * 0.0000394 = 0.118 degrees.
-    ASSERT_EQ(LoadAs(out, 5, 2), 0);
+    ASSERT_EQ(LoadAs(out, FormatOption::Philips, 2), 0);
     ExpectSamePoints(1, 2);
     EXPECT_EQ(s.Buf[2].XStep, s.Buf[1].XStep);
     // The title lines (over 80 characters) go back whole; the other lines as
@@ -88,7 +90,7 @@ TEST_F(WrittenFiles, PhilipsAnglesAndHeaderLinesComeBackExactly) {
     EXPECT_EQ(s.Buf[2].UdfHeader[2], s.Buf[1].UdfHeader[2]);
     EXPECT_EQ(s.Buf[2].UdfHeader[3], s.Buf[1].UdfHeader[3]);
     // Saving the reread buffer writes the same file.
-    ASSERT_EQ(SaveAs(2, 5, tmp.path("again.udf")), 0);
+    ASSERT_EQ(SaveAs(2, FormatOption::Philips, tmp.path("again.udf")), 0);
     EXPECT_TRUE(ReadBytes(tmp.path("again.udf")) == bytes);
   }
   EXPECT_TRUE(ui.callsOf("message").empty());
@@ -98,23 +100,25 @@ TEST_F(WrittenFiles, PhilipsAnglesAndHeaderLinesComeBackExactly) {
 // "." whatever the screen shows.
 TEST_F(WrittenFiles, CommaSystemWritesFilesThatReadBack) {
   const struct {
-    int option;
+    FormatOption option;
     const char* fixture;
-  } formats[] = {{1, "ital.dat"},        {2, "onecol.txt"},  {3, "twocol.txt"},
-                 {4, "cps120_4096.adf"}, {5, "philips.udf"}, {6, "bruker.uxd"}};
+  } formats[] = {
+      {FormatOption::ItalStructures, "ital.dat"}, {FormatOption::OneColumn, "onecol.txt"},
+      {FormatOption::TwoColumns, "twocol.txt"},   {FormatOption::Cps120, "cps120_4096.adf"},
+      {FormatOption::Philips, "philips.udf"},     {FormatOption::SiemensBruker, "bruker.uxd"}};
   ui.separator = ",";
   for (const auto& f : formats) {
     SCOPED_TRACE(f.fixture);
     ASSERT_EQ(LoadAs(FormatData(f.fixture), f.option, 1), 0);
     ProfileBuffer& p = s.Buf[1];
-    if (f.option != 5) p.YPerm[2] = Cell(12.5f);  // PHILIPS counts are whole
+    if (f.option != FormatOption::Philips) p.YPerm[2] = Cell(12.5f);  // PHILIPS counts are whole
     p.Lambda = 1.54056f;  // PHILIPS and CPS-120 files do not write it
     const std::string out = tmp.path(std::string("comma-") + f.fixture);
     ASSERT_EQ(SaveAs(1, f.option, out), 0);
     ASSERT_EQ(LoadAs(out, f.option, 2), 0);
     ExpectSamePoints(1, 2);
     EXPECT_EQ(s.Buf[2].XStep, p.XStep);
-    if (f.option != 4 && f.option != 5) {
+    if (f.option != FormatOption::Cps120 && f.option != FormatOption::Philips) {
       EXPECT_EQ(s.Buf[2].Lambda, p.Lambda);
     }
     EXPECT_EQ(s.Buf[2].Title, p.Title);
@@ -127,8 +131,10 @@ TEST_F(WrittenFiles, CommaSystemWritesFilesThatReadBack) {
 TEST_F(WrittenFiles, RealScansSaveBackWithTheSamePoints) {
   const struct {
     const char* file;
-    int option;
-  } scans[] = {{"BT86_.UXD", 6}, {"nacl01.dat", 3}, {"SiC_Zn.dat", 3}};
+    FormatOption option;
+  } scans[] = {{"BT86_.UXD", FormatOption::SiemensBruker},
+               {"nacl01.dat", FormatOption::TwoColumns},
+               {"SiC_Zn.dat", FormatOption::TwoColumns}};
   for (const char* sep : {".", ","}) {
     ui.separator = sep;
     for (const auto& scan : scans) {
@@ -155,16 +161,18 @@ TEST_F(WrittenFiles, TitlesAreUtf8Text) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(LoadText(c.bytes + "\r\n 1.5406\r\n 10 1\r\n 10.02 2\r\n", ReaderForOption(3), 1), 0);
+    ASSERT_EQ(LoadText(c.bytes + "\r\n 1.5406\r\n 10 1\r\n 10.02 2\r\n",
+                       ReaderForOption(FormatOption::TwoColumns), 1),
+              0);
     EXPECT_EQ(s.Buf[1].Title, FixedTitle(c.title));
-    ASSERT_EQ(SaveAs(1, 3, tmp.path("t2.txt")), 0);
+    ASSERT_EQ(SaveAs(1, FormatOption::TwoColumns, tmp.path("t2.txt")), 0);
     EXPECT_EQ(ReadBytes(tmp.path("t2.txt")).substr(0, 80), FixedTitle(c.title));
-    ASSERT_EQ(LoadAs(tmp.path("t2.txt"), 3, 2), 0);
+    ASSERT_EQ(LoadAs(tmp.path("t2.txt"), FormatOption::TwoColumns, 2), 0);
     EXPECT_EQ(s.Buf[2].Title, s.Buf[1].Title);
   }
   // A title line whose 80-byte cut falls inside a character stops before it.
   ASSERT_EQ(LoadText(std::string(79, 'a') + "\xCE\xB1\r\n 1.5406\r\n 10 1\r\n 10.02 2\r\n",
-                     ReaderForOption(3), 1),
+                     ReaderForOption(FormatOption::TwoColumns), 1),
             0);
   EXPECT_EQ(s.Buf[1].Title, std::string(79, 'a') + " ");
 }

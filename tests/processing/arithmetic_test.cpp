@@ -23,10 +23,10 @@ using test::ScriptedUi;
 // Buffer b with the given abscissae and intensities (as 32-bit floats) in
 // both its permanent and working profiles, as the dispatcher leaves it.
 void Fill(ProfileStore& s, int b, const std::vector<float>& x, const std::vector<float>& y,
-          float step, int format = 2, float lambda = 1.5406f) {
+          float step, FileFormat format = FileFormat::TwoColumns, float lambda = 1.5406f) {
   ProfileBuffer& p = s.Buf[b];
   p.Title = FixedTitle("Profile " + p.BufName);
-  p.FileFormat = static_cast<std::int16_t>(format);
+  p.SetFormat(format);
   const int n = static_cast<int>(x.size());
   p.NPtsPerm = p.NPtsTemp = static_cast<std::int16_t>(n);
   float lo = 1e30f, hi = -1e30f;
@@ -771,7 +771,7 @@ TEST_F(ArithStoreTest, OccupiedTargetAsksAndNoLeavesItAsItWas) {
 TEST_F(ArithStoreTest, OverwriteResetsTheTargetAndDropsItsPeaksAndCalibration) {
   std::vector<float> x(10), y(10, 5);
   for (int i = 0; i < 10; ++i) x[i] = static_cast<float>(i + 1);
-  Fill(s, 3, x, y, 1, 6);
+  Fill(s, 3, x, y, 1, FileFormat::SiemensBruker);
   s.Buf[3].NPeaks = 2;
   s.Buf[3].PeakPos[1] = "12.5";
   s.Buf[3].CalCoef[1] = 3;

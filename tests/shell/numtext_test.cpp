@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <clocale>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace torvel {
@@ -126,6 +128,20 @@ TEST(RoundedText, RoundsThenWritesInTheNamedPrecision) {
   }
   EXPECT_EQ(RoundedSingleText(1.5406, 2, ","), "1,54");
   EXPECT_EQ(RoundedDoubleText(1.5406, 3, ","), "1,541");
+}
+
+// The last resort of a header value: always ".", and the text gives back the
+// very same single (1.0000001f needs 8 digits, more than SingleText writes).
+TEST(RoundTripSingleText, ReadsBackAsTheSameSingle) {
+  const std::vector<std::pair<float, const char*>> cases = {
+      {0.1f, "0.1"}, {3e-10f, "3e-10"}, {1.0000001f, "1.0000001"}, {-2.5e12f, "-2.5e+12"}};
+  for (const auto& [v, text] : cases) {
+    EXPECT_EQ(RoundTripSingleText(v), text);
+    float back = 0;
+    const std::string t = RoundTripSingleText(v);
+    std::from_chars(t.data(), t.data() + t.size(), back);
+    EXPECT_EQ(back, v) << t;
+  }
 }
 
 TEST(LeadingValue, TakesTheLeadingNumber) {

@@ -125,10 +125,10 @@ TEST_F(RoadSteps, PickerFollowsItsOwnRoad) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.road));
-    const BufferPickerRoad r{c.road, "/mine.txt", 3};
+    const BufferPickerRoad r{c.road, "/mine.txt", FormatOption::TwoColumns};
     SetAllFlags();
     s->FileName = "/other.txt";
-    s->InpFormat = FormatOptionCode(FormatOption::SiemensBruker);
+    s->SetInpFormat(FormatOption::SiemensBruker);
     const Step st = PickBuffer(*s, ui, r, 5);
     EXPECT_EQ(st.next, Next::LoadProfile);
     EXPECT_EQ(st.buffer, 5);
@@ -139,7 +139,7 @@ TEST_F(RoadSteps, PickerFollowsItsOwnRoad) {
     EXPECT_EQ(s->FitMode, c.fit);
     const bool load = c.road == PickerRoad::Load;
     EXPECT_EQ(s->FileName, load ? "/mine.txt" : "/other.txt");
-    EXPECT_EQ(s->InpFormat, load ? 3 : 6);
+    EXPECT_EQ(s->InpFormatOption(), load ? FormatOption::TwoColumns : FormatOption::SiemensBruker);
 
     // After the dispatcher the flags end; a refusal also ends in the menu.
     EXPECT_EQ(ProfileShown(*s, 1).next, Next::ProfileNotShown);
@@ -155,10 +155,10 @@ TEST_F(RoadSteps, PickerFollowsItsOwnRoad) {
 
 TEST_F(RoadSteps, PickerTakesItsRoadFromTheFlags) {
   s->FileName = "/f.udf";
-  s->InpFormat = FormatOptionCode(FormatOption::Philips);
+  s->SetInpFormat(FormatOption::Philips);
   EXPECT_EQ(BeginBufferPicker(*s).road, PickerRoad::Load);
   EXPECT_EQ(BeginBufferPicker(*s).file, "/f.udf");
-  EXPECT_EQ(BeginBufferPicker(*s).format, FormatOptionCode(FormatOption::Philips));
+  EXPECT_EQ(BeginBufferPicker(*s).format, FormatOption::Philips);
   s->FitMode = True;
   EXPECT_EQ(BeginBufferPicker(*s).road, PickerRoad::Fit);
   s->ManipMode = True;
@@ -168,7 +168,7 @@ TEST_F(RoadSteps, PickerTakesItsRoadFromTheFlags) {
 }
 
 TEST_F(RoadSteps, SaveRefusesACardAndEndsOnACancelledDialog) {
-  const BufferPickerRoad save{PickerRoad::Save, "", 1};
+  const BufferPickerRoad save{PickerRoad::Save, "", FormatOption::ItalStructures};
   Fill(4, FileFormat::IcddCard);
   s->SaveMode = True;
   EXPECT_EQ(PickBuffer(*s, ui, save, 4).next, Next::Nothing);

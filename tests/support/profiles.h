@@ -15,10 +15,10 @@ namespace torvel::test {
 // were.
 inline void SetProfile(ProfileStore& s, int b, int n, double x0, double dx,
                        const std::function<float(int)>& y, std::string_view title = "Sample",
-                       float lambda = 1.54056f, int format = 2) {
+                       float lambda = 1.54056f, FileFormat format = FileFormat::TwoColumns) {
   ProfileBuffer& p = s.Buf[b];
   p.Title = FixedTitle(title);
-  p.FileFormat = static_cast<std::int16_t>(format);
+  p.SetFormat(format);
   p.NPtsPerm = static_cast<std::int16_t>(n);
   float ymin = 1e30f, ymax = -1e30f;
   for (int i = 1; i <= n; ++i) {

@@ -126,7 +126,7 @@ Form24::Form24(App& a) : Form(a), st_(a.formState<CalibrationState>()) {
 
 void Form24::Form_Load() {
   const bool hasPeaks = CalibStartup(st_, store(), store().CurBuf);
-  if (st_.b >= 1 && st_.b <= NBuffers) generation_ = store().Buf[st_.b].Generation;
+  if (IsBuffer(st_.b)) generation_ = store().Buf[st_.b].Generation;
   ShowState();
   if (hasPeaks) {
     ShowSamplePeaks();
@@ -237,7 +237,7 @@ void Form24::cmdQuit_Click() {
 void Form24::Command1_Click() { app.windows.close<Form24>(); }
 
 void Form24::FollowBuffers() {
-  if (st_.b < 1 || st_.b > NBuffers || store().Buf[st_.b].Generation == generation_) return;
+  if (!IsBuffer(st_.b) || store().Buf[st_.b].Generation == generation_) return;
   App& a = app;
   a.windows.close<Form25>();
   a.windows.close<Form24>();

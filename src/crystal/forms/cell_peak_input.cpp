@@ -37,7 +37,7 @@ void Form28::Form_Load() {
 void Form28::cmdOK_Click() {
   App& a = app;
   const int b = b_;
-  if (b < 1 || b > NBuffers) {
+  if (!IsBuffer(b)) {
     a.windows.close<Form28>();
     a.windows.close<Form26>();
     return;

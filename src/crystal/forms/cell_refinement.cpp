@@ -274,7 +274,7 @@ void Form26::Command1_Click() {
 }
 
 void Form26::FollowBuffers() {
-  if (b_ < 1 || b_ > NBuffers || store().Buf[b_].Generation == generation_) return;
+  if (!IsBuffer(b_) || store().Buf[b_].Generation == generation_) return;
   App& a = app;
   a.windows.close<Form28>();
   a.windows.close<Form26>();

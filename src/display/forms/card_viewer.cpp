@@ -100,7 +100,7 @@ Form34& Form34::OpenOn(App& app, int b) {
 void Form34::Form_Load() {
   const int opening = std::exchange(app.formState<CardViewerOpening>().b, 0);
   b_ = opening != 0 ? opening : store().CurBuf;
-  if (b_ < 1 || b_ > NBuffers) {
+  if (!IsBuffer(b_)) {
     b_ = 0;
     return;
   }
@@ -146,7 +146,7 @@ void Form34::Command3_Click() {
 }
 
 void Form34::FollowBuffers() {
-  if (b_ < 1 || b_ > NBuffers) return;
+  if (!IsBuffer(b_)) return;
   const ProfileBuffer& p = store().Buf[b_];
   if (p.Generation == generation_) return;
   const int b = b_;

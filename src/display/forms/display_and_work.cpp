@@ -25,6 +25,7 @@
 #include "shell/forms/main_menu.h"
 #include "shell/forms/title_dialogs.h"
 #include "shell/forms/wavelength_dialog.h"
+#include "shell/numtext.h"
 #include "shell/symbol_text.h"
 
 namespace torvel {
@@ -45,17 +46,13 @@ QPlainTextEdit* MakeListing(QWidget* parent, const char* name, int x, int y, int
   return t;
 }
 
-// The listings keep CR LF line ends; the boxes show plain lines.
-QString ToBox(const std::string& text) {
-  QString t = QString::fromStdString(text);
-  t.replace("\r\n", "\n");
-  t.remove('\r');
-  return t;
-}
+// The listings keep CR LF line ends; the boxes show plain lines (a stray
+// CR is dropped too).
+QString ToBox(const std::string& text) { return BoxText(text).remove('\r'); }
 
 std::string FromBox(const QPlainTextEdit* box) {
   QString t = box->toPlainText();
-  t.replace("\n", "\r\n");
+  t.replace("\n", kCrLf);
   return t.toStdString();
 }
 
@@ -310,7 +307,7 @@ int Form6::DrawFigure(int b) {
   // A buffer drawn into the window in place of its own, or new content of
   // its own buffer (a reload): the window starts from its opening state,
   // the wavelength box included.
-  if (b != st_.b || (b >= 1 && b <= NBuffers && store().Buf[b].Generation != st_.generation))
+  if (b != st_.b || (IsBuffer(b) && store().Buf[b].Generation != st_.generation))
     WorkLoad(store(), ui(), st_, b);
   // Every road that draws here wants a fresh figure, not one over the
   // figure of the buffer shown before.
@@ -551,7 +548,7 @@ void Form6::ShowRetitled(App& app, int b) {
   } else {
     app.windows.open<Form6>();
   }
-  if (b >= 1 && b <= NBuffers) f->Text5->setText(QString::fromStdString(app.store.Buf[b].Title));
+  if (IsBuffer(b)) f->Text5->setText(QString::fromStdString(app.store.Buf[b].Title));
   f->Text1->setText("Modified file");
 }
 

@@ -101,7 +101,7 @@ void Form2::NoteShownBuffers() {
   shownGeneration_.fill(0);
   for (int k = 1; k <= NBuffers; ++k) {
     const int b = store().DispList[k];
-    if (b < 1 || b > NBuffers) continue;
+    if (!IsBuffer(b)) continue;
     shown_[b] = true;
     shownGeneration_[b] = store().Buf[b].Generation;
   }
@@ -185,7 +185,7 @@ void Form2::cmdSave_Click() {
   // Only a profile of the figure can be chosen; closing the chooser saves
   // nothing.
   const std::optional<int> b = Form32::ChooseTarget(app, MultiprofileSaveTargets(store()));
-  if (b && MultiSave(store(), ui(), *b) && *b >= 1 && *b <= NBuffers)
+  if (b && MultiSave(store(), ui(), *b) && IsBuffer(*b))
     shownGeneration_[*b] = store().Buf[*b].Generation;
 }
 

@@ -8,17 +8,17 @@ namespace torvel {
 
 int VbButtonCode(Qt::MouseButtons buttons) {
   int code = 0;
-  if (buttons & Qt::LeftButton) code |= 1;
-  if (buttons & Qt::RightButton) code |= 2;
-  if (buttons & Qt::MiddleButton) code |= 4;
+  if (buttons & Qt::LeftButton) code |= kLeftButton;
+  if (buttons & Qt::RightButton) code |= kRightButton;
+  if (buttons & Qt::MiddleButton) code |= kMiddleButton;
   return code;
 }
 
 int VbShiftCode(Qt::KeyboardModifiers mods) {
   int code = 0;
-  if (mods & Qt::ShiftModifier) code |= 1;
-  if (mods & Qt::ControlModifier) code |= 2;
-  if (mods & Qt::AltModifier) code |= 4;
+  if (mods & Qt::ShiftModifier) code |= kShiftKey;
+  if (mods & Qt::ControlModifier) code |= kCtrlKey;
+  if (mods & Qt::AltModifier) code |= kAltKey;
   return code;
 }
 

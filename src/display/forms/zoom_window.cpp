@@ -110,7 +110,7 @@ void Form15::Picture1_MouseMove(int /*button*/, int /*shift*/, double x, double 
 }
 
 void Form15::Picture1_MouseDown(int button, int /*shift*/, double /*x*/, double /*y*/) {
-  if (button != 2) return;
+  if (button != kRightButton) return;
   const std::optional<ZoomPick> pick = ZoomPickPeak(store(), ui(), st_, Picture1->canvas());
   if (pick && st_.route == ZoomRoute::Explorer && explorer_.onPick) explorer_.onPick(*pick);
 }
@@ -139,8 +139,8 @@ void Form15::NoteShownBuffers(bool all) {
   shown_.fill(false);
   if (all) {
     for (int k = 1; k <= NBuffers; ++k)
-      if (s.DispList[k] >= 1 && s.DispList[k] <= NBuffers) shown_[s.DispList[k]] = true;
-  } else if (st_.b >= 1 && st_.b <= NBuffers) {
+      if (IsBuffer(s.DispList[k])) shown_[s.DispList[k]] = true;
+  } else if (IsBuffer(st_.b)) {
     shown_[st_.b] = true;
   }
   for (int b = 1; b <= NBuffers; ++b) shownGeneration_[b] = s.Buf[b].Generation;

@@ -207,7 +207,7 @@ void Form19::CloseSatellites() {
 }
 
 int Form19::DrawFigure(int b) {
-  if (b < 1 || b > NBuffers) return 1;
+  if (!IsBuffer(b)) return 1;
   ProfileBuffer& p = store().Buf[b];
   if (!(p.XMaxTemp.v - p.XMinTemp.v >= 0.00001)) return 1;
   // A new buffer or a second Fit: the window starts afresh.

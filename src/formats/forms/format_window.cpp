@@ -22,7 +22,7 @@ Form7::Form7(App& a) : Form(a) {
   grid->addWidget(Label1, 0, 0, 1, 2);
   group_ = new QButtonGroup(this);
   for (int k = 1; k <= FormatOptions; ++k) {
-    Option[k] = new QRadioButton(QString::fromLatin1(FormatOptionCaption(k)), this);
+    Option[k] = new QRadioButton(QString::fromLatin1(FormatOptionCaption(FormatOptionAt(k))), this);
     Option[k]->setObjectName(QString("Option%1").arg(k));
     group_->addButton(Option[k], k);
     Command[k] = new QPushButton("?", this);
@@ -52,7 +52,7 @@ void Form7::Unselect(int k) {
 
 void Form7::Option_Click(int k) {
   App& a = app;
-  const Step st = ChooseFormatOption(a.store, a.ui, road_, k, [&a] {
+  const Step st = ChooseFormatOption(a.store, a.ui, road_, FormatOptionAt(k), [&a] {
     a.windows.close<Form7>();
     ShowMainMenu(a);
   });
@@ -65,8 +65,9 @@ void Form7::Option_Click(int k) {
 }
 
 void Form7::Command_Click(int k) {
-  // The first four format texts are laid out in columns.
-  ShowHelp(app, FormatHelpTopic(k), k <= 4 ? HelpFont::Terminal : HelpFont::Normal);
+  const FormatOption option = FormatOptionAt(k);
+  ShowHelp(app, FormatHelpTopic(option),
+           FormatHelpInColumns(option) ? HelpFont::Terminal : HelpFont::Normal);
 }
 
 void Form7::closeEvent(QCloseEvent* e) {

@@ -78,7 +78,7 @@ void Form8::Form_Load() {
 void Form8::FollowBuffers() {
   const ProfileStore& s = store();
   auto gone = [&s](int b) {
-    return b >= 1 && b <= NBuffers && (s.Buf[b].IsEmpty() || s.Buf[b].NPtsPerm < 1);
+    return IsBuffer(b) && (s.Buf[b].IsEmpty() || s.Buf[b].NPtsPerm < 1);
   };
   if (gone(b_) || gone(y_[1]) || gone(y_[2])) app.windows.close<Form8>();
 }

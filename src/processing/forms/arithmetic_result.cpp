@@ -43,7 +43,7 @@ Form30& Form30::ShowResult(App& app, TwoOp op, int y1, double xmin, double xmax)
   f.Picture2->update();
   for (int k = 1; k <= 2; ++k) {
     const int b = app.store.DispList[k];
-    f.sources_[k] = b >= 1 && b <= NBuffers ? b : 0;
+    f.sources_[k] = IsBuffer(b) ? b : 0;
     f.sourceGeneration_[k] = f.sources_[k] ? app.store.Buf[b].Generation : 0;
   }
   return f;

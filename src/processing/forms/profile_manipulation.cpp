@@ -296,7 +296,7 @@ void Form12::cmdSmo_Click() {
 }
 
 void Form12::Command14_Click() {
-  if (st_.b >= 1 && st_.b <= NBuffers) StartSmoothedStore(app, st_.b, false);
+  if (IsBuffer(st_.b)) StartSmoothedStore(app, st_.b, false);
 }
 
 void Form12::Command17_Click() {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "shell/numtext.h"
 #include "shell/symbol_text.h"
 
 namespace torvel {
@@ -33,7 +34,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x,
 }
 
 QString BoxText(const std::string& text) {
-  return QString::fromStdString(text).replace("\r\n", "\n");
+  return QString::fromStdString(text).replace(kCrLf, "\n");
 }
 
 QRadioButton* MakeBufferOption(QWidget* parent, int k) {

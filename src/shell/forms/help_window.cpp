@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "shell/help_texts.h"
+#include "shell/numtext.h"
 
 namespace torvel {
 
@@ -27,10 +28,10 @@ QFont BoxFont() {
   return f;
 }
 
-// Help texts separate their lines with CR LF; the box takes LF.
-QString BoxText(const std::string& text) {
+// Help texts are Latin-1 and separate their lines with CR LF; the box takes LF.
+QString HelpBoxText(const std::string& text) {
   QString t = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(QLatin1String(kCrLf), QStringLiteral("\n"));
   return t;
 }
 
@@ -68,7 +69,7 @@ void ShowHelp(App& app, HelpTopic topic, HelpFont font) {
   if (slot < 1 || slot > NHelpTexts) return;
   Form5& help = app.windows.open<Form5>();
   if (font == HelpFont::Terminal) help.SetFontName("Terminal");
-  help.Text1->setPlainText(BoxText(app.store.HelpText[slot]));
+  help.Text1->setPlainText(HelpBoxText(app.store.HelpText[slot]));
   if (font == HelpFont::Terminal) help.SetFontName(kBoxFontName);
 }
 

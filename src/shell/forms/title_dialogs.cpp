@@ -30,14 +30,14 @@ void TitleDialog::Form_Load() { TitleBuffer(store().CurBuf); }
 
 void TitleDialog::TitleBuffer(int b) {
   buffer_ = b;
-  if (buffer_ >= 1 && buffer_ <= NBuffers) {
+  if (IsBuffer(buffer_)) {
     generation_ = store().Buf[buffer_].Generation;
     Text1->setText(QString::fromStdString(TitleBoxText(store().Buf[buffer_].Title)));
   }
 }
 
 bool TitleDialog::Pending() const {
-  return buffer_ >= 1 && buffer_ <= NBuffers && app.store.Buf[buffer_].Generation == generation_;
+  return IsBuffer(buffer_) && app.store.Buf[buffer_].Generation == generation_;
 }
 
 bool TitleDialog::StoreTitle() {

@@ -39,7 +39,7 @@ class CardWindow : public AppTest {
   // the dispatcher shows a loaded card.
   Form34& show(int b, float lambda = 1.54056f) {
     store->FileName = std::string(TORVEL_TEST_DATA) + "/formats/card.aid";
-    store->InpFormat = 7;
+    store->SetInpFormat(FormatOption::IcddCard);
     const int rc =
         ReadFileIntoBuffer(*store, ui, b, [lambda] { return std::optional<float>(lambda); });
     EXPECT_EQ(rc, 0);

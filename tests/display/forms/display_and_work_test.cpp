@@ -364,7 +364,7 @@ TEST_F(WindowTest, RealScanLoadsIntoDisplayAndWorkAndZooms) {
   const std::string path = std::string(TORVEL_SHARED_DIR) + "/data/real/nacl01.dat";
   TORVEL_REQUIRE_REAL_DATA(path);
   store->FileName = path;
-  store->InpFormat = FormatOptionCode(FormatOption::TwoColumns);
+  store->SetInpFormat(FormatOption::TwoColumns);
   store->CurBuf = 1;
   int b = 1, err = 0;
   LoadAndShowProfile(*app, b, false, err);

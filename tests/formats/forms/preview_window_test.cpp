@@ -76,10 +76,10 @@ TEST_F(PreviewWindow, OkOpensTheFormatWindowForLoading) {
   EXPECT_EQ(store->FileName, calib);  // the file previewed goes on
   EXPECT_EQ(f->Label1->text(), "Format specifications");
   for (int k = 1; k <= FormatOptions; ++k) {
-    EXPECT_EQ(f->Option[k]->text().toStdString(), FormatOptionCaption(k));
+    EXPECT_EQ(f->Option[k]->text().toStdString(), FormatOptionCaption(FormatOptionAt(k)));
     EXPECT_EQ(f->Command[k]->text(), "?");
   }
-  f->Option[2]->click();
+  f->Option[FormatOptionCode(FormatOption::OneColumn)]->click();
   flush();
   EXPECT_EQ(store->InpFormat, FormatOptionCode(FormatOption::OneColumn));
   EXPECT_FALSE(app->windows.isLoaded<Form7>());

@@ -57,7 +57,7 @@ class Follow : public MenuAppTest {
     shown<Form4>()->cmdOK->click();
     flush();
     ASSERT_NE(shown<Form7>(), nullptr);
-    shown<Form7>()->Option[3]->click();
+    shown<Form7>()->Option[FormatOptionCode(FormatOption::TwoColumns)]->click();
     flush();
     ASSERT_NE(shown<Form10>(), nullptr);
     shown<Form10>()->opt[b]->click();
