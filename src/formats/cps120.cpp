@@ -91,7 +91,7 @@ Cps120Status ReadCps120(std::string_view bytes, ProfileBuffer& b, std::string_vi
 }  // namespace
 
 Cps120Result ReadCps120Bytes(std::string_view bytes, ProfileBuffer& b, std::string_view sep) {
-  const Cps120Result r = fmt::ReadNoting<Cps120Result>([&](TruncationNotice& n, Cps120Result& out) {
+  Cps120Result r = fmt::ReadNoting<Cps120Result>([&](TruncationNotice& n, Cps120Result& out) {
     return ReadCps120(bytes, b, sep, n, out.line);
   });
   return r;

@@ -916,7 +916,7 @@ TEST(CellRoad, OpeningAsksForAPeakListOrLeaves) {
       EXPECT_EQ(ui.callsOf("input")[0].text, LoadPeakListPrompt(2));
     }
     if (!c.files.empty()) {
-      const FileDialogRequest& req = ui.callsOf("open").at(0).file;
+      const FileDialogRequest req = ui.callsOf("open").at(0).file;
       EXPECT_EQ(req.fileName, "*.pks");
       EXPECT_EQ(req.filterIndex, 2);
     }
