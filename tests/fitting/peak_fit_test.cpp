@@ -17,6 +17,7 @@
 #include "fitting/refined_list.h"
 #include "shell/numtext.h"
 #include "fitting/synthetic_profile.h"
+#include "fitting/two_peak_list.h"
 #include "support/scripted_ui.h"
 
 namespace torvel {
@@ -58,6 +59,22 @@ struct FitFixture : ::testing::Test {
     pf->MouseDown(1, FigX(xb), FigY(vb), pic);
     pf->MouseDown(1, FigX(xa), FigY(va), pic);
     pf->OK(pic);
+  }
+
+  // The range 27..33 with a sloping background and confirmed start values
+  // of two peaks (29.4 and 30.1) and a third, thin one of height 3 at x3.
+  void TwoPeaksAndAThinThirdAt(float x3) {
+    AcceptRange(27, 33);
+    DrawLine(28, 148, 32, 124);
+    const float peaks[][6] = {{29.4f, 1100, 0.15f, 0.15f, 0.5f, 0.5f},
+                              {30.1f, 700, 0.15f, 0.15f, 0.5f, 0.5f},
+                              {x3, 3, 0.02f, 0.02f, 0.5f, 0.5f}};
+    pf->fit.NFitPeaks = 3;
+    for (int k = 0; k < 3; ++k)
+      for (int w = 1; w <= 6; ++w) pf->fit.FitParam[6 * k + w] = peaks[k][w - 1];
+    ParamTable t = LoadParamTable(pf->fit, ".");
+    ApplyParamTable(t, pf->fit, ".");
+    pf->ParametersConfirmed();
   }
 };
 
@@ -398,14 +415,7 @@ TEST_F(FitFixture, SyntheticTwoPeakFitThroughTheWindow) {
   AcceptRange(27, 33);
   DrawLine(28, 148, 32, 124);
   pf->QuitBkg();
-  ProfileBuffer& p = store->Buf[1];
-  p.NPeaks = 2;
-  p.PeakPos[1] = "29.38";
-  p.PeakInt[1] = "1300";
-  p.PeakPos[2] = "30.12";
-  p.PeakInt[2] = "900";
-  ui.inputs = {"0.15", "0.15"};
-  ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+  test::StoreTwoPeakList(store->Buf[1], ui);
   pf->LoadPeaks(pic);
   ASSERT_EQ(pf->fit.NFitPeaks, 2);
   EXPECT_NEAR(pf->fit.FitParam[2], 1160.28, 0.02);
@@ -537,17 +547,7 @@ TEST_F(FitFixture, AParameterOutOfRangeRefusesTheStartAndClearsTheResults) {
 // were above 0; a further click tries again with more damping. (A third
 // peak of height 3 on the flat background: the first steps squeeze it.)
 TEST_F(FitFixture, AWidthDrivenToZeroStopsTheCyclesWithTheLastGoodParameters) {
-  AcceptRange(27, 33);
-  DrawLine(28, 148, 32, 124);
-  const float peaks[][6] = {{29.4f, 1100, 0.15f, 0.15f, 0.5f, 0.5f},
-                            {30.1f, 700, 0.15f, 0.15f, 0.5f, 0.5f},
-                            {31.5f, 3, 0.02f, 0.02f, 0.5f, 0.5f}};
-  pf->fit.NFitPeaks = 3;
-  for (int k = 0; k < 3; ++k)
-    for (int w = 1; w <= 6; ++w) pf->fit.FitParam[6 * k + w] = peaks[k][w - 1];
-  ParamTable t = LoadParamTable(pf->fit, ".");
-  ApplyParamTable(t, pf->fit, ".");
-  pf->ParametersConfirmed();
+  TwoPeaksAndAThinThirdAt(31.5f);
   const FitVector start = pf->fit.FitParam;
   ui.clear();
   EXPECT_EQ(pf->StartFit(pic), StartFitOutcome::Cycled);
@@ -581,17 +581,7 @@ TEST_F(FitFixture, AWidthDrivenToZeroStopsTheCyclesWithTheLastGoodParameters) {
 // fifth. The cycles stop there, and the engine's curvature, gradient and
 // chi-square are those of the last accepted parameters.
 TEST_F(FitFixture, AWidthLostInTheFifthCycleKeepsTheFourthCyclesFit) {
-  AcceptRange(27, 33);
-  DrawLine(28, 148, 32, 124);
-  const float peaks[][6] = {{29.4f, 1100, 0.15f, 0.15f, 0.5f, 0.5f},
-                            {30.1f, 700, 0.15f, 0.15f, 0.5f, 0.5f},
-                            {29.7f, 3, 0.02f, 0.02f, 0.5f, 0.5f}};
-  pf->fit.NFitPeaks = 3;
-  for (int k = 0; k < 3; ++k)
-    for (int w = 1; w <= 6; ++w) pf->fit.FitParam[6 * k + w] = peaks[k][w - 1];
-  ParamTable t = LoadParamTable(pf->fit, ".");
-  ApplyParamTable(t, pf->fit, ".");
-  pf->ParametersConfirmed();
+  TwoPeaksAndAThinThirdAt(29.7f);
   pf->StartFit(pic);
   pf->StartFit(pic);
   ui.clear();

@@ -27,6 +27,7 @@
 #include "shell/forms/dispatcher.h"
 #include "shell/forms/help_window.h"
 #include "support/app_fixture.h"
+#include "fitting/two_peak_list.h"
 #include "support/scripted_ui.h"
 #include "support/temp_files.h"
 
@@ -95,13 +96,7 @@ TEST_F(PeakFitWindowTest, MainRoadFromRangeToSavedPeakList) {
   EXPECT_TRUE(f.Frame1->isHidden());
   EXPECT_FALSE(f.Frame3->isHidden());
   ProfileBuffer& p = store->Buf[1];
-  p.NPeaks = 2;
-  p.PeakPos[1] = "29.38";
-  p.PeakInt[1] = "1300";
-  p.PeakPos[2] = "30.12";
-  p.PeakInt[2] = "900";
-  ui.inputs = {"0.15", "0.15"};
-  ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+  test::StoreTwoPeakList(p, ui);
   f.cmdLoadPeaks->click();
   EXPECT_EQ(f.Text18->text(), "2 selected peaks");
 
@@ -360,14 +355,7 @@ Form22* StartTheTwoPeakFit(PeakFitWindowTest& t, Form19& f, ProfileStore& store,
                            ScriptedUi& ui, App& app) {
   t.RangeAndLine(f);
   f.Command5->click();
-  ProfileBuffer& p = store.Buf[1];
-  p.NPeaks = 2;
-  p.PeakPos[1] = "29.38";
-  p.PeakInt[1] = "1300";
-  p.PeakPos[2] = "30.12";
-  p.PeakInt[2] = "900";
-  ui.inputs = {"0.15", "0.15"};
-  ui.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+  test::StoreTwoPeakList(store.Buf[1], ui);
   f.cmdLoadPeaks->click();
   f.Command10->click();
   f.cmdShowParam->click();
