@@ -124,12 +124,7 @@ int WriteOneColumnFile(ProfileStore& s, Ui& ui) {
                MsgButtons::Ok, MsgIcon::None);
     return 1;
   }
-  std::string err;
-  if (!WriteFileAtomic(s.FileName, OneColumnFileBytes(p), err)) {
-    ShowFileError(ui, s.FileName, err);
-    return 1;
-  }
-  return 0;
+  return fmt::WriteBuiltFile(ui, s.FileName, OneColumnFileBytes(p)) ? 0 : 1;
 }
 
 std::string OneColumnFileBytes(const ProfileBuffer& p) {

@@ -191,12 +191,7 @@ int WriteTwoColumnsFile(ProfileStore& s, Ui& ui) {
       return 1;
     }
   }
-  std::string err;
-  if (!WriteFileAtomic(s.FileName, TwoColumnsFileBytes(p, convert), err)) {
-    ShowFileError(ui, s.FileName, err);
-    return 1;
-  }
-  return 0;
+  return fmt::WriteBuiltFile(ui, s.FileName, TwoColumnsFileBytes(p, convert)) ? 0 : 1;
 }
 
 std::string TwoColumnsFileBytes(const ProfileBuffer& p, bool toTwoTheta) {
