@@ -146,12 +146,12 @@ Step DispatchProfile(ProfileStore& s, int b, bool displayOnly, const ReadChosenF
 }
 
 Step PickCalibrationOrBkgBuffer(ProfileStore& s, Ui& ui, bool calibration, int k) {
-  ChooseBuffer(s, k);
   if (calibration) {
+    ChooseBuffer(s, k);
     s.CalibMode = False;
     return {Next::Calibration};
   }
-  ChooseBkgTarget(s, ui, k);
+  ChooseBkgTarget(s, ui, k);  // CurBuf = k, then the store
   return {};
 }
 
