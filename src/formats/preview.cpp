@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "formats/format_common.h"
 #include "formats/textfile.h"
 #include "platform/ui.h"
 #include "shell/numtext.h"
@@ -219,10 +220,7 @@ bool ReadCalibrationLines(const std::vector<std::string>& lines, const std::stri
                           Table<double, CalCoefs>& coef, ParsedLineData& parsed, Ui& ui,
                           bool fieldsAfter) {
   const CalibrationResult r = TakeCalibrationLines(lines, coef, parsed, fieldsAfter);
-  if (r.truncated) {
-    TruncationNotice notice{&ui};
-    NoteTruncation(&notice);
-  }
+  fmt::ShowTruncation(ui, r.truncated);
   if (r.status == CalibrationStatus::Read) return true;
   ui.message("Error!!\nSomething irregular in reading " + path + " file.", "Error", MsgButtons::Ok,
              MsgIcon::Critical);
