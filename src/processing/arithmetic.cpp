@@ -543,7 +543,8 @@ namespace {
 // What a stored result takes from the buffer it was computed from: the
 // file format and the header lines of the formats that write them back.
 struct CarriedFromSource {
-  std::int16_t format = 0, uxdCount = 0;
+  FileFormat format = FileFormat::None;
+  std::int16_t uxdCount = 0;
   Table<std::string, UdfHeaderLines> udf{};
   Table<std::string, UxdHeaderLines> uxd{};
 };
@@ -552,7 +553,7 @@ CarriedFromSource CarriedFrom(const ProfileStore& s, int source) {
   CarriedFromSource c;
   if (!IsBuffer(source)) return c;
   const ProfileBuffer& src = s.Buf[source];
-  c.format = src.FileFormat;
+  c.format = src.Format();
   c.udf = src.UdfHeader;
   c.uxd = src.UxdHeader;
   c.uxdCount = src.UxdNHeader;
@@ -594,14 +595,14 @@ void PutResult(ProfileBuffer& p, const ArithResultData& r, int n, const CarriedF
   p.YMinTemp = p.YMinPerm;
   p.YMaxTemp = p.YMaxPerm;
   p.XStep = r.ResXStep;
-  p.FileFormat = c.format;
+  p.SetFormat(c.format);
   for (int i = 1; i <= n; ++i) {
     p.YPerm[i] = p.YTemp[i] = Cell(r.ResY[i]);
     p.XPerm[i] = p.XTemp[i] = Cell(r.ResX[i]);
   }
-  if (c.format == FileFormatCode(FileFormat::Philips))
+  if (c.format == FileFormat::Philips)
     for (int k = 1; k <= UdfHeaderLines; ++k) p.UdfHeader[k] = c.udf[k];
-  if (c.format == FileFormatCode(FileFormat::SiemensBruker)) {
+  if (c.format == FileFormat::SiemensBruker) {
     p.UxdNHeader = c.uxdCount;
     const int m = std::clamp<int>(c.uxdCount, 0, UxdHeaderLines);
     for (int k = 1; k <= m; ++k) p.UxdHeader[k] = c.uxd[k];
