@@ -396,14 +396,14 @@ CombineResult CombineProfiles(const ProfileBuffer& p1, const ProfileBuffer& p2, 
   c.x.reserve(a.n);
   c.y.reserve(a.n);
   CombineMethod found = CombineMethod::Interpolated;
-  if (IdenticalGrids(a, b))
+  if (IdenticalGrids(a, b)) {
     found = CombineMethod::PointByPoint;
-  else if (GridsInRegister(a, b, stepTol))
+    CombinePointByPoint(a, b, sign, c);
+  } else if (GridsInRegister(a, b, stepTol)) {
     found = CombineMethod::Aligned;
-  switch (found) {
-    case CombineMethod::PointByPoint: CombinePointByPoint(a, b, sign, c); break;
-    case CombineMethod::Aligned: CombineAligned(a, b, sign, c); break;
-    default: CombineInterpolated(a, b, sign, c); break;
+    CombineAligned(a, b, sign, c);
+  } else {
+    CombineInterpolated(a, b, sign, c);
   }
   if (c.x.empty()) return CombineResult::NoCommonPoints;
   // A single-precision sum that left the range is no longer finite.
