@@ -13,7 +13,6 @@ namespace torvel {
 
 namespace {
 
-
 bool ValidScales(const PlotGeometry& g) {
   const double xs = g.XScale.v, ys = g.YScale.v;
   return xs != 0 && ys != 0 && std::isfinite(xs) && std::isfinite(ys);

@@ -24,7 +24,6 @@ class Form1 : public Form {
   // comes to the front (and is loaded, hidden, when it is not loaded).
   void Form_Paint();
 
-
   void cmdInp_Click();
   void cmdOut_Click();
   void cmdDisp_Click();
