@@ -40,6 +40,13 @@ void CellError(Ui& ui, std::string_view text) {
   ui.message(text, "Error", MsgButtons::Ok, MsgIcon::Critical);
 }
 
+// Leaving the road from the window's opening: the chooser reads AbortFlag
+// as the window's refusal.
+void LeaveCellRefinement(ProfileStore& s) {
+  s.CurBuf = 0;
+  s.AbortFlag = 1;
+}
+
 }  // namespace
 
 void ResetCellOpening(CellRefinementState& st) {
@@ -79,11 +86,6 @@ CellOpening OpenCellRefinement(CellRefinementState& st, ProfileStore& s, Ui& ui)
   }
   s.FileName = *name;
   return CellOpening::ReadPeakList;
-}
-
-void LeaveCellRefinement(ProfileStore& s) {
-  s.CurBuf = 0;
-  s.AbortFlag = 1;
 }
 
 void CellPeakListUnreadable(ProfileStore& s, Ui& ui, const std::string& name,

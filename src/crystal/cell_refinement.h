@@ -88,12 +88,11 @@ enum class CellOpening : std::uint8_t {
 // The opening: ResetCellOpening; a buffer without peaks asks
 // LoadPeakListPrompt (title "Input") and, on "Y" or "y", for a peak-list
 // file (*.pks), whose name goes into FileName. Every other way out leaves
-// the road (LeaveCellRefinement).
+// the road: CurBuf = 0 and AbortFlag = 1, which tells the chooser that the
+// window declined.
 CellOpening OpenCellRefinement(CellRefinementState& st, ProfileStore& s, Ui& ui);
-// Leaving the road from the window's opening: CurBuf = 0 and AbortFlag = 1,
-// which tells the chooser that the window declined.
-void LeaveCellRefinement(ProfileStore& s);
-// A peak list that could not be read: the file error, then the road is left.
+// A peak list that could not be read: the file error, then the road is left
+// as above.
 void CellPeakListUnreadable(ProfileStore& s, Ui& ui, const std::string& name,
                             const std::string& why);
 

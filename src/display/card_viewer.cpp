@@ -84,6 +84,8 @@ CardFigureTexts DrawCardPeaks(std::string_view sep, Canvas& pic, const ProfileBu
   return t;
 }
 
+namespace {
+
 void TellCardFigure(Ui& ui, CardFigureStatus status) {
   switch (status) {
     case CardFigureStatus::Drawn: return;
@@ -93,6 +95,8 @@ void TellCardFigure(Ui& ui, CardFigureStatus status) {
     case CardFigureStatus::NullWindow: TellNullWindow(ui, kNullWindowMessage); return;
   }
 }
+
+}  // namespace
 
 CardFigureTexts DrawCardFigure(Ui& ui, Canvas& pic, const ProfileBuffer& p, CardFigure& fig) {
   CardFigureTexts t = DrawCardPeaks(ui.decimalSeparator(), pic, p, fig);

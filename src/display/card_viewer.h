@@ -64,11 +64,9 @@ struct CardFigureTexts {
 // Shows nothing; numbers use `sep`.
 CardFigureTexts DrawCardPeaks(std::string_view sep, Canvas& pic, const ProfileBuffer& p,
                               CardFigure& fig);
-// What the window tells of a figure that was not drawn whole: "Warning"
-// kCardNoReflection, or "Error" kNullWindowMessage; nothing when Drawn.
-void TellCardFigure(Ui& ui, CardFigureStatus status);
 // The window's figure: DrawCardPeaks with the system's separator, then
-// TellCardFigure.
+// what the window tells of a figure that was not drawn whole: "Warning"
+// kCardNoReflection, or "Error" kNullWindowMessage; nothing when Drawn.
 CardFigureTexts DrawCardFigure(Ui& ui, Canvas& pic, const ProfileBuffer& p, CardFigure& fig);
 
 // The cursor read-out at (X, Y) in the picture's units.
