@@ -108,7 +108,6 @@ std::string ProfileTitle(std::string_view title) {
   return t == EmptyTitleText ? FixedTitle(" File without title ") : t;
 }
 
-std::string Cut80RTrim(std::string_view s) { return RTrim(s.substr(0, LineColumns)); }
 
 void Extents::storeSingle(ProfileBuffer& b, float seedMin, float seedMax) const {
   b.YMinPerm = any ? static_cast<float>(lo) : seedMin;
@@ -251,25 +250,6 @@ DataFields ScanDataLine(std::string_view line, TruncationNotice* notice) {
     }
   }
   return out;
-}
-
-bool SplitNumbers(std::string_view line, std::vector<float>& out) {
-  std::size_t i = 0;
-  const std::size_t n = line.size();
-  auto sep = [](char c) { return c == ' ' || c == ',' || c == '\t'; };
-  while (i < n) {
-    while (i < n && sep(line[i])) ++i;
-    if (i >= n) break;
-    std::size_t s = i;
-    while (i < n && !sep(line[i])) ++i;
-    std::string_view word = line.substr(s, i - s);
-    if (!IsNumericWord(word)) continue;
-    double v = LeadingValue(word);
-    if (std::isnan(v)) v = 0;
-    if (OutOfRange(v)) return false;
-    out.push_back(static_cast<float>(v));
-  }
-  return true;
 }
 
 bool WriteBuiltFile(Ui& ui, const std::string& path, const std::string& bytes) {

@@ -89,8 +89,6 @@ std::string UnshowableReason(const ShowCheck& c, std::string_view sep);
 // further line when given).
 void RefuseUnshowable(ReadContext& ctx, const ShowCheck& c, const std::string& more = {});
 
-// Cuts at 80 characters and removes trailing blanks.
-std::string Cut80RTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 std::string Trim(std::string_view s);
 
@@ -131,11 +129,6 @@ struct DataFields {
   float n1 = 0.0f, n2 = 0.0f;
 };
 DataFields ScanDataLine(std::string_view line, TruncationNotice* notice);
-
-// Appends every numeric word of the line to out, with the parser's rules
-// for words and values but without its 80-column and 24-word limits.
-// False when a value is out of range.
-bool SplitNumbers(std::string_view line, std::vector<float>& out);
 
 // Writes a built file through a temporary file; a failure is reported in an
 // "Error" box naming the path, and the old file stays.
