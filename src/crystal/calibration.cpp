@@ -461,12 +461,7 @@ bool SaveCalibrationFile(CalibrationState& st, ProfileStore& s, Ui& ui) {
       "Input title");
   const std::string bytes =
       CalibrationFileBytes(title, &st.CalResult[1], st.NCalParams, ".");
-  std::string error;
-  if (!WriteFileAtomic(s.FileName, bytes, error)) {
-    ShowFileError(ui, s.FileName, error);
-    return false;
-  }
-  return true;
+  return WriteBuiltFile(ui, s.FileName, bytes);
 }
 
 }  // namespace torvel

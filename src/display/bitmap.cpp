@@ -45,11 +45,7 @@ BitmapSaveResult SaveBitmap(ProfileStore& s, Ui& ui, const QImage* picture) {
     ShowFileError(ui, r.path, "The picture could not be encoded as a bitmap.");
     return r;
   }
-  std::string error;
-  if (!WriteFileAtomic(r.path, bytes, error)) {
-    ShowFileError(ui, r.path, error);
-    return r;
-  }
+  if (!WriteBuiltFile(ui, r.path, bytes)) return r;
   s.BitmapSource = BitmapSourceCode(BitmapSource::None);
   QImage preview;
   if (!preview.load(QString::fromStdString(r.path), "BMP")) {

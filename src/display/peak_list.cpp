@@ -90,12 +90,7 @@ bool WritePeakListFile(ProfileStore& s, Ui& ui, std::string_view bytes) {
   if (!path || path->empty()) return false;
   s.FileName = *path;
   if (!ConfirmOverwrite(ui, s.FileName)) return false;
-  std::string error;
-  if (!WriteFileAtomic(s.FileName, bytes, error)) {
-    ShowFileError(ui, s.FileName, error);
-    return false;
-  }
-  return true;
+  return WriteBuiltFile(ui, s.FileName, bytes);
 }
 
 bool SavePeakList(ProfileStore& s, Ui& ui, int b) {

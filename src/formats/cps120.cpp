@@ -163,7 +163,7 @@ bool WriteCps120File(const ProfileBuffer& b, const std::string& path, Ui& ui) {
     ShowFileError(ui, path, why);
     return false;
   }
-  return fmt::WriteBuiltFile(ui, path, *out);
+  return WriteBuiltFile(ui, path, *out);
 }
 
 int WriteCps120File(ProfileStore& s, Ui& ui) {

@@ -252,13 +252,4 @@ DataFields ScanDataLine(std::string_view line, TruncationNotice* notice) {
   return out;
 }
 
-bool WriteBuiltFile(Ui& ui, const std::string& path, const std::string& bytes) {
-  std::string error;
-  if (!WriteFileAtomic(path, bytes, error)) {
-    ShowFileError(ui, path, error);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace torvel::fmt

@@ -130,8 +130,4 @@ struct DataFields {
 };
 DataFields ScanDataLine(std::string_view line, TruncationNotice* notice);
 
-// Writes a built file through a temporary file; a failure is reported in an
-// "Error" box naming the path, and the old file stays.
-bool WriteBuiltFile(Ui& ui, const std::string& path, const std::string& bytes);
-
 }  // namespace torvel::fmt

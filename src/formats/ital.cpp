@@ -135,7 +135,7 @@ bool WriteItalStructuresFile(const ProfileBuffer& b, const std::string& path, Ui
                MsgIcon::None);
     return false;
   }
-  return fmt::WriteBuiltFile(ui, path, ItalStructuresFileBytes(b));
+  return WriteBuiltFile(ui, path, ItalStructuresFileBytes(b));
 }
 
 std::string ItalStructuresFileBytes(const ProfileBuffer& b) {

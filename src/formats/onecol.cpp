@@ -124,7 +124,7 @@ int WriteOneColumnFile(ProfileStore& s, Ui& ui) {
                MsgButtons::Ok, MsgIcon::None);
     return 1;
   }
-  return fmt::WriteBuiltFile(ui, s.FileName, OneColumnFileBytes(p)) ? 0 : 1;
+  return WriteBuiltFile(ui, s.FileName, OneColumnFileBytes(p)) ? 0 : 1;
 }
 
 std::string OneColumnFileBytes(const ProfileBuffer& p) {

@@ -305,4 +305,13 @@ void ShowFileError(Ui& ui, const std::string& path, const std::string& reason) {
   ui.message(path + "\n" + reason, "Error", MsgButtons::Ok, MsgIcon::Critical);
 }
 
+bool WriteBuiltFile(Ui& ui, const std::string& path, std::string_view bytes) {
+  std::string error;
+  if (!WriteFileAtomic(path, bytes, error)) {
+    ShowFileError(ui, path, error);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace torvel

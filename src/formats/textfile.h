@@ -152,6 +152,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
 // the path on one line and the reason on the next.
 void ShowFileError(Ui& ui, const std::string& path, const std::string& reason);
 
+// A built file written through WriteFileAtomic; a failure is told in that
+// "Error" box, and the old file stays.
+bool WriteBuiltFile(Ui& ui, const std::string& path, std::string_view bytes);
+
 // What a reader's path entry works on: a scratch copy of the target buffer.
 // The reader fills it and returns 0, or shows its refusal and returns 1; the
 // caller copies the scratch record into the target only on success, so a

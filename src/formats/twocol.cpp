@@ -191,7 +191,7 @@ int WriteTwoColumnsFile(ProfileStore& s, Ui& ui) {
       return 1;
     }
   }
-  return fmt::WriteBuiltFile(ui, s.FileName, TwoColumnsFileBytes(p, convert)) ? 0 : 1;
+  return WriteBuiltFile(ui, s.FileName, TwoColumnsFileBytes(p, convert)) ? 0 : 1;
 }
 
 std::string TwoColumnsFileBytes(const ProfileBuffer& p, bool toTwoTheta) {

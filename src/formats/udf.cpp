@@ -270,7 +270,7 @@ bool WriteUdfFile(const ProfileBuffer& b, const std::string& path, Ui& ui) {
     ShowFileError(ui, path, why);
     return false;
   }
-  return fmt::WriteBuiltFile(ui, path, *out);
+  return WriteBuiltFile(ui, path, *out);
 }
 
 int WriteUdfFile(ProfileStore& s, Ui& ui) {

@@ -201,7 +201,7 @@ UxdFile UxdFileBytes(const ProfileBuffer& b) {
 
 bool WriteUxdFile(ProfileBuffer& b, const std::string& path, Ui& ui) {
   UxdFile file = UxdFileBytes(b);
-  if (!fmt::WriteBuiltFile(ui, path, file.bytes)) return false;
+  if (!WriteBuiltFile(ui, path, file.bytes)) return false;
 
   for (auto& [i, line] : file.rewritten) b.UxdHeader[i] = std::move(line);
   if (file.endLine > 0) {
